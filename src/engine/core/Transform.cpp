@@ -1,0 +1,135 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+namespace {
+uint64_t g_version = 0;
+}
+
+void Transform::touch() { version_ = ++g_version; }
+
+uint64_t Transform::version() const {
+  uint64_t v = version_;
+  for (GameObject* p = parent_; p; p = p->transform().parent_) v = std::max(v, p->transform().version_);
+  return v;
+}
+
+Mat4 Transform::local_to_world() const {
+  Mat4 m = glm::translate(Mat4(1.0f), local_position_) * glm::toMat4(local_rotation_) *
+           glm::scale(Mat4(1.0f), local_scale_);
+  if (parent_) return parent_->transform().local_to_world() * m;
+  return m;
+}
+
+Vec3 Transform::position() const {
+  if (!parent_) return local_position_;
+  return parent_->transform().transform_point(local_position_);
+}
+
+void Transform::set_position(Vec3 p) {
+  local_position_ = parent_ ? parent_->transform().inverse_transform_point(p) : p;
+  touch();
+}
+
+Quat Transform::rotation() const {
+  if (!parent_) return local_rotation_;
+  return parent_->transform().rotation() * local_rotation_;
+}
+
+void Transform::set_rotation(Quat q) {
+  local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->transform().rotation()) * q) : glm::normalize(q);
+  touch();
+}
+
+Vec3 Transform::lossy_scale() const {
+  if (!parent_) return local_scale_;
+  return parent_->transform().lossy_scale() * local_scale_;
+}
+
+void Transform::set_local_position(Vec3 p) {
+  local_position_ = p;
+  touch();
+}
+void Transform::set_local_rotation(Quat q) {
+  local_rotation_ = glm::normalize(q);
+  touch();
+}
+void Transform::set_local_scale(Vec3 s) {
+  local_scale_ = s;
+  touch();
+}
+
+Vec3 Transform::transform_point(Vec3 local) const { return Vec3(local_to_world() * Vec4(local, 1.0f)); }
+
+Vec3 Transform::inverse_transform_point(Vec3 world) const {
+  return Vec3(glm::inverse(local_to_world()) * Vec4(world, 1.0f));
+}
+
+void Transform::look_at(Vec3 target, Vec3 up) {
+  Vec3 dir = target - position();
+  if (glm::length(dir) < 1e-6f) return;
+  dir = glm::normalize(dir);
+  if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = kForward;
+  // quatLookAtLH points +Z at dir, matching forward = +Z.
+  set_rotation(glm::quatLookAtLH(dir, up));
+}
+
+Transform* Transform::parent() const { return parent_ ? &parent_->transform() : nullptr; }
+
+void Transform::set_parent(GameObject* parent, bool keep_world) {
+  set_parent(parent ? &parent->transform() : nullptr, keep_world);
+}
+
+void Transform::set_parent(Transform* parent, bool keep_world) {
+  GameObject* new_parent = parent ? &parent->game_object() : nullptr;
+  if (new_parent == parent_) return;
+  // A transform cannot become a child of its own descendant.
+  if (parent && (parent == this || parent->is_child_of(*this))) return;
+  Vec3 wp = position();
+  Quat wr = rotation();
+  Vec3 ws = lossy_scale();
+  if (parent_) {
+    auto& siblings = parent_->transform().children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner_), siblings.end());
+  }
+  parent_ = new_parent;
+  if (parent_) parent_->transform().children_.push_back(&owner_);
+  if (keep_world) {
+    local_position_ = parent_ ? parent_->transform().inverse_transform_point(wp) : wp;
+    local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->transform().rotation()) * wr) : wr;
+    Vec3 ps = parent_ ? parent_->transform().lossy_scale() : Vec3(1.0f);
+    local_scale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                        ps.z != 0 ? ws.z / ps.z : ws.z);
+  }
+  touch();
+  owner_.refresh_active(parent_ ? parent_->active_in_hierarchy() : true);
+}
+
+Transform& Transform::child(int index) const {
+  assert(index >= 0 && index < child_count());
+  return children_[static_cast<size_t>(index)]->transform();
+}
+
+GameObject* Transform::find_child(std::string_view name) const {
+  for (GameObject* c : children_)
+    if (c->name() == name) return c;
+  return nullptr;
+}
+
+bool Transform::is_child_of(const Transform& ancestor) const {
+  for (GameObject* p = parent_; p; p = p->transform().parent_)
+    if (&p->transform() == &ancestor) return true;
+  return false;
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = &t->parent_->transform();
+  return *t;
+}
+
+}  // namespace engine

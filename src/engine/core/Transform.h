@@ -1,0 +1,82 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+// Placement of a game object and its place in the hierarchy. Local values are stored; world
+// values are computed through the parents.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  GameObject& game_object() const { return owner_; }
+
+  // World placement.
+  Vec3 position() const;
+  void set_position(Vec3 p);
+  Quat rotation() const;
+  void set_rotation(Quat q);
+  Vec3 euler_angles() const { return euler_from_quat(rotation()); }
+  void set_euler_angles(Vec3 degrees) { set_rotation(quat_from_euler(degrees)); }
+  Vec3 lossy_scale() const;
+
+  // Placement relative to the parent.
+  Vec3 local_position() const { return local_position_; }
+  void set_local_position(Vec3 p);
+  Quat local_rotation() const { return local_rotation_; }
+  void set_local_rotation(Quat q);
+  Vec3 local_euler_angles() const { return euler_from_quat(local_rotation_); }
+  void set_local_euler_angles(Vec3 degrees) { set_local_rotation(quat_from_euler(degrees)); }
+  Vec3 local_scale() const { return local_scale_; }
+  void set_local_scale(Vec3 s);
+
+  Vec3 forward() const { return rotation() * kForward; }
+  Vec3 right() const { return rotation() * kRight; }
+  Vec3 up() const { return rotation() * kUp; }
+
+  Mat4 local_to_world() const;
+  Mat4 world_to_local() const { return glm::inverse(local_to_world()); }
+  Vec3 transform_point(Vec3 local) const;
+  Vec3 inverse_transform_point(Vec3 world) const;
+  Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
+
+  void translate(Vec3 world_delta) { set_position(position() + world_delta); }
+  // Turns by Euler degrees about the object's own axes.
+  void rotate(Vec3 degrees) { set_local_rotation(local_rotation_ * quat_from_euler(degrees)); }
+  // Turns so that forward points at `target` (keeping `up` as the up hint).
+  void look_at(Vec3 target, Vec3 up = kUp);
+
+  // Hierarchy. With keep_world, the world placement stays and the local one is recomputed;
+  // otherwise the local values are kept and the world placement follows the new parent.
+  Transform* parent() const;
+  void set_parent(Transform* parent, bool keep_world = true);
+  void set_parent(GameObject* parent, bool keep_world = true);
+  int child_count() const { return static_cast<int>(children_.size()); }
+  Transform& child(int index) const;  // index in [0, child_count())
+  GameObject* find_child(std::string_view name) const;  // direct children, any activity
+  bool is_child_of(const Transform& ancestor) const;
+  Transform& root();
+  // Bumped on every change of this transform (not its parents'); used by services that mirror
+  // placements (physics) to skip unchanged objects cheaply.
+  uint64_t version() const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  void touch();
+
+  GameObject& owner_;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  Vec3 local_position_{0.0f};
+  Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 local_scale_{1.0f};
+  uint64_t version_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,229 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Service.h"
+
+namespace engine {
+
+struct WorldOptions {
+  std::filesystem::path data_dir;  // persistent data folder; empty: the default of the platform
+  bool headless = true;            // null renderer and audio output
+  float fixed_dt = 0.02f;          // seconds per fixed (physics) step
+  float max_dt = 1.0f / 3.0f;      // longest frame the simulation accepts
+};
+
+// A factory that builds a fresh object (the scene's object templates).
+struct Template {
+  std::string name;
+  std::function<void(GameObject&)> build;
+  explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+using SceneBuilder = std::function<void(World&)>;
+
+// The running engine: objects, the frame loop, time, routines, delayed calls, scenes and
+// services. One world is current at a time; the static accessors (Time, find, ...) use it.
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* current();
+  static World& get();  // the current world; a world must exist
+  const WorldOptions& options() const { return options_; }
+
+  // Objects. New objects are active; a child is active in the hierarchy when its parent is.
+  GameObject& create(std::string name, GameObject* parent = nullptr);
+  GameObject& instantiate(const Template& t, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+  // Removed at the end of the frame in which `delay` seconds of scaled time have passed.
+  void destroy(GameObject& object, float delay = 0.0f);
+  void destroy(Component& component, float delay = 0.0f);
+
+  // Finding. Only active objects are found, first created first.
+  GameObject* find(std::string_view name) const;
+  GameObject* find_with_tag(std::string_view tag) const;
+  std::vector<GameObject*> find_objects_with_tag(std::string_view tag) const;
+  template <class T>
+  T* find_object_of_type(bool include_inactive = false) const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && !c->pending_destroy_ &&
+                                         (include_inactive || c->game_object().active_in_hierarchy()))
+        return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && !c->pending_destroy_ &&
+                                         (include_inactive || c->game_object().active_in_hierarchy()))
+        out.push_back(t);
+    return out;
+  }
+  // Every live object, in creation order.
+  std::vector<GameObject*> all_objects() const;
+  size_t object_count() const { return objects_.size(); }
+
+  // While a build scope lives, new components and activations wait; when the outermost scope
+  // ends they wake in creation order (awake, then on_enable). Scene builders and templates run
+  // inside one, so that their settings are filled before awake.
+  class BuildScope {
+   public:
+    explicit BuildScope(World& w) : w_(&w) { ++w_->defer_wake_; }
+    ~BuildScope() { w_->end_build(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    World* w_;
+  };
+  BuildScope build_scope() { return BuildScope(*this); }
+
+  // Time.
+  float dt() const { return in_fixed_step_ ? options_.fixed_dt : dt_; }
+  float unscaled_dt() const { return unscaled_dt_; }
+  float time_scale() const { return time_scale_; }
+  void set_time_scale(float scale) { time_scale_ = scale < 0.0f ? 0.0f : scale; }
+  double time() const { return time_; }
+  double realtime() const { return realtime_; }
+  float fixed_dt() const { return options_.fixed_dt; }
+  uint64_t frame_count() const { return frame_; }
+  bool in_fixed_step() const { return in_fixed_step_; }
+
+  // Runs one frame of `unscaled_dt` seconds of real time.
+  void frame(float unscaled_dt);
+
+  // Scenes: builders registered by name and build position for the life of the app.
+  static void register_scene(std::string name, int build_index, SceneBuilder builder);
+  static bool has_scene(std::string_view name);
+  static void clear_scene_registry();
+  // Deferred to the end of the frame. Unknown names log an error and change nothing.
+  void load_scene(std::string_view name);
+  void load_scene(int build_index);
+  // Builds a scene at once (app start, tests). Not to be called from inside a frame.
+  bool load_scene_now(std::string_view name);
+  const std::string& scene_name() const { return scene_name_; }
+  int scene_index() const { return scene_index_; }
+  bool scene_load_pending() const { return pending_scene_ != nullptr; }
+
+  // Services, created on first use and kept for the life of the world.
+  template <class T>
+  T& service() {
+    auto it = service_index_.find(std::type_index(typeid(T)));
+    if (it != service_index_.end()) return static_cast<T&>(*it->second);
+    auto s = std::make_unique<T>(*this);
+    T& ref = *s;
+    service_index_[std::type_index(typeid(T))] = s.get();
+    services_.push_back(std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* find_service() const {
+    auto it = service_index_.find(std::type_index(typeid(T)));
+    return it == service_index_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  RoutineScheduler& routines() { return routines_; }
+
+  // Delayed calls (used by Component::invoke).
+  void add_invoke(Component& owner, std::function<void()> fn, float delay, float interval, std::string key);
+  void cancel_invokes(Component& owner, const std::string* key);
+  bool has_invoke(const Component& owner, const std::string* key) const;
+
+  void request_quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  struct Invoke {
+    Component* owner;
+    std::weak_ptr<char> life;
+    std::string key;
+    std::function<void()> fn;
+    double due;
+    float interval;  // < 0: once
+    bool cancelled = false;
+  };
+  struct PendingDestroy {
+    Object* target;
+    std::weak_ptr<char> life;
+    bool is_object;
+    double due;
+  };
+  struct SceneEntry {
+    std::string name;
+    int index;
+    SceneBuilder builder;
+  };
+  static std::vector<SceneEntry>& scene_registry();
+
+  void register_component(Component& c);
+  void queue_wake(Component& c);
+  void end_build();
+  // Awake (once) and enable a component whose object is active in the hierarchy.
+  void wake(Component& c);
+  void queue_start(Component& c);
+  void index_object(GameObject& o);
+  void unindex_object(GameObject& o);
+  void rename_object(GameObject& o, const std::string& old_name);
+  void retag_object(GameObject& o, const std::string& old_tag);
+
+  void run_invokes();
+  void process_destroy(bool everything_due);
+  void destroy_now(GameObject& o);
+  void destroy_component_now(Component& c);
+  void retire_component(Component& c);  // hooks, routines, invokes; not yet deleted
+  void compact();
+  void apply_scene_load();
+  void build_scene(const SceneEntry& entry);
+
+  WorldOptions options_;
+  World* previous_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order, for the phases
+  std::vector<Component*> start_queue_;
+  std::vector<Component*> wake_queue_;
+  std::unordered_map<std::string, std::vector<GameObject*>> by_tag_;
+  std::unordered_map<std::string, std::vector<GameObject*>> by_name_;
+  std::vector<Invoke> invokes_;
+  std::vector<PendingDestroy> destroy_queue_;
+  std::vector<GameObject*> doomed_objects_;
+  std::vector<Component*> doomed_components_;
+  int defer_wake_ = 0;
+  uint64_t next_order_ = 1;
+  bool needs_compact_ = false;
+
+  float dt_ = 0.0f;
+  float unscaled_dt_ = 0.0f;
+  float time_scale_ = 1.0f;
+  double time_ = 0.0;
+  double realtime_ = 0.0;
+  double fixed_accumulator_ = 0.0;
+  uint64_t frame_ = 0;
+  bool in_fixed_step_ = false;
+  bool in_frame_ = false;
+
+  std::unique_ptr<SceneEntry> pending_scene_;
+  std::string scene_name_;
+  int scene_index_ = -1;
+
+  std::vector<std::unique_ptr<Service>> services_;
+  std::unordered_map<std::type_index, Service*> service_index_;
+  RoutineScheduler routines_;
+  bool quit_requested_ = false;
+};
+
+}  // namespace engine
