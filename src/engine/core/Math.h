@@ -19,6 +19,13 @@ inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};  // +Z is forward, +X right, +Y up
 inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
 
+// A half-line: origin and a unit direction.
+struct Ray {
+  Vec3 origin{0.0f};
+  Vec3 direction{0.0f, 0.0f, 1.0f};
+  Vec3 point_at(float distance) const { return origin + direction * distance; }
+};
+
 inline Quat quat_identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
 // Rotation from Euler angles in degrees, applied Z, then X, then Y (yaw last).
 inline Quat quat_from_euler(Vec3 degrees) {

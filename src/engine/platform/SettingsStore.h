@@ -1,0 +1,43 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Service.h"
+
+namespace engine {
+
+// Durable key-value store of the game's saved state (ints and texts), on SQLite in the data
+// folder ("settings.db"). Writes are visible at once; flush() commits every write since the last
+// flush in one transaction. A process that dies between flushes loses only the unflushed writes.
+// A store file that is damaged or not a database is logged once, moved aside as
+// "<name>.corrupt" and replaced by an empty store.
+class SettingsStore : public Service {
+ public:
+  explicit SettingsStore(World& world);  // opens <data dir>/settings.db
+  ~SettingsStore() override;             // flushes
+
+  // A key holds an int or a text; reading it as the other type gives the caller's default.
+  int get_int(std::string_view key, int default_value = 0) const;
+  void set_int(std::string_view key, int value);
+  std::string get_string(std::string_view key, std::string_view default_value = {}) const;
+  void set_string(std::string_view key, std::string_view value);
+  bool has(std::string_view key) const;
+  void remove(std::string_view key);
+  void remove_all();
+  // Commits the pending writes; false (and one logged error) when the disk refuses them.
+  bool flush();
+
+  const std::filesystem::path& path() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The data folder: WorldOptions::data_dir if set, else $XDG_DATA_HOME/house-escape, else
+// ~/.local/share/house-escape. Created when missing.
+std::filesystem::path data_directory(const World& world);
+
+}  // namespace engine
