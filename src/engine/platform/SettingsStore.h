@@ -15,6 +15,8 @@ namespace engine {
 // "<name>.corrupt" and replaced by an empty store.
 class SettingsStore : public Service {
  public:
+  static constexpr const char* kFileName = "settings.db";
+
   explicit SettingsStore(World& world);  // opens <data dir>/settings.db
   ~SettingsStore() override;             // flushes
 
@@ -27,7 +29,10 @@ class SettingsStore : public Service {
   void remove(std::string_view key);
   void remove_all();
   // Commits the pending writes; false (and one logged error) when the disk refuses them.
+  // Writes that failed stay pending and go with the next flush.
   bool flush();
+  // True while writes wait for a flush.
+  bool dirty() const;
 
   const std::filesystem::path& path() const;
 
