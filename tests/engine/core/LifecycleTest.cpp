@@ -43,8 +43,8 @@ std::vector<std::string> without(const std::vector<std::string>& v, const std::s
 }  // namespace
 
 TEST(Lifecycle, AwakeEnableThenStartBeforeFirstUpdate) {
+  Journal j;  // outlives the world, whose teardown still calls hooks
   TestWorld tw;
-  Journal j;
   {
     auto scope = tw->build_scope();
     auto& a = tw.create("a");
@@ -65,8 +65,8 @@ TEST(Lifecycle, AwakeEnableThenStartBeforeFirstUpdate) {
 }
 
 TEST(Lifecycle, AddedOutsideScopeWakesAtOnceAndStartsNextFrame) {
+  Journal j;  // outlives the world, whose teardown still calls hooks
   TestWorld tw;
-  Journal j;
   auto& o = tw.create("o");
   o.add_component<Recorder>(j, "o");
   EXPECT_EQ(j.lines, (std::vector<std::string>{"o.awake", "o.enable"}));
@@ -76,8 +76,8 @@ TEST(Lifecycle, AddedOutsideScopeWakesAtOnceAndStartsNextFrame) {
 }
 
 TEST(Lifecycle, InactiveObjectWakesOnFirstActivationOnly) {
+  Journal j;  // outlives the world, whose teardown still calls hooks
   TestWorld tw;
-  Journal j;
   auto& parent = tw.create("parent");
   parent.set_active(false);
   auto& child = tw.create("child", &parent);
@@ -95,8 +95,8 @@ TEST(Lifecycle, InactiveObjectWakesOnFirstActivationOnly) {
 }
 
 TEST(Lifecycle, DisabledBehaviourAwakesButDoesNotStartOrUpdate) {
+  Journal j;  // outlives the world, whose teardown still calls hooks
   TestWorld tw;
-  Journal j;
   auto& o = tw.create("o");
   Recorder* r;
   {
@@ -114,8 +114,8 @@ TEST(Lifecycle, DisabledBehaviourAwakesButDoesNotStartOrUpdate) {
 }
 
 TEST(Lifecycle, FixedStepsFollowScaledTime) {
-  TestWorld tw(0.05f);  // 2.5 fixed steps of 0.02 per frame
   Journal j;
+  TestWorld tw(0.05f);  // 2.5 fixed steps of 0.02 per frame
   tw.create("o").add_component<Recorder>(j, "o");
   tw.step(2);  // 0.1 s -> 5 steps (the first runs before start, so it is skipped)
   EXPECT_EQ(j.count("o.fixed"), 3);  // frame 1: 2 steps before start; frame 2: 3 steps
@@ -127,8 +127,8 @@ TEST(Lifecycle, FixedStepsFollowScaledTime) {
 }
 
 TEST(Lifecycle, DestroyWithDelayRunsHooksAndEmptiesHandles) {
+  Journal j;  // outlives the world, whose teardown still calls hooks
   TestWorld tw;
-  Journal j;
   auto& parent = tw.create("parent");
   auto& child = tw.create("child", &parent);
   Recorder& rc = child.add_component<Recorder>(j, "child");
@@ -170,8 +170,8 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
 }
 
 TEST(Lifecycle, DestroyingAComponentLeavesTheObject) {
+  Journal j;  // outlives the world, whose teardown still calls hooks
   TestWorld tw;
-  Journal j;
   auto& o = tw.create("o");
   auto& r = o.add_component<Recorder>(j, "r");
   Ref<Recorder> h(r);
@@ -185,8 +185,8 @@ TEST(Lifecycle, DestroyingAComponentLeavesTheObject) {
 }
 
 TEST(Lifecycle, DontDestroyOnLoadSurvivesSceneLoad) {
+  Journal j;  // outlives the world, whose teardown still calls hooks
   TestWorld tw;
-  Journal j;
   World::register_scene("One", 0, [&](World& w) {
     w.create("scene-object").add_component<Recorder>(j, "s1");
   });
