@@ -114,8 +114,13 @@ void RoutineScheduler::stop(RoutineEntry* e) {
 }
 
 void RoutineScheduler::stop_owner(Component& owner) {
-  auto list = owner.routines_;
-  for (RoutineEntry* e : list) stop(e);
+  // Detach all at once (not one erase per routine), then stop each.
+  std::vector<RoutineEntry*> list;
+  list.swap(owner.routines_);
+  for (RoutineEntry* e : list) {
+    e->owner = nullptr;
+    stop(e);
+  }
 }
 
 bool RoutineScheduler::ready(const RoutineEntry& e) const {
