@@ -1,0 +1,89 @@
+#include "state/Preferences.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/SettingsStore.h"
+
+std::unique_ptr<Preferences> Preferences::_instance;
+
+void ResetPreferencesStatics() { Preferences::_instance.reset(); }
+
+HE_STATICS_RESET({ ResetPreferencesStatics(); });
+
+namespace {
+engine::SettingsStore& store() { return engine::World::get().service<engine::SettingsStore>(); }
+}  // namespace
+
+Preferences& Preferences::Instance() {
+  if (!_instance) {
+    _instance.reset(new Preferences());
+    _instance->Load();
+  }
+  return *_instance;
+}
+
+void Preferences::Load() {
+  engine::SettingsStore& s = store();
+  _levelSelected = s.get_int("level", 1);
+  _levelUnlock = s.get_int("levelUnlock", 1);
+  _score = s.get_int("score", 0);
+  _rateUs = s.get_int("rateUs", 0);
+  _control = s.get_int("control", 1);
+  _coins = s.get_int("coins", 0);
+  _unlockedItems = s.get_string("unlockedItems", "0");
+  _itemselected = s.get_int("itemselected", 0);
+  _freeModeVideo = s.get_int("freeModeVideo", 0);
+  _gamemode = s.get_int("gamemode", 0);
+  _1stPack = s.get_int("1stPack", 0);
+  _2ndPack = s.get_int("2ndPack", 0);
+  _3rdPack = s.get_int("3rdPack", 0);
+  _days = s.get_int("days", 0);
+  _currentDays = s.get_int("leftdays", 0);
+}
+
+void Preferences::Save() {
+  engine::SettingsStore& s = store();
+  s.set_int("level", _levelSelected);
+  s.set_int("levelUnlock", _levelUnlock);
+  s.set_int("score", _score);
+  s.set_int("rateUs", _rateUs);
+  s.set_int("control", _control);
+  s.set_int("coins", _coins);
+  s.set_string("unlockedItems", _unlockedItems);
+  s.set_int("itemselected", _itemselected);
+  s.set_int("freeModeVideo", _freeModeVideo);
+  s.set_int("gamemode", _gamemode);
+  s.set_int("1stPack", _1stPack);
+  s.set_int("2ndPack", _2ndPack);
+  s.set_int("3rdPack", _3rdPack);
+  s.set_int("days", _days);
+  s.set_int("leftdays", _currentDays);
+  s.flush();
+}
+
+void Preferences::Level(int value) { _levelSelected = value; Save(); }
+void Preferences::LevelUnlock(int value) { _levelUnlock = value; Save(); }
+void Preferences::Score(int value) { _score = value; Save(); }
+void Preferences::Coins(int value) { _coins = value; Save(); }
+void Preferences::RateUs(int value) { _rateUs = value; Save(); }
+void Preferences::UnlockedItems(std::string value) { _unlockedItems = std::move(value); Save(); }
+void Preferences::Itemselected(int value) { _itemselected = value; Save(); }
+void Preferences::FreeModeVideo(int value) { _freeModeVideo = value; Save(); }
+void Preferences::GameMode(int value) { _gamemode = value; Save(); }
+void Preferences::Days(int value) { _days = value; Save(); }
+void Preferences::CurrentDays(int value) { _currentDays = value; Save(); }
+void Preferences::FirstPack(int value) { _1stPack = value; Save(); }
+void Preferences::SecondPack(int value) { _2ndPack = value; Save(); }
+void Preferences::ThirdPack(int value) { _3rdPack = value; Save(); }
+void Preferences::Control(int value) { _control = value; Save(); }
+
+void Preferences::Reset() {
+  engine::SettingsStore& s = store();
+  s.remove_all();
+  s.flush();
+  Load();
+}
+
+bool Preferences::CheckInternetConnectivity() const {
+  return engine::World::get().service<engine::Network>().reachable();
+}
