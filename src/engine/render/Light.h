@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class LightType { Point, Spot, Directional };
+
+// A light at its object's position; spot and directional lights shine along the object's
+// forward axis (a flashlight is a spot light on a child of the camera, or on the camera itself).
+// The renderer draws the most important few (see QualityPreset::max_lights): directional lights
+// first, then spots and points by closeness to the camera.
+class Light : public Behaviour {
+ public:
+  Light() = default;
+  explicit Light(LightType t) : type(t) {}
+
+  LightType type = LightType::Point;
+  Vec3 color{1.0f, 1.0f, 1.0f};
+  float intensity = 1.0f;   // multiplies color
+  float range = 10.0f;      // point and spot: no light beyond this distance (world units)
+  float spot_angle = 45.0f; // spot: full cone angle in degrees [Limit: 1..179]
+  bool visible() const { return enabled() && game_object().active_in_hierarchy(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+// The built-in meshes, centred on the object's origin before its scale:
+//   Box       1 x 1 x 1
+//   Sphere    diameter 1
+//   Cylinder  diameter 1, height 2 along Y
+//   Capsule   diameter 1, height 2 along Y
+//   Plane     10 x 10 in XZ, facing +Y
+//   Quad      1 x 1 in XY, facing -Z (towards a camera that looks along +Z)
+enum class PrimitiveType { Box, Cylinder, Sphere, Capsule, Plane, Quad };
+
+// Draws a primitive mesh with a material at its object's transform, while enabled and active.
+class MeshRenderer : public Behaviour {
+ public:
+  MeshRenderer() = default;
+  explicit MeshRenderer(PrimitiveType type, Material mat = {}) : primitive(type), material(std::move(mat)) {}
+
+  PrimitiveType primitive = PrimitiveType::Box;
+  Material material;
+  bool visible() const { return enabled() && game_object().active_in_hierarchy(); }
+};
+
+}  // namespace engine
