@@ -1,0 +1,57 @@
+#pragma once
+// Building blocks for the game's sounds, which are synthesised in code rather than recorded.
+// Every helper returns a new mono clip at kDefaultSampleRate unless it says otherwise, and
+// never fails for finite arguments (negative durations count as 0).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine::synth {
+
+enum class Wave { Sine, Square, Triangle, Saw };
+
+struct ToneDesc {
+  float frequency = 440.0f;     // Hz at the start
+  float end_frequency = 0.0f;   // Hz at the end (a linear sweep); 0: same as `frequency`
+  float seconds = 0.2f;
+  float amplitude = 0.5f;       // peak, 0..1
+  Wave wave = Wave::Sine;
+};
+
+// A periodic tone, optionally sweeping in pitch.
+ClipRef tone(std::string name, const ToneDesc& desc, int sample_rate = kDefaultSampleRate);
+// White noise; `smoothing` in 0..1 low-passes it (0: hiss, 0.95: rumble). Same seed, same clip.
+ClipRef noise(std::string name, float seconds, float amplitude = 0.5f, uint32_t seed = 1, float smoothing = 0.0f,
+              int sample_rate = kDefaultSampleRate);
+ClipRef silence(std::string name, float seconds, int sample_rate = kDefaultSampleRate);
+
+// Attack-decay-sustain-release shape, times in seconds, `sustain` a level in 0..1. The release
+// is taken from the end of the clip, so the clip keeps its length.
+struct Envelope {
+  float attack = 0.005f;
+  float decay = 0.0f;
+  float sustain = 1.0f;
+  float release = 0.05f;
+};
+// A copy of `clip` (any channel count) shaped by `env`. A noise burst is noise() shaped by a
+// short envelope.
+ClipRef envelope(const AudioClip& clip, const Envelope& env);
+// A copy of `clip` multiplied by `factor` (clipped to -1..1).
+ClipRef gain(const AudioClip& clip, float factor);
+
+// One layer of a mix: a clip, its gain and where it starts.
+struct Layer {
+  ClipRef clip;
+  float gain = 1.0f;
+  float start_seconds = 0.0f;
+};
+// Sums the layers (clipped to -1..1); as long as the last layer ends. All clips must share the
+// sample rate; the result is stereo if any layer is. Empty layers are skipped. A rate
+// mismatch logs an error and returns nullptr.
+ClipRef mix(std::string name, const std::vector<Layer>& layers);
+// The clips one after the other (same rules as mix()).
+ClipRef concat(std::string name, const std::vector<ClipRef>& clips);
+
+}  // namespace engine::synth

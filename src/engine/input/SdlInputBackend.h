@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+// Input from SDL: keyboard (by key meaning), mouse, touch fingers (SDL's mouse events made
+// from touches are ignored, so a finger is one pointer), game controllers (opened when they
+// are plugged in), the Android back key, window size and the window's close request.
+// Initialises SDL's events and game-controller subsystems while it lives.
+class SdlInputBackend : public InputBackend {
+ public:
+  // `other_events` receives every event this backend does not consume (window events other
+  // than size, and anything else), as a pointer to an SDL_Event, valid during the call.
+  using EventHook = std::function<void(const void* sdl_event)>;
+  explicit SdlInputBackend(EventHook other_events = {});
+  ~SdlInputBackend() override;
+  SdlInputBackend(const SdlInputBackend&) = delete;
+  SdlInputBackend& operator=(const SdlInputBackend&) = delete;
+
+  // Pumps SDL's event queue and handles every event.
+  void poll(Input& input) override;
+  // Handles one event (an SDL_Event*) for apps that pump SDL themselves. Returns true when
+  // it was consumed as input; window size changes and quit are seen here and still passed on.
+  bool handle_event(Input& input, const void* sdl_event);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
