@@ -1,0 +1,101 @@
+#pragma once
+// The scene's navigation mesh: baked with Recast from the NavMeshSource components, queried
+// with Detour. Only NavService.cpp and NavAgent.cpp see the libraries.
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Service.h"
+
+namespace engine {
+
+class NavAgent;
+
+// Bake settings, validated once per bake (values below their limit are raised to it).
+struct NavBakeSettings {
+  float agent_radius = 0.4f;    // metres kept clear of walls and edges [Limit: > 0]
+  float agent_height = 1.8f;    // metres of head room needed above a walkable surface [Limit: > 0]
+  float max_climb = 0.4f;       // highest step walked up or down, metres [Limit: >= 0]
+  float max_slope = 45.0f;      // steepest walkable slope, degrees [Limit: 0..89]
+  float cell_size = 0.15f;      // horizontal voxel size, metres; smaller is finer and slower [Limit: > 0]
+  float cell_height = 0.1f;     // vertical voxel size, metres [Limit: > 0]
+  float min_island_area = 1.0f; // walkable islands smaller than this (m²) are dropped (table tops)
+};
+
+// A path along the mesh: the corners from start to end (both included). `complete` is false
+// when the goal could not be reached and the path ends at the nearest reachable point.
+struct NavPath {
+  std::vector<Vec3> corners;
+  bool complete = false;
+  bool empty() const { return corners.empty(); }
+  float length() const;
+};
+
+// Result of a straight walk along the mesh surface.
+struct NavRaycastHit {
+  bool hit = false;      // true when an edge of the mesh stopped the walk before the target
+  Vec3 position{0.0f};   // where the walk stopped (the target when nothing was hit)
+  Vec3 normal{0.0f};     // edge normal at the hit (zero when nothing was hit)
+  float distance = 0.0f; // horizontal distance walked
+};
+
+// World service: world.service<NavService>(). The mesh is baked automatically when a scene has
+// been built and holds active NavMeshSource components (also lazily on first use when the
+// service is created later, e.g. by the first NavMeshSource waking). Later changes to the
+// sources need an explicit bake(). Agents are moved in after_delayed_calls in scaled time.
+class NavService : public Service {
+ public:
+  explicit NavService(World& world);
+  ~NavService() override;
+
+  NavBakeSettings settings;
+
+  // Bakes from every enabled NavMeshSource of an active object. Returns has_mesh(). With no
+  // walkable geometry it logs one error and leaves an empty mesh (queries then find nothing).
+  bool bake();
+  void clear();
+  bool has_mesh() const;
+  int polygon_count() const;
+  // Milliseconds the last bake took (0 before any bake).
+  double last_bake_ms() const { return last_bake_ms_; }
+  // Bumped by each bake or clear; agents re-plan when it changes.
+  uint64_t generation() const { return generation_; }
+
+  // Path from the mesh point nearest `from` to the reachable point nearest `to`. Empty when
+  // there is no mesh or either end is far from it (see sample_position).
+  NavPath find_path(Vec3 from, Vec3 to);
+  // Nearest point on the mesh within `max_distance` of p (a box of that half size around p);
+  // false when there is none.
+  bool sample_position(Vec3 p, float max_distance, Vec3* out);
+  // Walks from `from` (projected onto the mesh) straight towards `to` along the surface.
+  NavRaycastHit raycast(Vec3 from, Vec3 to);
+
+  // Bakes now if a bake is due (see above). Called by queries and agents.
+  void ensure_baked();
+
+  void after_delayed_calls() override;
+  void scene_unloading() override;
+  void scene_built() override;
+
+  // Agents register themselves; they are moved in registration order.
+  void add_agent(NavAgent& agent);
+  void remove_agent(NavAgent& agent);
+
+  // Library side, for NavAgent.cpp only.
+  struct Impl;
+  Impl* impl() { return impl_.get(); }
+
+ private:
+  bool any_source() const;
+
+  std::unique_ptr<Impl> impl_;
+  std::vector<Ref<NavAgent>> agents_;
+  bool bake_due_ = true;  // no bake since the service started or the scene changed
+  uint64_t generation_ = 0;
+  double last_bake_ms_ = 0.0;
+};
+
+}  // namespace engine
