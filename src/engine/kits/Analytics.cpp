@@ -1,16 +1,15 @@
 #include "engine/kits/Analytics.h"
 
+#include <chrono>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 
-void Analytics::progression_event(ProgressionStatus status, std::string_view text) {
-  events_.push_back({status, std::string(text)});
-}
-void Analytics::progress(ProgressionStatus status, std::string_view text) {
-  if (World* w = World::current()) w->service<Analytics>().progression_event(status, text);
-}
 const char* Analytics::status_name(ProgressionStatus status) {
   switch (status) {
     case ProgressionStatus::Start: return "Start";
@@ -18,6 +17,34 @@ const char* Analytics::status_name(ProgressionStatus status) {
     case ProgressionStatus::Fail: return "Fail";
   }
   return "Unknown";
+}
+
+void Analytics::progression_event(ProgressionStatus status, std::string_view text) {
+  events_.push_back({status, std::string(text)});
+  log_info(std::string("Progression ") + status_name(status) + ": " + std::string(text));
+
+  auto unix_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+  nlohmann::json line = {
+      {"event", "progression"},
+      {"status", status_name(status)},
+      {"text", text},
+      {"scene", world().scene_name()},
+      {"realtime", world().realtime()},
+      {"unix_ms", unix_ms},
+  };
+  // Texts are not checked for UTF-8 by callers: replace bad bytes instead of throwing.
+  world().service<Files>().append(kFileName, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+}
+
+void Analytics::progress(ProgressionStatus status, std::string_view text) {
+  World* w = World::current();
+  if (!w) {
+    log_error(std::string("Progression event without an engine world dropped: ") + std::string(text));
+    return;
+  }
+  w->service<Analytics>().progression_event(status, text);
 }
 
 }  // namespace engine
