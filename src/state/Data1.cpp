@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/SettingsStore.h"
 #include "state/Preferences.h"
+#include "state/SavedKeys.h"
 
 std::unique_ptr<Data1> Data1::instance;
 
@@ -16,7 +17,6 @@ HE_STATICS_RESET({ ResetData1Statics(); });
 
 namespace {
 
-constexpr const char* kPurchasedItemKey = "PurchasedItem";
 constexpr uint8_t kInt32ArrayType = 1;
 
 engine::SettingsStore& store() { return engine::World::get().service<engine::SettingsStore>(); }
@@ -93,31 +93,31 @@ Data1& Data1::Instance() {
 int Data1::GetCoins() const { return Preferences::Instance().Coins(); }
 void Data1::SetCoins(int coins) { Preferences::Instance().Coins(coins); }
 
-int Data1::GetWatchVideo1() const { return store().get_int("GetWatchVideo1", 0); }
-int Data1::GetWatchVideo2() const { return store().get_int("GetWatchVideo2", 0); }
-int Data1::GetWatchVideo3() const { return store().get_int("GetWatchVideo3", 0); }
-int Data1::GetWatchVideo4() const { return store().get_int("GetWatchVideo4", 0); }
-void Data1::SetWatchVideo1(int value) { store().set_int("GetWatchVideo1", value); }
-void Data1::SetWatchVideo2(int value) { store().set_int("GetWatchVideo2", value); }
-void Data1::SetWatchVideo3(int value) { store().set_int("GetWatchVideo3", value); }
-void Data1::SetWatchVideo4(int value) { store().set_int("GetWatchVideo4", value); }
+int Data1::GetWatchVideo1() const { return store().get_int(saved_keys::kGetWatchVideo1, 0); }
+int Data1::GetWatchVideo2() const { return store().get_int(saved_keys::kGetWatchVideo2, 0); }
+int Data1::GetWatchVideo3() const { return store().get_int(saved_keys::kGetWatchVideo3, 0); }
+int Data1::GetWatchVideo4() const { return store().get_int(saved_keys::kGetWatchVideo4, 0); }
+void Data1::SetWatchVideo1(int value) { store().set_int(saved_keys::kGetWatchVideo1, value); }
+void Data1::SetWatchVideo2(int value) { store().set_int(saved_keys::kGetWatchVideo2, value); }
+void Data1::SetWatchVideo3(int value) { store().set_int(saved_keys::kGetWatchVideo3, value); }
+void Data1::SetWatchVideo4(int value) { store().set_int(saved_keys::kGetWatchVideo4, value); }
 
-int Data1::GetPlayer() const { return store().get_int("Player", 0); }
-void Data1::SetPlayer(int playerIndex) { store().set_int("Player", playerIndex); }
-int Data1::GetGuns() const { return store().get_int("Guns", -1); }
-void Data1::SetGuns(int GunIndex) { store().set_int("Guns", GunIndex); }
-int Data1::getAmmo() const { return store().get_int("Ammo", 0); }
-void Data1::SetAmmo(int ammo) { store().set_int("Ammo", ammo); }
-int Data1::GetPurchasedPlayer() const { return store().get_int("purchaseItem", 0); }
-void Data1::SetPurchasedPlayer(int itemId) { store().set_int("purchaseItem", itemId); }
-int Data1::GetFirestTimeRun() const { return store().get_int("isFirstTimeRun", 0); }
-void Data1::SetFirstTimeRun(int value) { store().set_int("isFirstTimeRun", value); }
-int Data1::GetToutial() const { return store().get_int("Toturial", 0); }
-void Data1::SetToutial(int num) { store().set_int("Toturial", num); }
+int Data1::GetPlayer() const { return store().get_int(saved_keys::kPlayer, 0); }
+void Data1::SetPlayer(int playerIndex) { store().set_int(saved_keys::kPlayer, playerIndex); }
+int Data1::GetGuns() const { return store().get_int(saved_keys::kGuns, -1); }
+void Data1::SetGuns(int GunIndex) { store().set_int(saved_keys::kGuns, GunIndex); }
+int Data1::getAmmo() const { return store().get_int(saved_keys::kAmmo, 0); }
+void Data1::SetAmmo(int ammo) { store().set_int(saved_keys::kAmmo, ammo); }
+int Data1::GetPurchasedPlayer() const { return store().get_int(saved_keys::kPurchaseItem, 0); }
+void Data1::SetPurchasedPlayer(int itemId) { store().set_int(saved_keys::kPurchaseItem, itemId); }
+int Data1::GetFirestTimeRun() const { return store().get_int(saved_keys::kIsFirstTimeRun, 0); }
+void Data1::SetFirstTimeRun(int value) { store().set_int(saved_keys::kIsFirstTimeRun, value); }
+int Data1::GetToutial() const { return store().get_int(saved_keys::kToturial, 0); }
+void Data1::SetToutial(int num) { store().set_int(saved_keys::kToturial, num); }
 
 std::vector<int32_t> Data1::GetPurchaseItemList() const {
   engine::SettingsStore& s = store();
-  const std::string key = kPurchasedItemKey;
+  const std::string key = saved_keys::kPurchasedItem;
   if (!s.has(key)) return {};
   std::vector<uint8_t> bytes;
   // Text that is not Base64 is as damaged as a wrong length: both are a corrupt entry.
@@ -146,15 +146,15 @@ void Data1::SetPurchasedItemList(const std::vector<int32_t>& items) {
     uint32_t v = static_cast<uint32_t>(item);
     for (int shift = 0; shift < 32; shift += 8) bytes.push_back(uint8_t(v >> shift));
   }
-  store().set_string(kPurchasedItemKey, base64_encode(bytes));
+  store().set_string(saved_keys::kPurchasedItem, base64_encode(bytes));
 }
 
 void Data1::DeleteData() {
   engine::SettingsStore& s = store();
-  s.remove("coins");
-  s.remove("Guns");
-  s.remove(kPurchasedItemKey);
-  s.remove("Ammo");
+  s.remove(saved_keys::kCoins);
+  s.remove(saved_keys::kGuns);
+  s.remove(saved_keys::kPurchasedItem);
+  s.remove(saved_keys::kAmmo);
   // The coin total lives in Preferences too; clear it there so no later save restores it.
   Preferences::Instance().Coins(0);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Network.h"
 #include "engine/platform/SettingsStore.h"
+#include "state/SavedKeys.h"
 
 std::unique_ptr<Preferences> Preferences::_instance;
 
@@ -24,40 +25,40 @@ Preferences& Preferences::Instance() {
 
 void Preferences::Load() {
   engine::SettingsStore& s = store();
-  _levelSelected = s.get_int("level", 1);
-  _levelUnlock = s.get_int("levelUnlock", 1);
-  _score = s.get_int("score", 0);
-  _rateUs = s.get_int("rateUs", 0);
-  _control = s.get_int("control", 1);
-  _coins = s.get_int("coins", 0);
-  _unlockedItems = s.get_string("unlockedItems", "0");
-  _itemselected = s.get_int("itemselected", 0);
-  _freeModeVideo = s.get_int("freeModeVideo", 0);
-  _gamemode = s.get_int("gamemode", 0);
-  _1stPack = s.get_int("1stPack", 0);
-  _2ndPack = s.get_int("2ndPack", 0);
-  _3rdPack = s.get_int("3rdPack", 0);
-  _days = s.get_int("days", 0);
-  _currentDays = s.get_int("leftdays", 0);
+  _levelSelected = s.get_int(saved_keys::kLevel, 1);
+  _levelUnlock = s.get_int(saved_keys::kLevelUnlock, 1);
+  _score = s.get_int(saved_keys::kScore, 0);
+  _rateUs = s.get_int(saved_keys::kRateUs, 0);
+  _control = s.get_int(saved_keys::kControl, 1);
+  _coins = s.get_int(saved_keys::kCoins, 0);
+  _unlockedItems = s.get_string(saved_keys::kUnlockedItems, "0");
+  _itemselected = s.get_int(saved_keys::kItemselected, 0);
+  _freeModeVideo = s.get_int(saved_keys::kFreeModeVideo, 0);
+  _gamemode = s.get_int(saved_keys::kGamemode, 0);
+  _1stPack = s.get_int(saved_keys::k1stPack, 0);
+  _2ndPack = s.get_int(saved_keys::k2ndPack, 0);
+  _3rdPack = s.get_int(saved_keys::k3rdPack, 0);
+  _days = s.get_int(saved_keys::kDays, 0);
+  _currentDays = s.get_int(saved_keys::kLeftdays, 0);
 }
 
 void Preferences::Save() {
   engine::SettingsStore& s = store();
-  s.set_int("level", _levelSelected);
-  s.set_int("levelUnlock", _levelUnlock);
-  s.set_int("score", _score);
-  s.set_int("rateUs", _rateUs);
-  s.set_int("control", _control);
-  s.set_int("coins", _coins);
-  s.set_string("unlockedItems", _unlockedItems);
-  s.set_int("itemselected", _itemselected);
-  s.set_int("freeModeVideo", _freeModeVideo);
-  s.set_int("gamemode", _gamemode);
-  s.set_int("1stPack", _1stPack);
-  s.set_int("2ndPack", _2ndPack);
-  s.set_int("3rdPack", _3rdPack);
-  s.set_int("days", _days);
-  s.set_int("leftdays", _currentDays);
+  s.set_int(saved_keys::kLevel, _levelSelected);
+  s.set_int(saved_keys::kLevelUnlock, _levelUnlock);
+  s.set_int(saved_keys::kScore, _score);
+  s.set_int(saved_keys::kRateUs, _rateUs);
+  s.set_int(saved_keys::kControl, _control);
+  s.set_int(saved_keys::kCoins, _coins);
+  s.set_string(saved_keys::kUnlockedItems, _unlockedItems);
+  s.set_int(saved_keys::kItemselected, _itemselected);
+  s.set_int(saved_keys::kFreeModeVideo, _freeModeVideo);
+  s.set_int(saved_keys::kGamemode, _gamemode);
+  s.set_int(saved_keys::k1stPack, _1stPack);
+  s.set_int(saved_keys::k2ndPack, _2ndPack);
+  s.set_int(saved_keys::k3rdPack, _3rdPack);
+  s.set_int(saved_keys::kDays, _days);
+  s.set_int(saved_keys::kLeftdays, _currentDays);
   s.flush();
 }
 

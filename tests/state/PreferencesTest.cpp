@@ -194,6 +194,7 @@ TEST(Preferences, ResetDeletesEveryKeyOfTheStore) {
   store(tw).set_string("a", "rewarded ad is called");
 
   prefs().Reset();
+  EXPECT_FALSE(store(tw).dirty());  // the deletion was flushed
   std::vector<std::string> all = {"unlockedItems", "PurchasedItem", "CurrentMode", "PrivacyPanel",
                                   "CharacterSelected", "a"};
   for (const auto& k : int_keys()) all.push_back(k.key);
@@ -204,7 +205,7 @@ TEST(Preferences, ResetDeletesEveryKeyOfTheStore) {
   EXPECT_EQ(prefs().UnlockedItems(), "0");
   EXPECT_EQ(data().GetGuns(), -1);
 
-  tw.restart();  // the deletion was flushed
+  tw.restart();
   for (const auto& key : all) EXPECT_FALSE(store(tw).has(key)) << key;
 }
 
