@@ -94,7 +94,9 @@ std::optional<std::string> Files::read(std::string_view name) const {
 bool Files::write(std::string_view name, std::string_view bytes) {
   auto p = path_of(name);
   if (!p) return false;
-  std::string tmp = (dir_ / ("." + std::string(name) + ".tmp-XXXXXX")).string();
+  std::string tmp_name = ".";
+  tmp_name.append(name).append(".tmp-XXXXXX");
+  std::string tmp = (dir_ / tmp_name).string();
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) {
     log_error("Cannot write " + p->string() + " (" + errno_text() + ")");
