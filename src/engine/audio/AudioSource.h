@@ -49,14 +49,16 @@ class AudioSource : public Behaviour {
   void on_enable() override;
   void on_disable() override;
 
- private:
-  friend class AudioMixer;
+  // One playing clip; the mixer advances it.
   struct Voice {
     ClipRef clip;
     double position = 0.0;  // in clip frames
     float volume_scale = 1.0f;
     bool active = false;
   };
+
+ private:
+  friend class AudioMixer;
   void track();
 
   Voice main_;
