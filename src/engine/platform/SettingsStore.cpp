@@ -247,18 +247,9 @@ struct SettingsStore::Impl {
   bool flush() {
     if (!clear_all && pending.empty()) return true;
     if (!db) return false;  // already reported when the store went offline
+    // A file damaged while the game runs fails here (reported each time, the in-memory view
+    // stays); the next start finds the damage and replaces the file.
     auto err = write_pending();
-    if (err && err->damage()) {
-      // The file went bad under us: start a fresh one and write the whole in-memory view.
-      ValueMap keep = values;
-      replace_damaged(*err);
-      values = std::move(keep);
-      if (!db) return false;
-      clear_all = true;
-      pending.clear();
-      for (const auto& [k, v] : values) pending[k] = v;
-      err = write_pending();
-    }
     if (err) {
       log_error("Settings store " + path.string() + ": flush failed (" + err->message + ")");
       return false;

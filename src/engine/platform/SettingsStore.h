@@ -28,7 +28,7 @@ class SettingsStore : public Service {
   bool has(std::string_view key) const;
   void remove(std::string_view key);
   void remove_all();
-  // Commits the pending writes; false (and one logged error) when the disk refuses them.
+  // Commits the pending writes in one transaction; false when the disk refuses them (logged).
   // Writes that failed stay pending and go with the next flush.
   bool flush();
   // True while writes wait for a flush.

@@ -238,3 +238,22 @@ TEST(SettingsStore, KilledProcessLosesOnlyUnflushedWrites) {
   EXPECT_FALSE(s.has("later"));
   EXPECT_EQ(tw.log().errors(), 0);
 }
+
+// No usable data folder: reported once, the store works from memory, flush says it failed.
+TEST(SettingsStore, UnusableFolderKeepsTheGameRunning) {
+  TestWorld tw;
+  std::ofstream(tw.data_dir() / "plain-file") << "x";
+  WorldOptions opts = tw->options();
+  opts.data_dir = tw.data_dir() / "plain-file" / "data";
+  World world(opts);
+  tw.log().clear();
+  auto& s = world.service<SettingsStore>();
+  int reported = tw.log().errors();
+  EXPECT_GE(reported, 1);
+  EXPECT_EQ(tw.log().count_containing("settings.db"), 1);
+  s.set_int("coins", 7);
+  EXPECT_EQ(s.get_int("coins"), 7);
+  EXPECT_FALSE(s.flush());
+  EXPECT_FALSE(s.flush());
+  EXPECT_EQ(tw.log().errors(), reported);
+}
