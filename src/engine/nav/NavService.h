@@ -13,6 +13,13 @@
 namespace engine {
 
 class NavAgent;
+}  // namespace engine
+
+// Detour types, named only by the library side of the agent (NavAgent.cpp).
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace engine {
 
 // Bake settings, validated once per bake (values below their limit are raised to it).
 struct NavBakeSettings {
@@ -42,10 +49,12 @@ struct NavRaycastHit {
   float distance = 0.0f; // horizontal distance walked
 };
 
-// World service: world.service<NavService>(). The mesh is baked automatically when a scene has
-// been built and holds active NavMeshSource components (also lazily on first use when the
-// service is created later, e.g. by the first NavMeshSource waking). Later changes to the
-// sources need an explicit bake(). Agents are moved in after_delayed_calls in scaled time.
+// World service: world.service<NavService>(). The mesh is baked automatically:
+// - when a scene has been built, from the enabled NavMeshSource components of its active objects;
+// - otherwise (the scene build did not bake, or no scene: tests, tools) a NavMeshSource that
+//   wakes marks the mesh stale, and it is re-baked on next use (a query, an agent, the frame).
+// Moving, disabling or destroying a source later changes nothing until an explicit bake().
+// Agents are moved in after_delayed_calls in scaled time.
 class NavService : public Service {
  public:
   explicit NavService(World& world);
@@ -57,8 +66,9 @@ class NavService : public Service {
   // walkable geometry it logs one error and leaves an empty mesh (queries then find nothing).
   bool bake();
   void clear();
-  bool has_mesh() const;
-  int polygon_count() const;
+  // Both bake first if a bake is due.
+  bool has_mesh();
+  int polygon_count();
   // Milliseconds the last bake took (0 before any bake).
   double last_bake_ms() const { return last_bake_ms_; }
   // Bumped by each bake or clear; agents re-plan when it changes.
@@ -67,14 +77,15 @@ class NavService : public Service {
   // Path from the mesh point nearest `from` to the reachable point nearest `to`. Empty when
   // there is no mesh or either end is far from it (see sample_position).
   NavPath find_path(Vec3 from, Vec3 to);
-  // Nearest point on the mesh within `max_distance` of p (a box of that half size around p);
-  // false when there is none.
+  // Nearest point on the mesh within `max_distance` of p; false when there is none.
   bool sample_position(Vec3 p, float max_distance, Vec3* out);
   // Walks from `from` (projected onto the mesh) straight towards `to` along the surface.
   NavRaycastHit raycast(Vec3 from, Vec3 to);
 
   // Bakes now if a bake is due (see above). Called by queries and agents.
   void ensure_baked();
+  // Called by a NavMeshSource when it wakes.
+  void source_added();
 
   void after_delayed_calls() override;
   void scene_unloading() override;
@@ -84,16 +95,22 @@ class NavService : public Service {
   void add_agent(NavAgent& agent);
   void remove_agent(NavAgent& agent);
 
-  // Library side, for NavAgent.cpp only.
-  struct Impl;
-  Impl* impl() { return impl_.get(); }
+  // Library side, for NavAgent.cpp only (null without a mesh).
+  dtNavMeshQuery* detour_query() const;
+  const dtQueryFilter* detour_filter() const;
+  // Nearest polygon to p within the half extents (0 when none); writes the point on it.
+  unsigned int nearest_poly(Vec3 p, Vec3 half_extents, Vec3* point) const;
+  // Like nearest_poly, widening the search up to the whole mesh: where a destination goes.
+  unsigned int nearest_poly_anywhere(Vec3 p, Vec3* point) const;
 
  private:
+  struct Impl;
   bool any_source() const;
 
   std::unique_ptr<Impl> impl_;
   std::vector<Ref<NavAgent>> agents_;
-  bool bake_due_ = true;  // no bake since the service started or the scene changed
+  bool bake_due_ = false;     // a source woke since the last bake, outside a baked scene build
+  bool scene_baked_ = false;  // the current scene's build baked the mesh
   uint64_t generation_ = 0;
   double last_bake_ms_ = 0.0;
 };

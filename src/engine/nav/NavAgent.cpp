@@ -1,0 +1,284 @@
+#include "engine/nav/NavAgent.h"
+
+#include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavService.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxCorridor = 512;
+constexpr int kMaxCorners = 32;
+constexpr float kArriveEpsilon = 1e-4f;
+constexpr float kMovedEpsilon = 1e-3f;
+const Vec3 kPlaceExtents{1.0f, 1.0f, 1.0f};  // how far from the mesh an agent still counts as on it
+
+Vec3 to_vec(const float* f) { return Vec3(f[0], f[1], f[2]); }
+
+std::string fmt_pos(Vec3 p) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+  return buf;
+}
+}  // namespace
+
+struct NavAgent::State {
+  dtPathCorridor corridor;
+  bool placed = false;
+  State() { corridor.init(kMaxCorridor); }
+};
+
+NavAgent::NavAgent() : state_(std::make_unique<State>()) {}
+NavAgent::~NavAgent() = default;
+
+void NavAgent::awake() { world().service<NavService>().add_agent(*this); }
+
+void NavAgent::on_destroy() {
+  if (auto* svc = world().find_service<NavService>()) svc->remove_agent(*this);
+}
+
+void NavAgent::on_enable() {
+  // Re-plan from wherever the agent stands now, toward the destination it had.
+  if (has_path_) replan_ = true;
+}
+
+bool NavAgent::is_on_nav_mesh() const {
+  auto* svc = world().find_service<NavService>();
+  return svc && state_->placed && generation_ == svc->generation() && svc->detour_query();
+}
+
+float NavAgent::remaining_distance() const {
+  return has_path_ ? remaining_ : std::numeric_limits<float>::infinity();
+}
+
+void NavAgent::log_off_mesh_once() {
+  if (logged_off_mesh_) return;
+  logged_off_mesh_ = true;
+  log_error("NavAgent on '" + game_object().name() + "' is not on a navigation mesh at " +
+            fmt_pos(transform().position()) + "; it stays where it is");
+}
+
+bool NavAgent::place(Vec3 foot) {
+  NavService& svc = world().service<NavService>();
+  svc.ensure_baked();
+  state_->placed = false;
+  generation_ = svc.generation();
+  Vec3 on_mesh;
+  const unsigned int ref = svc.nearest_poly(foot, kPlaceExtents, &on_mesh);
+  if (!ref) {
+    log_off_mesh_once();
+    return false;
+  }
+  logged_off_mesh_ = false;
+  state_->corridor.reset(ref, &on_mesh.x);
+  state_->placed = true;
+  write_transform();
+  return true;
+}
+
+// False (logged once until the position is finite again) for a position with NaN or infinity.
+static bool finite_or_log(NavAgent& a, Vec3 p, bool& logged) {
+  if (is_finite(p)) {
+    logged = false;
+    return true;
+  }
+  if (!logged) {
+    logged = true;
+    log_error("NavAgent on '" + a.game_object().name() + "' has a position that is not finite; it is ignored");
+  }
+  return false;
+}
+
+bool NavAgent::plan(Vec3 target) {
+  NavService& svc = world().service<NavService>();
+  dtNavMeshQuery* q = svc.detour_query();
+  if (!q || !state_->placed) return false;
+  Vec3 end;
+  const dtPolyRef end_ref = svc.nearest_poly_anywhere(target, &end);
+  const dtPolyRef start_ref = state_->corridor.getFirstPoly();
+  if (!end_ref || !start_ref) return false;
+  const Vec3 start = to_vec(state_->corridor.getPos());
+  dtPolyRef polys[kMaxCorridor];
+  int n = 0;
+  const dtStatus st = q->findPath(start_ref, end_ref, &start.x, &end.x, svc.detour_filter(), polys, &n, kMaxCorridor);
+  if (dtStatusFailed(st) || n == 0) return false;
+  path_complete_ = polys[n - 1] == end_ref && !dtStatusDetail(st, DT_PARTIAL_RESULT);
+  if (polys[n - 1] != end_ref) {
+    // Unreachable goal: head for the point of the last reachable polygon nearest to it.
+    float closest[3];
+    if (dtStatusSucceed(q->closestPointOnPoly(polys[n - 1], &end.x, closest, nullptr))) end = to_vec(closest);
+  }
+  state_->corridor.setCorridor(&end.x, polys, n);
+  path_end_ = end;
+  has_path_ = true;
+  remaining_ = measure_remaining();
+  return true;
+}
+
+float NavAgent::measure_remaining() {
+  NavService& svc = world().service<NavService>();
+  dtNavMeshQuery* q = svc.detour_query();
+  dtPathCorridor& c = state_->corridor;
+  const Vec3 pos = to_vec(c.getPos());
+  const Vec3 target = to_vec(c.getTarget());
+  if (!q) return distance(pos, target);
+  float corners[kMaxCorners * 3];
+  unsigned char flags[kMaxCorners];
+  dtPolyRef refs[kMaxCorners];
+  const int n = c.findCorners(corners, flags, refs, kMaxCorners, q, svc.detour_filter());
+  float sum = 0.0f;
+  Vec3 prev = pos;
+  for (int i = 0; i < n; ++i) {
+    const Vec3 p = to_vec(&corners[i * 3]);
+    sum += distance(prev, p);
+    prev = p;
+  }
+  if (n == 0 || !(flags[n - 1] & DT_STRAIGHTPATH_END)) sum += distance(prev, target);
+  return sum;
+}
+
+bool NavAgent::set_destination(Vec3 target) {
+  if (!is_finite(target)) {
+    log_error("NavAgent on '" + game_object().name() + "': destination is not a finite position; ignored");
+    return false;
+  }
+  NavService& svc = world().service<NavService>();
+  svc.ensure_baked();
+  const Vec3 foot = transform().position() - kUp * base_offset;
+  if (!finite_or_log(*this, foot, logged_bad_position_)) return false;
+  const bool moved = !std::isnan(last_written_.x) && distance(transform().position(), last_written_) > kMovedEpsilon;
+  if (!state_->placed || generation_ != svc.generation() || moved) {
+    if (!place(foot)) return false;
+  }
+  if (!plan(target)) {
+    log_off_mesh_once();
+    return false;
+  }
+  destination_ = target;
+  has_destination_ = true;
+  replan_ = false;
+  return true;
+}
+
+bool NavAgent::warp(Vec3 position) {
+  if (!is_finite(position)) {
+    log_error("NavAgent on '" + game_object().name() + "': warp position is not finite; ignored");
+    return false;
+  }
+  if (!place(position)) return false;
+  reset_path();
+  return true;
+}
+
+void NavAgent::reset_path() {
+  has_path_ = false;
+  has_destination_ = false;
+  replan_ = false;
+  path_complete_ = false;
+  current_speed_ = 0.0f;
+  velocity_ = Vec3(0.0f);
+  remaining_ = std::numeric_limits<float>::infinity();
+}
+
+void NavAgent::write_transform() {
+  const Vec3 foot = to_vec(state_->corridor.getPos());
+  transform().set_position(foot + kUp * base_offset);
+  last_written_ = transform().position();
+}
+
+void NavAgent::turn_toward(Vec3 direction, float dt) {
+  if (!update_rotation || angular_speed <= 0.0f) return;
+  direction.y = 0.0f;
+  if (glm::length(direction) < 1e-4f) return;
+  const float target = glm::degrees(std::atan2(direction.x, direction.z));
+  const Vec3 f = transform().forward();
+  const float current = glm::degrees(std::atan2(f.x, f.z));
+  float delta = std::fmod(target - current + 540.0f, 360.0f) - 180.0f;
+  const float max_step = angular_speed * dt;
+  delta = std::clamp(delta, -max_step, max_step);
+  transform().set_rotation(glm::angleAxis(glm::radians(current + delta), kUp));
+}
+
+void NavAgent::step(float dt) {
+  NavService& svc = world().service<NavService>();
+  const Vec3 here = transform().position();
+  const Vec3 foot = here - kUp * base_offset;
+  if (!finite_or_log(*this, foot, logged_bad_position_)) return;
+
+  // Re-place after a re-bake or when something else moved the object.
+  const bool moved = !std::isnan(last_written_.x) && distance(here, last_written_) > kMovedEpsilon;
+  if (!state_->placed || generation_ != svc.generation() || moved) {
+    if (has_path_) replan_ = true;
+    if (!place(foot)) {
+      velocity_ = Vec3(0.0f);
+      return;
+    }
+  }
+  if (replan_) {
+    replan_ = false;
+    if (has_destination_ && !plan(destination_)) has_path_ = false;
+  }
+  if (dt <= 0.0f) return;  // frozen (time scale 0)
+  if (!has_path_ || is_stopped) {
+    current_speed_ = 0.0f;
+    velocity_ = Vec3(0.0f);
+    return;
+  }
+
+  dtNavMeshQuery* q = svc.detour_query();
+  const dtQueryFilter* filter = svc.detour_filter();
+  dtPathCorridor& c = state_->corridor;
+  const float stop = std::max(stopping_distance, 0.0f);
+
+  float remaining = measure_remaining();
+  float to_go = remaining - stop;
+  if (to_go <= kArriveEpsilon) {
+    current_speed_ = 0.0f;
+    velocity_ = Vec3(0.0f);
+    remaining_ = std::min(remaining, stop);
+    return;
+  }
+
+  // Speed up toward `speed`, and brake so that the stop point is reached at rest.
+  const float top = std::max(speed, 0.0f);
+  float v = acceleration > 0.0f ? move_towards(current_speed_, top, acceleration * dt) : top;
+  if (acceleration > 0.0f) v = std::min(v, std::sqrt(2.0f * acceleration * to_go));
+  current_speed_ = v;
+  float left = std::min(v * dt, to_go);
+
+  const Vec3 start = to_vec(c.getPos());
+  float corners[4 * 3];
+  unsigned char flags[4];
+  dtPolyRef refs[4];
+  for (int iter = 0; iter < 8 && left > 1e-6f; ++iter) {
+    const Vec3 pos = to_vec(c.getPos());
+    const int n = c.findCorners(corners, flags, refs, 4, q, filter);
+    const Vec3 aim = n > 0 ? to_vec(corners) : to_vec(c.getTarget());
+    const Vec3 seg = aim - pos;
+    const float len = glm::length(seg);
+    if (len < 1e-6f) break;
+    const float move = std::min(left, len);
+    const Vec3 next = pos + seg * (move / len);
+    if (!c.movePosition(&next.x, q, filter)) break;
+    left -= move;
+  }
+  const Vec3 end = to_vec(c.getPos());
+  velocity_ = (end - start) / dt;
+  turn_toward(end - start, dt);
+  write_transform();
+
+  remaining = measure_remaining();
+  remaining_ = remaining - stop <= kArriveEpsilon ? std::min(remaining, stop) : remaining;
+}
+
+}  // namespace engine

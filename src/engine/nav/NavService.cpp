@@ -1,0 +1,377 @@
+#include "engine/nav/NavService.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshSource.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxQueryNodes = 4096;
+constexpr int kMaxStraight = 256;
+constexpr unsigned short kWalkFlag = 1;
+constexpr const char* kNoGeometry =
+    "Navigation mesh bake found no walkable geometry; the navigation mesh is empty";
+
+struct HeightfieldDel { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
+struct CompactDel { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
+struct ContourDel { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
+struct PolyMeshDel { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
+struct DetailDel { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+
+Vec3 to_vec(const float* f) { return Vec3(f[0], f[1], f[2]); }
+
+NavBakeSettings validated(NavBakeSettings s) {
+  s.agent_radius = std::max(s.agent_radius, 0.01f);
+  s.agent_height = std::max(s.agent_height, 0.05f);
+  s.max_climb = std::max(s.max_climb, 0.0f);
+  s.max_slope = std::clamp(s.max_slope, 0.0f, 89.0f);
+  s.cell_size = std::max(s.cell_size, 0.01f);
+  s.cell_height = std::max(s.cell_height, 0.01f);
+  s.min_island_area = std::max(s.min_island_area, 0.0f);
+  return s;
+}
+
+}  // namespace
+
+float NavPath::length() const {
+  float sum = 0.0f;
+  for (size_t i = 1; i < corners.size(); ++i) sum += distance(corners[i - 1], corners[i]);
+  return sum;
+}
+
+struct NavService::Impl {
+  dtNavMesh* mesh = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtQueryFilter filter;
+  Vec3 bmin{0.0f}, bmax{0.0f};
+  int polys = 0;
+
+  Impl() {
+    filter.setIncludeFlags(kWalkFlag);
+    filter.setExcludeFlags(0);
+  }
+  ~Impl() { reset(); }
+  void reset() {
+    if (query) dtFreeNavMeshQuery(query);
+    if (mesh) dtFreeNavMesh(mesh);
+    query = nullptr;
+    mesh = nullptr;
+    polys = 0;
+  }
+};
+
+NavService::NavService(World& world) : Service(world), impl_(std::make_unique<Impl>()) {}
+NavService::~NavService() = default;
+
+bool NavService::has_mesh() {
+  ensure_baked();
+  return impl_->query != nullptr;
+}
+int NavService::polygon_count() {
+  ensure_baked();
+  return impl_->polys;
+}
+dtNavMeshQuery* NavService::detour_query() const { return impl_->query; }
+const dtQueryFilter* NavService::detour_filter() const { return &impl_->filter; }
+
+void NavService::clear() {
+  impl_->reset();
+  ++generation_;
+}
+
+bool NavService::any_source() const {
+  for (NavMeshSource* s : world().find_objects_of_type<NavMeshSource>())
+    if (s->enabled()) return true;
+  return false;
+}
+
+void NavService::ensure_baked() {
+  if (bake_due_) bake();
+}
+
+void NavService::source_added() {
+  if (!scene_baked_) bake_due_ = true;
+}
+
+bool NavService::bake() {
+  const auto t0 = std::chrono::steady_clock::now();
+  clear();
+  bake_due_ = false;
+  auto finish = [&](bool ok) {
+    last_bake_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (!ok) log_error(kNoGeometry);
+    return ok;
+  };
+
+  // Gather world-space triangles; walkable sources are marked by slope, obstacles stay null.
+  std::vector<Vec3> verts;
+  std::vector<int> tris;
+  std::vector<unsigned char> walkable_tri;  // 1: from a walkable source
+  for (NavMeshSource* s : world().find_objects_of_type<NavMeshSource>()) {
+    if (!s->enabled()) continue;
+    s->append_world_triangles(verts, tris);
+    walkable_tri.resize(tris.size() / 3, s->walkable ? 1 : 0);
+  }
+  bool any_walkable = std::find(walkable_tri.begin(), walkable_tri.end(), 1) != walkable_tri.end();
+  for (const Vec3& v : verts)
+    if (!is_finite(v)) {
+      log_error("Navigation mesh bake skipped: a source has a position that is not finite");
+      any_walkable = false;
+      break;
+    }
+  if (!any_walkable) return finish(false);
+
+  const NavBakeSettings s = validated(settings);
+  const int nverts = static_cast<int>(verts.size());
+  const int ntris = static_cast<int>(tris.size() / 3);
+  const float* vf = &verts[0].x;
+
+  rcConfig cfg{};
+  cfg.cs = s.cell_size;
+  cfg.ch = s.cell_height;
+  cfg.walkableSlopeAngle = s.max_slope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agent_height / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.max_climb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agent_radius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = static_cast<int>(s.min_island_area / (cfg.cs * cfg.cs));
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = cfg.cs * 6.0f;
+  cfg.detailSampleMaxError = cfg.ch;
+  rcCalcBounds(vf, nverts, cfg.bmin, cfg.bmax);
+  cfg.bmax[1] += s.agent_height;  // head room above the highest floor
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+  rcContext ctx(false);
+  std::unique_ptr<rcHeightfield, HeightfieldDel> solid(rcAllocHeightfield());
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    return finish(false);
+
+  std::vector<unsigned char> areas(ntris, RC_NULL_AREA);
+  // Slope marking, run per triangle so that obstacle triangles stay unwalkable.
+  for (int t = 0; t < ntris; ++t)
+    if (walkable_tri[t]) rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, vf, nverts, &tris[t * 3], 1, &areas[t]);
+  if (!rcRasterizeTriangles(&ctx, vf, nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
+    return finish(false);
+
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+  std::unique_ptr<rcCompactHeightfield, CompactDel> chf(rcAllocCompactHeightfield());
+  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+    return finish(false);
+  solid.reset();
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return finish(false);
+  if (!rcBuildDistanceField(&ctx, *chf)) return finish(false);
+  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return finish(false);
+
+  std::unique_ptr<rcContourSet, ContourDel> cset(rcAllocContourSet());
+  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+    return finish(false);
+  std::unique_ptr<rcPolyMesh, PolyMeshDel> pmesh(rcAllocPolyMesh());
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return finish(false);
+  std::unique_ptr<rcPolyMeshDetail, DetailDel> dmesh(rcAllocPolyMeshDetail());
+  if (!dmesh ||
+      !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    return finish(false);
+  chf.reset();
+  cset.reset();
+  if (pmesh->npolys == 0) return finish(false);
+
+  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+  dtNavMeshCreateParams params{};
+  params.verts = pmesh->verts;
+  params.vertCount = pmesh->nverts;
+  params.polys = pmesh->polys;
+  params.polyAreas = pmesh->areas;
+  params.polyFlags = pmesh->flags;
+  params.polyCount = pmesh->npolys;
+  params.nvp = pmesh->nvp;
+  params.detailMeshes = dmesh->meshes;
+  params.detailVerts = dmesh->verts;
+  params.detailVertsCount = dmesh->nverts;
+  params.detailTris = dmesh->tris;
+  params.detailTriCount = dmesh->ntris;
+  params.walkableHeight = s.agent_height;
+  params.walkableRadius = s.agent_radius;
+  params.walkableClimb = s.max_climb;
+  std::copy(pmesh->bmin, pmesh->bmin + 3, params.bmin);
+  std::copy(pmesh->bmax, pmesh->bmax + 3, params.bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+
+  unsigned char* data = nullptr;
+  int data_size = 0;
+  if (!dtCreateNavMeshData(&params, &data, &data_size)) return finish(false);
+  dtNavMesh* mesh = dtAllocNavMesh();
+  if (!mesh || dtStatusFailed(mesh->init(data, data_size, DT_TILE_FREE_DATA))) {
+    if (mesh) dtFreeNavMesh(mesh);
+    else dtFree(data);
+    return finish(false);
+  }
+  dtNavMeshQuery* query = dtAllocNavMeshQuery();
+  if (!query || dtStatusFailed(query->init(mesh, kMaxQueryNodes))) {
+    if (query) dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+    return finish(false);
+  }
+  impl_->mesh = mesh;
+  impl_->query = query;
+  impl_->polys = pmesh->npolys;
+  impl_->bmin = to_vec(pmesh->bmin);
+  impl_->bmax = to_vec(pmesh->bmax);
+  ++generation_;
+  return finish(true);
+}
+
+unsigned int NavService::nearest_poly(Vec3 p, Vec3 half_extents, Vec3* point) const {
+  if (!impl_->query || !is_finite(p)) return 0;
+  dtPolyRef ref = 0;
+  float pt[3] = {p.x, p.y, p.z};
+  if (dtStatusFailed(impl_->query->findNearestPoly(&p.x, &half_extents.x, &impl_->filter, &ref, pt)) || !ref)
+    return 0;
+  if (point) *point = to_vec(pt);
+  return ref;
+}
+
+unsigned int NavService::nearest_poly_anywhere(Vec3 p, Vec3* point) const {
+  if (!impl_->query || !is_finite(p)) return 0;
+  // Near first (cheap and picks the right storey), then wider, then the whole mesh.
+  for (Vec3 half : {Vec3(2.0f), Vec3(10.0f, 4.0f, 10.0f)})
+    if (unsigned int ref = nearest_poly(p, half, point)) return ref;
+  const Vec3 lo = glm::min(impl_->bmin, p), hi = glm::max(impl_->bmax, p);
+  const Vec3 half = glm::max(glm::abs(hi - p), glm::abs(p - lo)) + Vec3(1.0f);
+  return nearest_poly(p, half, point);
+}
+
+NavPath NavService::find_path(Vec3 from, Vec3 to) {
+  ensure_baked();
+  NavPath out;
+  if (!impl_->query || !is_finite(from) || !is_finite(to)) return out;
+  Vec3 start, end;
+  const dtPolyRef start_ref = nearest_poly(from, Vec3(2.0f), &start);
+  const dtPolyRef end_ref = nearest_poly_anywhere(to, &end);
+  if (!start_ref || !end_ref) return out;
+  dtPolyRef polys[kMaxPathPolys];
+  int npolys = 0;
+  dtStatus st = impl_->query->findPath(start_ref, end_ref, &start.x, &end.x, &impl_->filter, polys, &npolys,
+                                       kMaxPathPolys);
+  if (dtStatusFailed(st) || npolys == 0) return out;
+  out.complete = polys[npolys - 1] == end_ref && !dtStatusDetail(st, DT_PARTIAL_RESULT);
+  if (polys[npolys - 1] != end_ref) {
+    // The goal is unreachable: end at the point of the last reached polygon nearest to it.
+    float closest[3];
+    if (dtStatusSucceed(impl_->query->closestPointOnPoly(polys[npolys - 1], &end.x, closest, nullptr)))
+      end = to_vec(closest);
+  }
+  float straight[kMaxStraight * 3];
+  int nstraight = 0;
+  st = impl_->query->findStraightPath(&start.x, &end.x, polys, npolys, straight, nullptr, nullptr, &nstraight,
+                                      kMaxStraight);
+  if (dtStatusFailed(st)) return out;
+  out.corners.reserve(nstraight);
+  for (int i = 0; i < nstraight; ++i) out.corners.push_back(to_vec(&straight[i * 3]));
+  return out;
+}
+
+bool NavService::sample_position(Vec3 p, float max_distance, Vec3* out) {
+  ensure_baked();
+  if (!(max_distance >= 0.0f)) return false;
+  Vec3 pt;
+  if (!nearest_poly(p, Vec3(max_distance), &pt)) return false;
+  if (distance(pt, p) > max_distance) return false;
+  if (out) *out = pt;
+  return true;
+}
+
+NavRaycastHit NavService::raycast(Vec3 from, Vec3 to) {
+  ensure_baked();
+  NavRaycastHit hit;
+  hit.position = to;
+  if (!impl_->query || !is_finite(from) || !is_finite(to)) {
+    hit.position = from;
+    return hit;
+  }
+  Vec3 start;
+  const dtPolyRef ref = nearest_poly(from, Vec3(2.0f), &start);
+  if (!ref) {
+    hit.position = from;
+    return hit;
+  }
+  float t = 0.0f, normal[3] = {0, 0, 0};
+  dtPolyRef path[kMaxPathPolys];
+  int npath = 0;
+  if (dtStatusFailed(impl_->query->raycast(ref, &start.x, &to.x, &impl_->filter, &t, normal, path, &npath,
+                                           kMaxPathPolys))) {
+    hit.position = start;
+    return hit;
+  }
+  Vec3 end = to;
+  if (t <= 1.0f) {  // FLT_MAX when the target was reached
+    hit.hit = true;
+    end = start + (to - start) * t;
+    hit.normal = to_vec(normal);
+  }
+  float h = end.y;
+  if (npath > 0 && dtStatusSucceed(impl_->query->getPolyHeight(path[npath - 1], &end.x, &h))) end.y = h;
+  hit.position = end;
+  hit.distance = glm::length(Vec2(end.x - start.x, end.z - start.z));
+  return hit;
+}
+
+void NavService::add_agent(NavAgent& agent) { agents_.emplace_back(&agent); }
+
+void NavService::remove_agent(NavAgent& agent) {
+  for (auto& a : agents_)
+    if (a.get() == &agent) a.reset();
+}
+
+void NavService::after_delayed_calls() {
+  ensure_baked();
+  const float dt = world().dt();
+  bool dead = false;
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    NavAgent* a = agents_[i].get();
+    if (!a) {
+      dead = true;
+      continue;
+    }
+    if (a->is_active_and_enabled()) a->step(dt);
+  }
+  if (dead) std::erase_if(agents_, [](const Ref<NavAgent>& r) { return !r; });
+}
+
+void NavService::scene_unloading() {
+  clear();
+  bake_due_ = false;
+  scene_baked_ = false;
+}
+
+void NavService::scene_built() {
+  scene_baked_ = false;
+  if (any_source()) {
+    bake();
+    scene_baked_ = true;
+  }
+}
+
+}  // namespace engine
