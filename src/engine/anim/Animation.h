@@ -50,6 +50,8 @@ class Animation : public AnimatedBehaviour {
   int playing_ = -1;
   int last_ = -1;
   float time_ = 0.0f;
+  float events_from_ = 0.0f;  // normalized time up to which events have fired
+  bool autoplay_pending_ = false;
 };
 
 }  // namespace engine

@@ -127,7 +127,7 @@ class Animator : public AnimatedBehaviour {
   void complain_unknown(std::string_view name) const;
   AnimatorState& state_or_scratch(std::string_view name);
   int index_of(std::string_view name) const;
-  bool holds(const AnimatorTransition& t, int from_state) const;
+  bool holds(const AnimatorTransition& t, int from_state, bool any_state) const;
   void consume_triggers(const AnimatorTransition& t);
   void enter(int index, float seconds);  // current_ := index, on_state_enter, pose
   void leave();                          // on_state_exit of current_
@@ -141,8 +141,10 @@ class Animator : public AnimatedBehaviour {
   std::unique_ptr<AnimatorState> scratch_;  // target of calls that name an unknown state
   AnimatorTransition scratch_transition_;
   int current_ = -1;
-  float time_ = 0.0f;  // seconds in the current state
-  bool entered_ = false;  // on_state_enter of current_ has run since the last enable
+  float time_ = 0.0f;         // seconds in the current state
+  float events_from_ = 0.0f;  // normalized time up to which events have fired
+  bool entered_ = false;      // on_state_enter of current_ has run since the last enable
+  bool restart_ = false;      // enabled: enter the entry state at the next step
 };
 
 }  // namespace engine
