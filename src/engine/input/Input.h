@@ -16,8 +16,8 @@ inline constexpr int kMousePointerId = -1;
 
 enum class PointerPhase { Began, Moved, Stationary, Ended };
 
-// A mouse press or a finger on the screen. Positions are in screen pixels (window
-// coordinates): origin at the top-left corner, x to the right, y down.
+// A mouse press or a finger on the screen. Positions are in screen pixels (those of
+// engine::Screen, the drawable area): origin at the top-left corner, x to the right, y down.
 struct Pointer {
   int id = 0;
   Vec2 position{0.0f};
@@ -95,7 +95,7 @@ class Input : public Service {
   // The pointer with `id` this frame, or nullptr. Valid until the next frame.
   static const Pointer* pointer(int id);
 
-  // Window size in the pixels of pointer positions (1280×720 until a window says otherwise).
+  // Screen::width() × Screen::height(): the pixels of pointer positions (1280×720 headless).
   static Vec2 screen_size();
 
   // Claims: a UI button or an on-screen control that takes a pointer claims it, and others
@@ -137,7 +137,7 @@ class Input : public Service {
   void set_gamepad_connected(bool connected);    // disconnecting releases its buttons and axes
   void set_gamepad_button(GamepadButton button, bool down);
   void set_gamepad_axis(GamepadAxis axis, float value);
-  // Immediate (not queued).
+  // Immediate (not queued). Same as Screen::set_size.
   void set_screen_size(int width, int height);
   void request_quit();  // the window was closed: World::request_quit()
 
@@ -151,6 +151,7 @@ class Input : public Service {
   struct State;
 
  private:
+  static Input& current();  // the current world's Input
   std::unique_ptr<State> s_;
 };
 

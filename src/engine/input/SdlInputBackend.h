@@ -8,7 +8,9 @@ namespace engine {
 
 // Input from SDL: keyboard (by key meaning), mouse, touch fingers (SDL's mouse events made
 // from touches are ignored, so a finger is one pointer), game controllers (opened when they
-// are plugged in), the Android back key, window size and the window's close request.
+// are plugged in), the Android back key and the window's close request. Mouse and touch
+// positions are scaled from window coordinates to Screen pixels; keeping Screen's size current
+// is the window owner's job (it sees the window events through `other_events`).
 // Initialises SDL's events and game-controller subsystems while it lives.
 class SdlInputBackend : public InputBackend {
  public:
@@ -23,7 +25,7 @@ class SdlInputBackend : public InputBackend {
   // Pumps SDL's event queue and handles every event.
   void poll(Input& input) override;
   // Handles one event (an SDL_Event*) for apps that pump SDL themselves. Returns true when
-  // it was consumed as input; window size changes and quit are seen here and still passed on.
+  // it was consumed as input. Quit requests the world's quit and is still passed on.
   bool handle_event(Input& input, const void* sdl_event);
 
  private:
