@@ -36,6 +36,10 @@ class Component : public Object {
   // Enabled, awakened, and its object active in the hierarchy.
   bool is_active_and_enabled() const { return live_; }
   bool started() const { return started_; }
+  // Awake has run (its object has been active in the hierarchy at least once).
+  bool awakened() const { return awakened_; }
+  // Destruction has begun (on_disable/on_destroy ran or are running); the memory goes at frame end.
+  bool pending_destroy() const { return pending_destroy_; }
 
   // Hooks.
   virtual void awake() {}

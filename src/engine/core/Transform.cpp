@@ -12,6 +12,8 @@ uint64_t g_version = 0;
 
 void Transform::touch() { version_ = ++g_version; }
 
+uint64_t Transform::change_count() { return g_version; }
+
 uint64_t Transform::version() const {
   uint64_t v = version_;
   for (GameObject* p = parent_; p; p = p->transform().parent_) v = std::max(v, p->transform().version_);

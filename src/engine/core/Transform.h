@@ -64,6 +64,8 @@ class Transform {
   // Bumped on every change of this transform (not its parents'); used by services that mirror
   // placements (physics) to skip unchanged objects cheaply.
   uint64_t version() const;
+  // Count of transform changes across the whole process; unchanged means no transform moved.
+  static uint64_t change_count();
 
  private:
   friend class GameObject;
