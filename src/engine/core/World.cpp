@@ -299,7 +299,8 @@ void World::frame(float raw_dt) {
   in_frame_ = true;
   ++frame_;
 
-  for (auto& s : services_) s->begin_frame();
+  // By index: a hook may create a service (a UI click that plays the first sound).
+  for (size_t i = 0; i < services_.size(); ++i) services_[i]->begin_frame();
 
   unscaled_dt_ = std::clamp(raw_dt, 0.0f, options_.max_dt);
   dt_ = unscaled_dt_ * time_scale_;

@@ -61,6 +61,8 @@ class UiRect : public Component {
 ScreenRect ui_screen_rect(const GameObject& object);
 // The canvas an object belongs to (the nearest Canvas on it or its parents), or nullptr.
 Canvas* ui_canvas_of(const GameObject& object);
+// Where `rect` lies in a parent rectangle (screen pixels) at `scale` pixels per canvas unit.
+ScreenRect ui_place(const UiRect& rect, const ScreenRect& parent, float scale);
 // A new UI object with a UiRect under `parent` (an object of a canvas, or the canvas itself).
 // Anchors/pivot at the centre, size 100 x 100.
 UiRect& ui_element(GameObject& parent, std::string name);
