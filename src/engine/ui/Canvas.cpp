@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiService.h"
 
 namespace engine {
 
@@ -15,6 +17,8 @@ float Canvas::scale_for(Vec2 screen) const {
   float log_h = std::log2(screen.y / reference_resolution.y);
   return std::exp2(lerp(log_w, log_h, m));
 }
+
+void Canvas::awake() { world().service<UiService>(); }
 
 float Canvas::scale() const { return scale_for(Input::screen_size()); }
 

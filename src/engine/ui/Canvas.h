@@ -29,6 +29,9 @@ class Canvas : public Behaviour {
   ScreenRect screen_rect() const;
   // Pixels per canvas unit of a canvas at `screen` size (for layout code and tests).
   float scale_for(Vec2 screen) const;
+
+  // Makes sure the UiService runs (it routes pointers to this canvas's elements).
+  void awake() override;
 };
 
 }  // namespace engine

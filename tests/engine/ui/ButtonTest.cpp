@@ -151,3 +151,26 @@ TEST_F(ButtonTest, ImmediateLabelsAreDrawnOnTopForOneFrame) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+TEST(UiServiceTest, ACanvasStartsTheUiServiceAfterInput) {
+  testing_support::TestWorld tw;
+  EXPECT_EQ(tw->find_service<UiService>(), nullptr);
+  GameObject& c = tw.create("Canvas");
+  c.add_component<Canvas>();
+  UiRect& r = ui_element(c, "Button");
+  r.game_object().add_component<Image>();
+  int clicks = 0;
+  r.game_object().add_component<Button>().on_click.add_listener([&] { ++clicks; });
+  ASSERT_NE(tw->find_service<UiService>(), nullptr);
+  tw->find_service<Input>()->pointer_down(0, Vec2(640.0f, 360.0f));
+  tw.step();
+  tw->find_service<Input>()->pointer_up(0);
+  tw.step();
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace ui_test
