@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -25,6 +26,9 @@ constexpr int kMaxStraight = 256;
 constexpr unsigned short kWalkFlag = 1;
 constexpr const char* kNoGeometry =
     "Navigation mesh bake found no walkable geometry; the navigation mesh is empty";
+constexpr const char* kNotFinite =
+    "Navigation mesh bake skipped: a source has a position that is not finite; the navigation mesh is empty";
+constexpr const char* kBakeFailed = "Navigation mesh bake failed; the navigation mesh is empty";
 
 struct HeightfieldDel { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
 struct CompactDel { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
@@ -33,6 +37,33 @@ struct PolyMeshDel { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
 struct DetailDel { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
 
 Vec3 to_vec(const float* f) { return Vec3(f[0], f[1], f[2]); }
+
+// FNV-1a over raw bytes: the key of the bake cache.
+struct Hasher {
+  uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void vec(const std::vector<T>& v) {
+    const size_t n = v.size();
+    bytes(&n, sizeof n);
+    if (n) bytes(v.data(), n * sizeof(T));
+  }
+};
+
+// True when the matrix maps each axis onto a world axis (turns by multiples of 90 degrees).
+bool axis_aligned(const Mat4& m) {
+  for (int c = 0; c < 3; ++c) {
+    const Vec3 axis(m[c]);
+    const float len = glm::length(axis);
+    if (len <= 0.0f) return false;
+    const Vec3 a = glm::abs(axis / len);
+    if (std::max({a.x, a.y, a.z}) < 1.0f - 1e-5f) return false;
+  }
+  return true;
+}
 
 NavBakeSettings validated(NavBakeSettings s) {
   s.agent_radius = std::max(s.agent_radius, 0.01f);
@@ -64,7 +95,38 @@ struct NavService::Impl {
     filter.setIncludeFlags(kWalkFlag);
     filter.setExcludeFlags(0);
   }
+  // The last baked mesh data and the key of its input, to skip re-baking an unchanged scene.
+  std::vector<unsigned char> cache;
+  uint64_t cache_key = 0;
+  int cache_polys = 0;
+
   ~Impl() { reset(); }
+  // Makes a mesh and a query from a copy of baked mesh data.
+  bool install(const std::vector<unsigned char>& blob, int npolys) {
+    reset();
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(blob.size()), DT_ALLOC_PERM));
+    if (!data) return false;
+    std::copy(blob.begin(), blob.end(), data);
+    mesh = dtAllocNavMesh();
+    if (!mesh || dtStatusFailed(mesh->init(data, static_cast<int>(blob.size()), DT_TILE_FREE_DATA))) {
+      if (mesh) dtFreeNavMesh(mesh);
+      else dtFree(data);
+      mesh = nullptr;
+      return false;
+    }
+    query = dtAllocNavMeshQuery();
+    if (!query || dtStatusFailed(query->init(mesh, kMaxQueryNodes))) {
+      reset();
+      return false;
+    }
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh)->getTile(0);
+    if (tile && tile->header) {
+      bmin = to_vec(tile->header->bmin);
+      bmax = to_vec(tile->header->bmax);
+    }
+    polys = npolys;
+    return true;
+  }
   void reset() {
     if (query) dtFreeNavMeshQuery(query);
     if (mesh) dtFreeNavMesh(mesh);
@@ -111,34 +173,72 @@ bool NavService::bake() {
   const auto t0 = std::chrono::steady_clock::now();
   clear();
   bake_due_ = false;
-  auto finish = [&](bool ok) {
+  auto finish = [&](bool ok, const char* why = kBakeFailed) {
     last_bake_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    if (!ok) log_error(kNoGeometry);
+    if (!ok) log_error(why);
     return ok;
   };
 
-  // Gather world-space triangles; walkable sources are marked by slope, obstacles stay null.
+  // Gather the geometry in world space. Boxes whose axes stay axis-aligned in the world (most
+  // of a house) are written into the heightfield as solid columns, which is exact and several
+  // times faster than rasterizing their triangles; everything else is rasterized.
   std::vector<Vec3> verts;
   std::vector<int> tris;
   std::vector<unsigned char> walkable_tri;  // 1: from a walkable source
-  for (NavMeshSource* s : world().find_objects_of_type<NavMeshSource>()) {
-    if (!s->enabled()) continue;
-    s->append_world_triangles(verts, tris);
-    walkable_tri.resize(tris.size() / 3, s->walkable ? 1 : 0);
-  }
-  bool any_walkable = std::find(walkable_tri.begin(), walkable_tri.end(), 1) != walkable_tri.end();
-  for (const Vec3& v : verts)
-    if (!is_finite(v)) {
-      log_error("Navigation mesh bake skipped: a source has a position that is not finite");
-      any_walkable = false;
-      break;
+  struct Column {
+    Vec3 lo, hi;
+    bool walkable;
+  };
+  std::vector<Column> columns;
+  Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  bool any_walkable = false, finite = true;
+  for (NavMeshSource* src : world().find_objects_of_type<NavMeshSource>()) {
+    if (!src->enabled()) continue;
+    const size_t first = verts.size();
+    src->append_world_triangles(verts, tris);
+    for (size_t i = first; i < verts.size(); ++i) {
+      finite = finite && is_finite(verts[i]);
+      lo = glm::min(lo, verts[i]);
+      hi = glm::max(hi, verts[i]);
     }
-  if (!any_walkable) return finish(false);
+    if (first == verts.size()) continue;
+    any_walkable = any_walkable || src->walkable;
+    if (src->shape == NavMeshSource::Shape::Box && axis_aligned(src->transform().local_to_world())) {
+      Column c{verts[first], verts[first], src->walkable};
+      for (size_t i = first; i < verts.size(); ++i) {
+        c.lo = glm::min(c.lo, verts[i]);
+        c.hi = glm::max(c.hi, verts[i]);
+      }
+      columns.push_back(c);
+      verts.resize(first);
+      tris.resize(walkable_tri.size() * 3);
+      continue;
+    }
+    walkable_tri.resize(tris.size() / 3, src->walkable ? 1 : 0);
+  }
+  if (!finite) return finish(false, kNotFinite);
+  if (!any_walkable) return finish(false, kNoGeometry);
 
   const NavBakeSettings s = validated(settings);
+  Hasher key;
+  key.bytes(&s, sizeof s);
+  key.vec(verts);
+  key.vec(tris);
+  key.vec(walkable_tri);
+  for (const Column& c : columns) {  // field by field: the struct has padding
+    key.bytes(&c.lo, sizeof c.lo);
+    key.bytes(&c.hi, sizeof c.hi);
+    key.bytes(&c.walkable, sizeof c.walkable);
+  }
+  if (cache_bakes && !impl_->cache.empty() && impl_->cache_key == key.h) {
+    last_bake_cached_ = true;
+    return finish(impl_->install(impl_->cache, impl_->cache_polys));
+  }
+  last_bake_cached_ = false;
+
   const int nverts = static_cast<int>(verts.size());
   const int ntris = static_cast<int>(tris.size() / 3);
-  const float* vf = &verts[0].x;
+  const float* vf = verts.empty() ? nullptr : &verts[0].x;
 
   rcConfig cfg{};
   cfg.cs = s.cell_size;
@@ -154,7 +254,8 @@ bool NavService::bake() {
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = cfg.cs * 6.0f;
   cfg.detailSampleMaxError = cfg.ch;
-  rcCalcBounds(vf, nverts, cfg.bmin, cfg.bmax);
+  std::copy(&lo.x, &lo.x + 3, cfg.bmin);
+  std::copy(&hi.x, &hi.x + 3, cfg.bmax);
   cfg.bmax[1] += s.agent_height;  // head room above the highest floor
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
@@ -167,8 +268,26 @@ bool NavService::bake() {
   // Slope marking, run per triangle so that obstacle triangles stay unwalkable.
   for (int t = 0; t < ntris; ++t)
     if (walkable_tri[t]) rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, vf, nverts, &tris[t * 3], 1, &areas[t]);
-  if (!rcRasterizeTriangles(&ctx, vf, nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
+  if (ntris > 0 &&
+      !rcRasterizeTriangles(&ctx, vf, nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
     return finish(false);
+  // Columns cover the cells they overlap, from floor(bottom) to ceil(top) like the rasterizer.
+  const float ics = 1.0f / cfg.cs, ich = 1.0f / cfg.ch;
+  for (const Column& c : columns) {
+    const int x0 = std::max(0, static_cast<int>(std::floor((c.lo.x - cfg.bmin[0]) * ics)));
+    const int x1 = std::min(cfg.width - 1, static_cast<int>(std::ceil((c.hi.x - cfg.bmin[0]) * ics)) - 1);
+    const int z0 = std::max(0, static_cast<int>(std::floor((c.lo.z - cfg.bmin[2]) * ics)));
+    const int z1 = std::min(cfg.height - 1, static_cast<int>(std::ceil((c.hi.z - cfg.bmin[2]) * ics)) - 1);
+    const int smin = std::clamp(static_cast<int>(std::floor((c.lo.y - cfg.bmin[1]) * ich)), 0, RC_SPAN_MAX_HEIGHT);
+    const int smax =
+        std::clamp(static_cast<int>(std::ceil((c.hi.y - cfg.bmin[1]) * ich)), smin + 1, RC_SPAN_MAX_HEIGHT);
+    const unsigned char area = c.walkable && cfg.walkableSlopeAngle > 0.0f ? RC_WALKABLE_AREA : RC_NULL_AREA;
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x)
+        if (!rcAddSpan(&ctx, *solid, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
+                       area, cfg.walkableClimb))
+          return finish(false);
+  }
 
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -185,6 +304,7 @@ bool NavService::bake() {
   std::unique_ptr<rcContourSet, ContourDel> cset(rcAllocContourSet());
   if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
     return finish(false);
+  if (cset->nconts == 0) return finish(false, kNoGeometry);
   std::unique_ptr<rcPolyMesh, PolyMeshDel> pmesh(rcAllocPolyMesh());
   if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return finish(false);
   std::unique_ptr<rcPolyMeshDetail, DetailDel> dmesh(rcAllocPolyMeshDetail());
@@ -193,7 +313,7 @@ bool NavService::bake() {
     return finish(false);
   chf.reset();
   cset.reset();
-  if (pmesh->npolys == 0) return finish(false);
+  if (pmesh->npolys == 0) return finish(false, kNoGeometry);
 
   for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
@@ -222,24 +342,14 @@ bool NavService::bake() {
   unsigned char* data = nullptr;
   int data_size = 0;
   if (!dtCreateNavMeshData(&params, &data, &data_size)) return finish(false);
-  dtNavMesh* mesh = dtAllocNavMesh();
-  if (!mesh || dtStatusFailed(mesh->init(data, data_size, DT_TILE_FREE_DATA))) {
-    if (mesh) dtFreeNavMesh(mesh);
-    else dtFree(data);
-    return finish(false);
+  std::vector<unsigned char> blob(data, data + data_size);
+  dtFree(data);
+  if (!impl_->install(blob, pmesh->npolys)) return finish(false);
+  if (cache_bakes) {
+    impl_->cache = std::move(blob);
+    impl_->cache_key = key.h;
+    impl_->cache_polys = pmesh->npolys;
   }
-  dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  if (!query || dtStatusFailed(query->init(mesh, kMaxQueryNodes))) {
-    if (query) dtFreeNavMeshQuery(query);
-    dtFreeNavMesh(mesh);
-    return finish(false);
-  }
-  impl_->mesh = mesh;
-  impl_->query = query;
-  impl_->polys = pmesh->npolys;
-  impl_->bmin = to_vec(pmesh->bmin);
-  impl_->bmax = to_vec(pmesh->bmax);
-  ++generation_;
   return finish(true);
 }
 

@@ -27,7 +27,7 @@ struct NavBakeSettings {
   float agent_height = 1.8f;    // metres of head room needed above a walkable surface [Limit: > 0]
   float max_climb = 0.4f;       // highest step walked up or down, metres [Limit: >= 0]
   float max_slope = 45.0f;      // steepest walkable slope, degrees [Limit: 0..89]
-  float cell_size = 0.15f;      // horizontal voxel size, metres; smaller is finer and slower [Limit: > 0]
+  float cell_size = 0.1f;       // horizontal voxel size, metres; smaller is finer and slower [Limit: > 0]
   float cell_height = 0.1f;     // vertical voxel size, metres [Limit: > 0]
   float min_island_area = 1.0f; // walkable islands smaller than this (m²) are dropped (table tops)
 };
@@ -61,6 +61,9 @@ class NavService : public Service {
   ~NavService() override;
 
   NavBakeSettings settings;
+  // Keep the last bake and reuse it when a bake sees the same geometry and settings (a scene
+  // reloaded for the next day bakes in no time).
+  bool cache_bakes = true;
 
   // Bakes from every enabled NavMeshSource of an active object. Returns has_mesh(). With no
   // walkable geometry it logs one error and leaves an empty mesh (queries then find nothing).
@@ -71,6 +74,8 @@ class NavService : public Service {
   int polygon_count();
   // Milliseconds the last bake took (0 before any bake).
   double last_bake_ms() const { return last_bake_ms_; }
+  // True when the last bake reused the cached mesh.
+  bool last_bake_cached() const { return last_bake_cached_; }
   // Bumped by each bake or clear; agents re-plan when it changes.
   uint64_t generation() const { return generation_; }
 
@@ -113,6 +118,7 @@ class NavService : public Service {
   bool scene_baked_ = false;  // the current scene's build baked the mesh
   uint64_t generation_ = 0;
   double last_bake_ms_ = 0.0;
+  bool last_bake_cached_ = false;
 };
 
 }  // namespace engine

@@ -300,3 +300,29 @@ TEST(NavAgentTest, TimeScaleZeroAndDisablingFreezeTheAgent) {
   EXPECT_TRUE(a.has_path());
   EXPECT_EQ(glm::length(a.velocity()), 0.0f);
 }
+
+TEST(NavServiceTest, UnchangedGeometryReusesTheCachedBake) {
+  TestWorld w;
+  floor_with_wall(w);
+  GameObject& crate = box(w, "Crate", Vec3(-4.0f, 0.5f, 3.0f), Vec3(1.0f), false, Vec3(0.0f, 30.0f, 0.0f));
+  NavService& nav = w->service<NavService>();
+  ASSERT_TRUE(nav.bake());
+  EXPECT_FALSE(nav.last_bake_cached());
+  const int polys = nav.polygon_count();
+  const float length = nav.find_path(Vec3(-5.0f, 0.0f, 0.0f), Vec3(5.0f, 0.0f, 0.0f)).length();
+
+  ASSERT_TRUE(nav.bake());
+  EXPECT_TRUE(nav.last_bake_cached());
+  EXPECT_EQ(nav.polygon_count(), polys);
+  EXPECT_FLOAT_EQ(nav.find_path(Vec3(-5.0f, 0.0f, 0.0f), Vec3(5.0f, 0.0f, 0.0f)).length(), length);
+
+  crate.transform().set_position(Vec3(-4.0f, 0.5f, -3.0f));
+  ASSERT_TRUE(nav.bake());
+  EXPECT_FALSE(nav.last_bake_cached());
+  // The wall removed, the way is straight.
+  w.world().find("Wall")->get_component<NavMeshSource>()->set_enabled(false);
+  ASSERT_TRUE(nav.bake());
+  EXPECT_FALSE(nav.last_bake_cached());
+  EXPECT_NEAR(nav.find_path(Vec3(-5.0f, 0.0f, 0.0f), Vec3(5.0f, 0.0f, 0.0f)).length(), 10.0f, 0.05f);
+  EXPECT_EQ(w.log().errors(), 0);
+}
