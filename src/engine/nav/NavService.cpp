@@ -28,6 +28,9 @@ constexpr const char* kNoGeometry =
     "Navigation mesh bake found no walkable geometry; the navigation mesh is empty";
 constexpr const char* kNotFinite =
     "Navigation mesh bake skipped: a source has a position that is not finite; the navigation mesh is empty";
+constexpr float kMaxCells = 8192.0f;  // per side of the bake grid
+constexpr const char* kTooLarge =
+    "Navigation mesh bake skipped: the sources span too large an area for the cell size; the navigation mesh is empty";
 constexpr const char* kBakeFailed = "Navigation mesh bake failed; the navigation mesh is empty";
 
 struct HeightfieldDel { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
@@ -220,6 +223,11 @@ bool NavService::bake() {
   if (!any_walkable) return finish(false, kNoGeometry);
 
   const NavBakeSettings s = validated(settings);
+  // Recast's grid is one tile: refuse extents that would need an absurd one (bad data).
+  const Vec3 extent = hi - lo;
+  if (extent.x / s.cell_size > kMaxCells || extent.z / s.cell_size > kMaxCells ||
+      (extent.y + s.agent_height) / s.cell_height > RC_SPAN_MAX_HEIGHT)
+    return finish(false, kTooLarge);
   Hasher key;
   key.bytes(&s, sizeof s);
   key.vec(verts);

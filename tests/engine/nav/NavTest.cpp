@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/core/Engine.h"
@@ -156,15 +157,27 @@ TEST(NavAgentTest, ClimbsARotatedRampOntoAPlatform) {
 TEST(NavServiceTest, BakeWithoutWalkableGeometryLogsOnceAndQueriesFindNothing) {
   struct Case {
     const char* what;
-    bool add_obstacle;
+    std::function<void(TestWorld&)> make;
+    const char* error;
   };
-  for (Case c : {Case{"no sources", false}, Case{"only an obstacle", true}}) {
+  const Case cases[] = {
+      {"no sources", [](TestWorld&) {}, kNoGeometry},
+      {"only an obstacle", [](TestWorld& w) { box(w, "Crate", Vec3(0.0f), Vec3(4.0f), false); }, kNoGeometry},
+      {"a floor too small to stand on", [](TestWorld& w) { box(w, "Shelf", Vec3(0.0f), Vec3(0.5f, 0.1f, 0.5f)); },
+       kNoGeometry},
+      {"a source scaled to NaN",
+       [](TestWorld& w) { box(w, "Bad", Vec3(0.0f), Vec3(std::numeric_limits<float>::quiet_NaN())); },
+       "a source has a position that is not finite"},
+      {"a floor 100 km wide", [](TestWorld& w) { box(w, "Huge", Vec3(0.0f), Vec3(1e5f, 0.2f, 1e5f)); },
+       "too large an area"},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestWorld w;
-    if (c.add_obstacle) box(w, "Crate", Vec3(0.0f), Vec3(4.0f), false);
+    c.make(w);
     NavService& nav = w->service<NavService>();
     EXPECT_FALSE(nav.bake());
-    EXPECT_EQ(w.log().count(LogLevel::Error, kNoGeometry), 1);
+    EXPECT_EQ(w.log().count_containing(c.error), 1);
     EXPECT_EQ(w.log().errors(), 1);
     EXPECT_FALSE(nav.has_mesh());
     EXPECT_EQ(nav.polygon_count(), 0);
