@@ -76,7 +76,13 @@ bool NavAgent::place(Vec3 foot) {
   Vec3 on_mesh;
   const unsigned int ref = svc.nearest_poly(foot, kPlaceExtents, &on_mesh);
   if (!ref) {
+    // Off the mesh there is no path; a destination already asked for (replan_) is taken up
+    // again once the agent stands on the mesh.
     log_off_mesh_once();
+    has_path_ = false;
+    remaining_ = std::numeric_limits<float>::infinity();
+    current_speed_ = 0.0f;
+    velocity_ = Vec3(0.0f);
     return false;
   }
   logged_off_mesh_ = false;
@@ -219,10 +225,7 @@ void NavAgent::step(float dt) {
   const bool moved = !std::isnan(last_written_.x) && distance(here, last_written_) > kMovedEpsilon;
   if (!state_->placed || generation_ != svc.generation() || moved) {
     if (has_path_) replan_ = true;
-    if (!place(foot)) {
-      velocity_ = Vec3(0.0f);
-      return;
-    }
+    if (!place(foot)) return;
   }
   if (replan_) {
     replan_ = false;

@@ -15,7 +15,9 @@ namespace engine {
 //
 // Paths are computed synchronously in set_destination, so path_pending() is false after the
 // call returns. Moving the object from outside (set_position) is followed: the agent
-// re-places itself there and re-plans to its destination.
+// re-places itself there and re-plans to its destination. An agent off the mesh (no mesh, or
+// more than 1 m from it) logs one error, has no path and stays put; back on the mesh it
+// resumes toward its destination. After a re-bake agents re-plan on their own.
 // Disabled (or on an inactive object) the agent does not move but keeps its destination; when
 // enabled again it re-plans from where it stands.
 class NavAgent : public Behaviour {
@@ -45,7 +47,8 @@ class NavAgent : public Behaviour {
   // True when the current path reaches the destination's mesh point (not a partial path).
   bool path_complete() const { return has_path_ && path_complete_; }
   // Distance along the path from the agent to the path's end. Infinity when there is no path
-  // (never set, reset_path, warp, or no mesh). At the end it is <= stopping_distance.
+  // (never set, reset_path, warp, off the mesh). At the end it is <= stopping_distance, and
+  // has_path() stays true there until a new destination, reset_path or warp.
   float remaining_distance() const;
   // Velocity of the last frame's motion, m/s (zero while stopped, arrived or frozen).
   Vec3 velocity() const { return velocity_; }

@@ -264,6 +264,23 @@ TEST(NavAgentTest, AgentWithoutAMeshLogsOnceAndStays) {
   }
 }
 
+TEST(NavAgentTest, CarriedOffTheMeshAndBackItResumesItsDestination) {
+  TestWorld w;
+  box(w, "Floor", Vec3(0.0f, -0.1f, 0.0f), Vec3(20.0f, 0.2f, 20.0f));
+  NavAgent& a = agent_at(w, Vec3(-8.0f, 0.0f, 0.0f));
+  ASSERT_TRUE(a.set_destination(Vec3(8.0f, 0.0f, 0.0f)));
+  w.step(10);
+  a.transform().set_position(Vec3(0.0f, 40.0f, 0.0f));  // lifted away by something else
+  w.step(30);
+  EXPECT_EQ(a.transform().position(), Vec3(0.0f, 40.0f, 0.0f));
+  EXPECT_FALSE(a.has_path());
+  EXPECT_EQ(w.log().count_containing(kOffMesh), 1);
+  a.transform().set_position(Vec3(0.0f, 0.0f, 3.0f));
+  ASSERT_TRUE(w.step_until([&] { return a.remaining_distance() <= a.stopping_distance; }, 600));
+  EXPECT_NEAR(distance(a.transform().position(), Vec3(8.0f, 0.0f, 0.0f)), 0.0f, 0.05f);
+  EXPECT_EQ(w.log().count_containing(kOffMesh), 1);
+}
+
 TEST(NavAgentTest, NonFiniteInputsAreLoggedAndIgnored) {
   TestWorld w;
   box(w, "Floor", Vec3(0.0f, -0.1f, 0.0f), Vec3(20.0f, 0.2f, 20.0f));
