@@ -23,7 +23,9 @@ namespace engine {
 
 // Bake settings, validated once per bake (values below their limit are raised to it).
 struct NavBakeSettings {
-  float agent_radius = 0.4f;    // metres kept clear of walls and edges [Limit: > 0]
+  // Metres kept clear of walls and edges [Limit: > 0]. Openings narrower than about
+  // 2 x radius + 2 cells (1.0 m with the defaults) are closed to agents.
+  float agent_radius = 0.4f;
   float agent_height = 1.8f;    // metres of head room needed above a walkable surface [Limit: > 0]
   float max_climb = 0.4f;       // highest step walked up or down, metres [Limit: >= 0]
   float max_slope = 45.0f;      // steepest walkable slope, degrees [Limit: 0..89]
@@ -61,8 +63,8 @@ class NavService : public Service {
   ~NavService() override;
 
   NavBakeSettings settings;
-  // Keep the last bake and reuse it when a bake sees the same geometry and settings (a scene
-  // reloaded for the next day bakes in no time).
+  // Keep the last bake and reuse it when a bake sees the same geometry and settings (reloading
+  // an unchanged scene costs no bake).
   bool cache_bakes = true;
 
   // Bakes from every enabled NavMeshSource of an active object. Returns has_mesh(). With no
