@@ -1,0 +1,116 @@
+#include "engine/kits/FirstPersonCharacter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/CharacterController.h"
+
+namespace engine {
+
+Ref<FirstPersonCharacter> FirstPersonCharacter::current_;
+
+struct FirstPersonCharacterStatics {
+  static void reset() { FirstPersonCharacter::current_.reset(); }
+};
+HE_STATICS_RESET({ FirstPersonCharacterStatics::reset(); });
+
+namespace {
+
+constexpr float kReferenceHeight = 720.0f;
+
+float signed_angle(float degrees) {
+  float a = std::fmod(degrees, 360.0f);
+  if (a > 180.0f) a -= 360.0f;
+  if (a <= -180.0f) a += 360.0f;
+  return a;
+}
+
+Vec3 flat(Vec3 v) {
+  v.y = 0.0f;
+  float len = glm::length(v);
+  return len > 1e-6f ? v / len : Vec3(0.0f);
+}
+
+}  // namespace
+
+void FirstPersonCharacter::awake() {
+  yaw_ = signed_angle(transform().euler_angles().y);
+  if (GameObject* cam = camera.get()) pitch_ = signed_angle(cam->transform().local_euler_angles().x);
+}
+
+void FirstPersonCharacter::on_enable() { current_.reset(this); }
+
+void FirstPersonCharacter::on_disable() {
+  if (current_.get() == this) current_.reset();
+}
+
+void FirstPersonCharacter::on_destroy() {
+  if (current_.get() == this) current_.reset();
+}
+
+void FirstPersonCharacter::look(Vec2 pixels) {
+  if (pixels == Vec2(0.0f) || !std::isfinite(pixels.x) || !std::isfinite(pixels.y)) return;
+  float screen_h = std::max(Input::screen_size().y, 1.0f);
+  float k = look_degrees_per_pixel * std::max(aim_sensitivity, 0.0f) * (kReferenceHeight / screen_h);
+  float dyaw = pixels.x * k;
+  float dpitch = pixels.y * k * (invert_y ? -1.0f : 1.0f);
+  // Yaw about the world up axis, from wherever the body is turned now.
+  if (dyaw != 0.0f) transform().set_rotation(glm::angleAxis(glm::radians(dyaw), kUp) * transform().rotation());
+  yaw_ = signed_angle(transform().euler_angles().y);
+  if (GameObject* cam = camera.get()) {
+    Vec3 e = cam->transform().local_euler_angles();
+    float p = std::clamp(signed_angle(e.x) + dpitch, min_pitch, max_pitch);
+    cam->transform().set_local_euler_angles(Vec3(p, e.y, e.z));
+    pitch_ = p;
+  }
+}
+
+void FirstPersonCharacter::set_look(float yaw, float pitch) {
+  transform().set_rotation(quat_from_euler(Vec3(0.0f, yaw, 0.0f)));
+  yaw_ = signed_angle(yaw);
+  pitch_ = std::clamp(pitch, min_pitch, max_pitch);
+  if (GameObject* cam = camera.get()) {
+    Vec3 e = cam->transform().local_euler_angles();
+    cam->transform().set_local_euler_angles(Vec3(pitch_, e.y, e.z));
+  }
+}
+
+void FirstPersonCharacter::update() {
+  World& w = world();
+  // A paused game (time scale 0) neither turns nor walks.
+  if (w.time_scale() <= 0.0f) return;
+
+  // Look: drags of pointers nothing claimed (the UI and the stick claim theirs).
+  Vec2 drag(0.0f);
+  for (const Pointer& p : Input::pointers()) {
+    if (p.phase != PointerPhase::Moved || Input::is_pointer_claimed(p.id)) continue;
+    if (mouse_look && p.is_mouse()) continue;  // counted in the mouse movement below
+    drag += p.delta;
+  }
+  if (mouse_look) drag += Input::mouse_delta();
+  look(drag);
+
+  // Walk along the body's flattened forward and right.
+  Vec2 in(Input::get_axis(horizontal_axis), Input::get_axis(vertical_axis));
+  float len = glm::length(in);
+  if (len > 1.0f) in /= len;
+  float dt = w.dt();
+  Vec3 step = (flat(transform().right()) * in.x + flat(transform().forward()) * in.y) * walk_speed * dt;
+
+  CharacterController* cc = get_component<CharacterController>();
+  if (cc && cc->is_active_and_enabled()) {
+    vertical_speed_ -= gravity * dt;
+    uint32_t flags = cc->move(step + kUp * (vertical_speed_ * dt));
+    // Grounded: keep a small downward push so the next move still finds the ground.
+    if ((flags & kCollidedBelow) && vertical_speed_ < 0.0f) vertical_speed_ = -2.0f;
+    if ((flags & kCollidedAbove) && vertical_speed_ > 0.0f) vertical_speed_ = 0.0f;
+  } else if (step != Vec3(0.0f)) {
+    transform().translate(step);
+  }
+}
+
+}  // namespace engine
