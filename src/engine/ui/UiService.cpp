@@ -224,8 +224,17 @@ void UiService::add_label(const ScreenRect& rect, std::string_view text, const G
 int UiService::label_count() const { return static_cast<int>(s_->labels.size()); }
 
 void UiService::scene_unloading() {
+  // Input forgets its pointers and claims here; presses on controls that survive the load
+  // (marked to stay) end without a click.
+  for (auto& t : s_->tracks)
+    if (PointerHandler* h = t.handler.get()) {
+      --h->presses_;
+      h->on_pointer_cancel();
+    }
   s_->tracks.clear();
+  if (Dropdown* d = s_->open_dropdown.get()) d->hide_list();
   s_->open_dropdown.reset();
+  if (PointerHandler* h = s_->hovered.get()) h->hovered_ = false;
   s_->hovered.reset();
 }
 

@@ -110,6 +110,24 @@ TEST_F(ButtonTest, PressedStateTintsItsImageAndEndsWhenDisabledMidPress) {
   EXPECT_EQ(b.state(), Selectable::State::Normal);
 }
 
+TEST_F(ButtonTest, APressHeldAcrossASceneLoadEndsWithoutAClick) {
+  World::register_scene("UiTestNext", 90, [](World&) {});
+  canvas_object->dont_destroy_on_load();
+  int clicks = 0;
+  Button& b = button(*canvas_object, "Button", kCenter, Vec2(200.0f, 80.0f), &clicks);
+  input.pointer_down(0, kCenter);
+  tw.step();
+  ASSERT_TRUE(b.pressed());
+  tw->load_scene("UiTestNext");
+  tw.step();
+  EXPECT_FALSE(b.pressed());
+  input.pointer_up(0);
+  tw.step();
+  EXPECT_EQ(clicks, 0);
+  tap(kCenter);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ButtonTest, ListenersRunInOrderAndMayChangeTheSceneDuringTheClick) {
   std::vector<int> order;
   Button& b = button(*canvas_object, "Button", kCenter, Vec2(200.0f, 80.0f), nullptr);
