@@ -163,15 +163,17 @@ void Detection::update() {
   if (!camera) return;  // no view, nothing to aim at
   ray = camera->viewport_point_to_ray(engine::Vec3(0.5f, 0.5f, 0.0f));
   std::optional<engine::RaycastHit> found = world().service<engine::PhysicsWorld>().raycast(ray, Reach);
-  // Nothing within reach: every prompt and request keeps its value.
-  if (!found) return;
+  if (!found || !found->collider) {
+    // Nothing within reach: every prompt and request keeps its value.
+    hit = {};
+    return;
+  }
   hit.collider = found->collider;
-  hit.gameObject = found->game_object;
+  hit.gameObject = &found->collider->game_object();
   hit.point = found->point;
   hit.distance = found->distance;
-  if (GameObject* target = hit.gameObject.get()) Dispatch(*target);
-  // A debug line of length Reach along `ray` in DebugRayColor would be drawn here; release
-  // builds draw none.
+  Dispatch(found->collider->game_object());
+  // The ray is kept in `ray` with DebugRayColor for a debug overlay; nothing is drawn in play.
 }
 
 void Detection::Dispatch(GameObject& target) {

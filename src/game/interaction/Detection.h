@@ -49,7 +49,7 @@ class Detection : public engine::Behaviour {
   // ---- Targeting
   float Reach = 4.0f;  // longest targeting ray, world units
   engine::Ray ray;     // this frame's ray
-  DetectionHit hit;    // this frame's hit (stale when the ray hit nothing)
+  DetectionHit hit;    // this frame's hit (empty when the ray hit nothing)
 
   // ---- Requests and aim state
   bool pickUp = false;      // pick-up request (pick-up button); cleared by the action that uses it

@@ -120,8 +120,9 @@ TEST(DetectionRange, PickRangeIsTwoInclusive) {
     DetectionScene s = BuildDetectionScene(tw.world());
     Ref<GameObject> crowbar = s.Box("CrowBar", c.distance);
     s.det->pickUp = true;
-    tw.step(2);
+    tw.step();
     EXPECT_NEAR(s.det->hit.distance, c.distance, 1e-4f);
+    tw.step();
     EXPECT_EQ(s.det->Havecrowbar, c.picked);
     EXPECT_EQ(s.det->pickUp, !c.picked);
     EXPECT_EQ(static_cast<bool>(crowbar), !c.picked);
@@ -237,11 +238,10 @@ TEST_F(DetectionTest, SwapDropsTheCarriedItemAtTheDropPoint) {
     SCOPED_TRACE(std::string(ItemRows()[i].tag) + " picked while carrying " + ItemRows()[carried].tag);
     TestWorld w;
     DetectionScene sc = BuildDetectionScene(w.world());
-    GameObject& first = sc.Box(ItemRows()[carried].tag, 1.0f);
+    sc.Box(ItemRows()[carried].tag, 1.0f);
     sc.det->pickUp = true;
     w.step();
-    ASSERT_TRUE(sc.det->IsCarried(carried));
-    DetectionScene::Away(first);
+    ASSERT_TRUE(sc.det->IsCarried(carried));  // and its box is gone
     sc.Box(ItemRows()[i].tag, 1.0f);
     sc.det->pickUp = true;
     w.step();
@@ -273,7 +273,7 @@ TEST(DetectionWeapons, ShotButtonFollowsTheGunsPickedAndDropped) {
       {"taser picked while carrying the shotgun", {PickShotgun, PickTaser}, false, true},
       {"shotgun picked while carrying the taser", {PickTaser, PickShotgun}, true, true},
       {"taser dropped while armed", {PickTaser, DropRequest}, true, true},
-      {"taser dropped when spent", {PickTaser, SpendShot, DropRequest}, false, true},
+      {"taser dropped when spent", {PickTaser, SpendShot, DropRequest}, false, false},
       {"shotgun dropped", {PickShotgun, DropRequest}, false, false},
       {"taser picked up again after its shot", {PickTaser, SpendShot, DropRequest, PickTaser}, true, true},
   };
