@@ -1,0 +1,1 @@
+#include "game/avatar/ChestBox.h"
