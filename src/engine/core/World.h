@@ -101,6 +101,8 @@ class World {
   float fixed_dt() const { return options_.fixed_dt; }
   uint64_t frame_count() const { return frame_; }
   bool in_fixed_step() const { return in_fixed_step_; }
+  // Inside frame(): false during a scene load applied after the frame and while the world is torn down.
+  bool in_frame() const { return in_frame_; }
 
   // Runs one frame of `unscaled_dt` seconds of real time.
   void frame(float unscaled_dt);

@@ -56,6 +56,7 @@ class CharacterController : public Collider {
   Bounds compute_bounds() const override;
 
  private:
+  struct MoveState;
   float height_ = 2.0f;
   float radius_ = 0.5f;
   float step_offset_ = 0.3f;

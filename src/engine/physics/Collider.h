@@ -62,6 +62,8 @@ class Collider : public Behaviour {
   virtual Bounds compute_bounds() const = 0;
   // Subclasses call this whenever a size changes.
   void shape_changed();
+  // The physics service while the collider takes part (else null).
+  PhysicsWorld* physics() const { return physics_; }
 
  private:
   friend class PhysicsWorld;
