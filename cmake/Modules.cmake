@@ -15,17 +15,22 @@ endfunction()
 
 # he_tests(<target> DEPS <libs...>)
 #   One GoogleTest program made of every .cpp in the calling folder, run through CTest.
+#   NO_LEAK_CHECK: leak detection off (GL drivers leave allocations behind at exit).
 function(he_tests target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "" "DEPS" ${ARGN})
+
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(${target} ${sources})
+  add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
+  if(ARG_NO_LEAK_CHECK)
+    target_compile_definitions(${target} PRIVATE HE_NO_LEAK_CHECK=1)
+  endif()
   target_compile_options(${target} PRIVATE ${HE_WARNINGS})
   target_link_libraries(${target} PRIVATE he_test_support ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # he_bench(<target> SOURCES <files...> DEPS <libs...>)
