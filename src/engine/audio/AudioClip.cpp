@@ -31,17 +31,17 @@ ClipRef AudioClip::create(std::string name, int channels, int sample_rate, std::
 
 ClipRef AudioClip::load_wav(const std::filesystem::path& path) {
   const std::string file = path.string();
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav_format{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+  if (!SDL_LoadWAV(file.c_str(), &wav_format, &data, &length)) {
     log_error("Audio: cannot load '" + file + "': " + SDL_GetError());
     return nullptr;
   }
-  const int out_channels = spec.channels >= 2 ? 2 : 1;
+  const int out_channels = wav_format.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                        static_cast<Uint8>(out_channels), spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_F32SYS,
+                        static_cast<Uint8>(out_channels), wav_format.freq) < 0) {
     log_error("Audio: cannot convert '" + file + "': " + SDL_GetError());
     SDL_FreeWAV(data);
     return nullptr;
@@ -61,7 +61,7 @@ ClipRef AudioClip::load_wav(const std::filesystem::path& path) {
   }
   std::vector<float> samples(bytes / sizeof(float));
   std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-  return create(path.stem().string(), out_channels, spec.freq, std::move(samples));
+  return create(path.stem().string(), out_channels, wav_format.freq, std::move(samples));
 }
 
 }  // namespace engine
