@@ -1,0 +1,721 @@
+#include "engine/render/Renderer.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlUtil.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/UiDraw.h"
+#include "engine/render/UiPainter.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxShaderLights = 8;
+constexpr int kPrimitiveCount = 6;
+
+const char* kSceneVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 i_m0;
+layout(location = 4) in vec4 i_m1;
+layout(location = 5) in vec4 i_m2;
+layout(location = 6) in vec4 i_m3;
+layout(location = 7) in vec3 i_n0;
+layout(location = 8) in vec3 i_n1;
+layout(location = 9) in vec3 i_n2;
+layout(location = 10) in vec4 i_color;
+layout(location = 11) in vec4 i_emission;
+layout(location = 12) in vec4 i_uv;
+uniform mat4 u_view_proj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_emission;
+void main() {
+  vec4 world = mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0);
+  v_world = world.xyz;
+  v_normal = mat3(i_n0, i_n1, i_n2) * a_normal;
+  v_uv = a_uv * i_uv.xy + i_uv.zw;
+  v_color = i_color;
+  v_emission = i_emission;
+  gl_Position = u_view_proj * world;
+}
+)";
+
+const char* kSceneFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_emission;
+uniform sampler2D u_tex;
+uniform vec3 u_camera;
+uniform vec3 u_ambient;
+uniform int u_light_count;
+uniform vec4 u_light_pos[8];    // position, type (0 point, 1 spot, 2 directional)
+uniform vec4 u_light_dir[8];    // direction it shines, range
+uniform vec4 u_light_color[8];  // colour * intensity, unused
+uniform vec4 u_light_cone[8];   // cos of the outer and inner half angles
+uniform vec4 u_fog;             // start, end, on, unused
+uniform vec3 u_fog_color;
+layout(location = 0) out vec4 o_color;
+void main() {
+  vec4 base = texture(u_tex, vec2(v_uv.x, 1.0 - v_uv.y)) * v_color;
+  vec3 color = base.rgb;
+  if (v_emission.w < 0.5) {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 to_eye = normalize(u_camera - v_world);
+    vec3 diffuse = u_ambient;
+    vec3 specular = vec3(0.0);
+    for (int i = 0; i < u_light_count; ++i) {
+      vec3 l;
+      float att = 1.0;
+      if (u_light_pos[i].w > 1.5) {
+        l = -u_light_dir[i].xyz;
+      } else {
+        vec3 d = u_light_pos[i].xyz - v_world;
+        float dist = max(length(d), 1e-4);
+        l = d / dist;
+        float x = dist / u_light_dir[i].w;
+        att = clamp(1.0 - x * x, 0.0, 1.0);
+        att = att * att / (1.0 + 4.0 * x * x);
+        if (u_light_pos[i].w > 0.5)
+          att *= smoothstep(u_light_cone[i].x, u_light_cone[i].y, dot(-l, u_light_dir[i].xyz));
+      }
+      float ndl = max(dot(n, l), 0.0);
+      diffuse += u_light_color[i].rgb * (ndl * att);
+      if (ndl > 0.0) {
+        vec3 h = normalize(l + to_eye);
+        specular += u_light_color[i].rgb * (pow(max(dot(n, h), 0.0), 32.0) * att * 0.2);
+      }
+    }
+    color = base.rgb * diffuse + specular;
+  }
+  color += v_emission.rgb;
+  if (u_fog.z > 0.5) {
+    float dist = length(u_camera - v_world);
+    float f = clamp((u_fog.y - dist) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
+    color = mix(u_fog_color, color, f);
+  }
+  o_color = vec4(color, base.a);
+}
+)";
+
+// Per-instance data, matching attributes 3..12.
+struct Instance {
+  float model[16];
+  float normal[9];
+  float color[4];
+  float emission[4];  // rgb, unlit flag
+  float uv[4];        // tiling, offset
+};
+static_assert(sizeof(Instance) == 37 * sizeof(float));
+
+struct Mesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei index_count = 0;
+  float radius = 0.0f;
+};
+
+struct BatchKey {
+  int primitive;
+  const Texture* texture;
+  bool operator==(const BatchKey&) const = default;
+};
+struct BatchKeyHash {
+  size_t operator()(const BatchKey& k) const {
+    return std::hash<const void*>()(k.texture) * 31 + static_cast<size_t>(k.primitive);
+  }
+};
+
+struct Batch {
+  BatchKey key;
+  TexturePtr texture;  // keeps the texture alive while the frame draws
+  bool transparent = false;
+  std::vector<std::pair<float, Instance>> items;  // distance to the camera, data
+};
+
+struct Target {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0, samples = 0;
+  void release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteRenderbuffers(1, &color);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    fbo = color = depth = 0;
+    width = height = samples = 0;
+  }
+  // (Re)makes the target at this size; false when the driver refuses it.
+  bool ensure(int w, int h, int s, bool with_depth) {
+    if (fbo && w == width && h == height && s == samples) return true;
+    release();
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    if (s > 0) {
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+    } else {
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    if (with_depth) {
+      glGenRenderbuffers(1, &depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, depth);
+      if (s > 0) {
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
+      } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+      }
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    width = w;
+    height = h;
+    samples = s;
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+};
+
+void copy_mat4(const Mat4& m, float* out) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) out[c * 4 + r] = m[c][r];
+}
+
+// The six planes of a view-projection matrix (a, b, c, d with inside >= 0), for sphere tests.
+std::array<Vec4, 6> frustum_planes(const Mat4& vp) {
+  Mat4 t = glm::transpose(vp);
+  std::array<Vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (Vec4& plane : p) plane /= glm::length(Vec3(plane));
+  return p;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  World& world;
+  std::unique_ptr<Window> window;
+  bool gles = false;
+  GLuint program = 0;
+  GLint u_view_proj = -1, u_tex = -1, u_camera = -1, u_ambient = -1, u_light_count = -1, u_light_pos = -1,
+        u_light_dir = -1, u_light_color = -1, u_light_cone = -1, u_fog = -1, u_fog_color = -1;
+  std::array<Mesh, kPrimitiveCount> meshes;
+  GLuint instance_vbo = 0;
+  size_t instance_capacity = 0;
+  Target frame;    // window size: scene (when not scaled), UI, immediate GUI
+  Target scene;    // scaled or multisampled scene
+  Target resolve;  // scaled and multisampled: resolve here first
+  int max_samples = 0;
+  UiPainter painter;
+  gl::TextureCache textures;
+  std::unordered_map<BatchKey, size_t, BatchKeyHash> batch_index;
+  std::vector<Batch> batches;
+  std::vector<Instance> upload;
+  bool overlay = false;
+  float smoothed_dt = 0.0f;
+  bool keep_last = false;
+  bool frame_open = false;  // render() ran, present() pending
+  std::unique_ptr<Texture> last_frame;
+  Stats stats;
+  uint64_t frames = 0;
+
+  explicit Impl(World& w) : world(w) {}
+
+  bool init(std::string* error);
+  void shutdown();
+  void draw_scene(int width, int height);
+  void select_lights(const Camera& cam);
+  void read_back();
+};
+
+Renderer::Renderer(World& world) : Service(world), impl_(std::make_unique<Impl>(world)) {}
+
+Renderer::~Renderer() { close(); }
+
+bool Renderer::open(const WindowOptions& options, std::string* error) {
+  std::string why;
+  auto window = Window::open(options, &why);
+  if (!window) {
+    if (error) *error = why;
+    return false;
+  }
+  return attach(std::move(window), error);
+}
+
+bool Renderer::attach(std::unique_ptr<Window> window, std::string* error) {
+  close();
+  if (!window) return false;
+  impl_->window = std::move(window);
+  impl_->window->make_current();
+  impl_->gles = impl_->window->is_gles();
+  std::string why;
+  if (!impl_->init(&why)) {
+    impl_->shutdown();
+    impl_->window.reset();
+    if (error) *error = why;
+    return false;
+  }
+  Screen::set_size(impl_->window->drawable_width(), impl_->window->drawable_height());
+  return true;
+}
+
+void Renderer::close() {
+  if (!impl_->window) return;
+  impl_->window->make_current();
+  impl_->shutdown();
+  impl_->window.reset();
+}
+
+bool Renderer::is_open() const { return impl_->window != nullptr; }
+Window* Renderer::window() const { return impl_->window.get(); }
+void Renderer::set_frame_time_overlay(bool on) { impl_->overlay = on; }
+bool Renderer::frame_time_overlay() const { return impl_->overlay; }
+void Renderer::set_keep_last_frame(bool on) { impl_->keep_last = on; }
+const Texture* Renderer::last_frame() const { return impl_->last_frame.get(); }
+const Renderer::Stats& Renderer::stats() const { return impl_->stats; }
+
+bool Renderer::save_last_frame(const std::filesystem::path& path) const {
+  return impl_->last_frame && write_png(path, *impl_->last_frame);
+}
+
+void Renderer::scene_unloading() {
+  // The old scene's textures go with it; the cache lets them go on its next sweep.
+  impl_->batches.clear();
+  impl_->batch_index.clear();
+}
+
+bool Renderer::Impl::init(std::string* error) {
+  program = gl::build_program(gles, kSceneVertex, kSceneFragment, error);
+  if (!program) return false;
+  u_view_proj = glGetUniformLocation(program, "u_view_proj");
+  u_tex = glGetUniformLocation(program, "u_tex");
+  u_camera = glGetUniformLocation(program, "u_camera");
+  u_ambient = glGetUniformLocation(program, "u_ambient");
+  u_light_count = glGetUniformLocation(program, "u_light_count");
+  u_light_pos = glGetUniformLocation(program, "u_light_pos");
+  u_light_dir = glGetUniformLocation(program, "u_light_dir");
+  u_light_color = glGetUniformLocation(program, "u_light_color");
+  u_light_cone = glGetUniformLocation(program, "u_light_cone");
+  u_fog = glGetUniformLocation(program, "u_fog");
+  u_fog_color = glGetUniformLocation(program, "u_fog_color");
+  glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+
+  glGenBuffers(1, &instance_vbo);
+  for (int p = 0; p < kPrimitiveCount; ++p) {
+    MeshData data = build_primitive_mesh(static_cast<PrimitiveType>(p));
+    Mesh& m = meshes[p];
+    m.radius = data.bounding_radius;
+    m.index_count = static_cast<GLsizei>(data.indices.size());
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    // Instance attributes come from instance_vbo; their offsets are set per batch.
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+    for (GLuint a = 3; a <= 12; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
+  glBindVertexArray(0);
+  if (!painter.init(gles, error)) return false;
+  return true;
+}
+
+void Renderer::Impl::shutdown() {
+  painter.shutdown();
+  textures.clear();
+  for (Mesh& m : meshes) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    m = Mesh{};
+  }
+  if (instance_vbo) glDeleteBuffers(1, &instance_vbo);
+  instance_vbo = 0;
+  instance_capacity = 0;
+  frame.release();
+  scene.release();
+  resolve.release();
+  gl::delete_program(program);
+  program = 0;
+  gl::release_shared();
+  batches.clear();
+  batch_index.clear();
+}
+
+namespace {
+
+struct ShaderLights {
+  int count = 0;
+  float pos[kMaxShaderLights * 4];
+  float dir[kMaxShaderLights * 4];
+  float color[kMaxShaderLights * 4];
+  float cone[kMaxShaderLights * 4];
+};
+
+ShaderLights gather_lights(World& world, const Camera& cam, int max_lights) {
+  struct Candidate {
+    float score;
+    Light* light;
+  };
+  std::vector<Candidate> found;
+  Vec3 eye = cam.transform().position();
+  for (Light* l : world.find_objects_of_type<Light>()) {
+    if (!l->visible() || l->intensity <= 0.0f) continue;
+    float score = -1e9f;  // directional lights first
+    if (l->type != LightType::Directional)
+      score = distance(l->transform().position(), eye) - std::max(l->range, 0.0f);
+    found.push_back({score, l});
+  }
+  std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+  ShaderLights out;
+  int limit = std::min({max_lights, kMaxShaderLights, static_cast<int>(found.size())});
+  for (int i = 0; i < limit; ++i) {
+    Light& l = *found[i].light;
+    Vec3 p = l.transform().position();
+    Vec3 d = l.transform().forward();
+    float type = l.type == LightType::Point ? 0.0f : l.type == LightType::Spot ? 1.0f : 2.0f;
+    float half = glm::radians(std::clamp(l.spot_angle, 1.0f, 179.0f) * 0.5f);
+    float* ps = out.pos + i * 4;
+    float* ds = out.dir + i * 4;
+    float* cs = out.color + i * 4;
+    float* ks = out.cone + i * 4;
+    ps[0] = p.x, ps[1] = p.y, ps[2] = p.z, ps[3] = type;
+    ds[0] = d.x, ds[1] = d.y, ds[2] = d.z, ds[3] = std::max(l.range, 1e-3f);
+    cs[0] = l.color.r * l.intensity, cs[1] = l.color.g * l.intensity, cs[2] = l.color.b * l.intensity, cs[3] = 0.0f;
+    // The edge of the cone softens over its outer quarter.
+    ks[0] = std::cos(half), ks[1] = std::cos(half * 0.75f), ks[2] = 0.0f, ks[3] = 0.0f;
+  }
+  out.count = limit;
+  return out;
+}
+
+Camera* pick_camera(World& world) {
+  Camera* best = nullptr;
+  Camera* main = Camera::main();
+  for (Camera* c : world.find_objects_of_type<Camera>()) {
+    if (!c->enabled()) continue;
+    if (!best || c->depth > best->depth || (c->depth == best->depth && c == main && best != main)) best = c;
+  }
+  return best;
+}
+
+}  // namespace
+
+void Renderer::Impl::draw_scene(int width, int height) {
+  const QualityPreset& q = QualitySettings::current();
+  int sw = std::max(1, static_cast<int>(std::lround(width * std::clamp(q.render_scale, 0.25f, 1.0f))));
+  int sh = std::max(1, static_cast<int>(std::lround(height * std::clamp(q.render_scale, 0.25f, 1.0f))));
+  int samples = std::min(q.msaa_samples, max_samples);
+  bool offscreen = sw != width || sh != height || samples > 0;
+  stats.scene_width = sw;
+  stats.scene_height = sh;
+  stats.msaa_samples = samples;
+  if (offscreen && !scene.ensure(sw, sh, samples, true)) {
+    // The driver refused the target: draw straight into the frame at full size.
+    scene.release();
+    offscreen = false;
+    sw = width;
+    sh = height;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? scene.fbo : frame.fbo);
+  glViewport(0, 0, sw, sh);
+
+  Camera* cam = pick_camera(world);
+  Vec4 clear = cam ? cam->clear_color : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glClearDepth(1.0);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  stats.instances = stats.culled = stats.lights = 0;
+
+  if (cam) {
+    // The camera's aspect follows the drawn image (Screen is kept at the drawable size).
+    Mat4 vp = cam->view_projection();
+    Vec3 eye = cam->transform().position();
+    auto planes = frustum_planes(vp);
+
+    for (Batch& b : batches) b.items.clear();
+    for (MeshRenderer* mr : world.find_objects_of_type<MeshRenderer>()) {
+      if (!mr->enabled()) continue;
+      const Material& mat = mr->material;
+      int prim = static_cast<int>(mr->primitive);
+      Mat4 model = mr->transform().local_to_world();
+      Vec3 centre(model[3]);
+      float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+      float radius = meshes[prim].radius * scale;
+      bool inside = true;
+      for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) {
+          inside = false;
+          break;
+        }
+      if (!inside) {
+        ++stats.culled;
+        continue;
+      }
+      const Texture* tex = mat.texture && mat.texture->valid() ? mat.texture.get() : nullptr;
+      bool transparent = mat.color.a < 0.999f;
+      BatchKey key{prim + (transparent ? kPrimitiveCount : 0), tex};
+      auto it = batch_index.find(key);
+      if (it == batch_index.end()) {
+        it = batch_index.emplace(key, batches.size()).first;
+        batches.push_back(Batch{key, nullptr, transparent, {}});
+      }
+      Batch& b = batches[it->second];
+      b.texture = tex ? mat.texture : nullptr;
+      Instance inst;
+      copy_mat4(model, inst.model);
+      glm::mat3 nm = glm::inverseTranspose(glm::mat3(model));
+      for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) inst.normal[c * 3 + r] = nm[c][r];
+      inst.color[0] = mat.color.r, inst.color[1] = mat.color.g, inst.color[2] = mat.color.b,
+      inst.color[3] = mat.color.a;
+      inst.emission[0] = mat.emission.r, inst.emission[1] = mat.emission.g, inst.emission[2] = mat.emission.b,
+      inst.emission[3] = mat.unlit ? 1.0f : 0.0f;
+      inst.uv[0] = mat.tiling.x, inst.uv[1] = mat.tiling.y, inst.uv[2] = 0.0f, inst.uv[3] = 0.0f;
+      b.items.emplace_back(distance(centre, eye), inst);
+    }
+
+    // Opaque batches front to back (the depth test then skips hidden pixels early), blended
+    // ones afterwards, back to front.
+    upload.clear();
+    std::vector<std::pair<Batch*, size_t>> order;
+    for (Batch& b : batches) {
+      if (b.items.empty()) continue;
+      if (b.transparent) {
+        std::sort(b.items.begin(), b.items.end(), [](auto& a, auto& c) { return a.first > c.first; });
+      } else {
+        std::sort(b.items.begin(), b.items.end(), [](auto& a, auto& c) { return a.first < c.first; });
+      }
+      order.emplace_back(&b, upload.size());
+      for (auto& item : b.items) upload.push_back(item.second);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](auto& a, auto& b) { return !a.first->transparent && b.first->transparent; });
+
+    if (!upload.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+      size_t bytes = upload.size() * sizeof(Instance);
+      if (bytes > instance_capacity) instance_capacity = std::max(bytes, instance_capacity * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity), nullptr, GL_STREAM_DRAW);
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload.data());
+
+      ShaderLights lights = gather_lights(world, *cam, q.max_lights);
+      stats.lights = lights.count;
+      RenderSettings& rs = world.service<RenderSettings>();
+      glUseProgram(program);
+      glUniformMatrix4fv(u_view_proj, 1, GL_FALSE, &vp[0][0]);
+      glUniform1i(u_tex, 0);
+      glUniform3f(u_camera, eye.x, eye.y, eye.z);
+      glUniform3f(u_ambient, rs.ambient_rgb.r, rs.ambient_rgb.g, rs.ambient_rgb.b);
+      glUniform1i(u_light_count, lights.count);
+      if (lights.count > 0) {
+        glUniform4fv(u_light_pos, lights.count, lights.pos);
+        glUniform4fv(u_light_dir, lights.count, lights.dir);
+        glUniform4fv(u_light_color, lights.count, lights.color);
+        glUniform4fv(u_light_cone, lights.count, lights.cone);
+      }
+      glUniform4f(u_fog, rs.fog_start_distance, rs.fog_end_distance, rs.fog_enabled ? 1.0f : 0.0f, 0.0f);
+      glUniform3f(u_fog_color, rs.fog_rgb.r, rs.fog_rgb.g, rs.fog_rgb.b);
+      glActiveTexture(GL_TEXTURE0);
+
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glFrontFace(GL_CW);  // our meshes wind counter-clockwise in a left-handed world
+      bool blending = false;
+      for (auto& [b, first] : order) {
+        if (b->transparent && !blending) {
+          blending = true;
+          glEnable(GL_BLEND);
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+          glDepthMask(GL_FALSE);
+        }
+        const Mesh& m = meshes[b->key.primitive % kPrimitiveCount];
+        GLuint tex = gl::white_texture();
+        if (b->texture) {
+          const Texture& t = *b->texture;
+          tex = textures.get({reinterpret_cast<uintptr_t>(&t), t.version, b->texture, t.width, t.height,
+                              t.pixels.data(), 4, t.smooth, t.repeat});
+        }
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+        const GLsizei stride = sizeof(Instance);
+        const char* base = reinterpret_cast<const char*>(first * sizeof(Instance));
+        for (int c = 0; c < 4; ++c)
+          glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, model) + c * 16);
+        for (int c = 0; c < 3; ++c)
+          glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, normal) + c * 12);
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, color));
+        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, emission));
+        glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, uv));
+        glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(b->items.size()));
+        ++stats.draw_calls;
+        stats.instances += static_cast<int>(b->items.size());
+      }
+      glBindVertexArray(0);
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+      glDisable(GL_CULL_FACE);
+      glDisable(GL_DEPTH_TEST);
+      // Hold no texture past the frame (the scene may free them).
+      for (Batch& b : batches) b.texture.reset();
+    }
+  }
+
+  if (offscreen) {
+    GLuint source = scene.fbo;
+    if (samples > 0 && (sw != width || sh != height)) {
+      // A multisampled image must be resolved at its own size before it is scaled.
+      if (resolve.ensure(sw, sh, 0, false)) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve.fbo);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = resolve.fbo;
+      }
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      (sw == width && sh == height) ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+  }
+}
+
+void Renderer::render() {
+  Impl& d = *impl_;
+  if (!d.window) return;
+  d.window->make_current();
+  int w = d.window->drawable_width(), h = d.window->drawable_height();
+  if (w != Screen::width() || h != Screen::height()) Screen::set_size(w, h);
+  d.stats.width = w;
+  d.stats.height = h;
+  d.stats.draw_calls = 0;
+  if (!d.frame.ensure(w, h, 0, true)) {
+    if (d.frames == 0) log_error("The renderer cannot make its frame buffer");
+    return;
+  }
+  ++d.frames;
+  d.draw_scene(w, h);
+  if (d.frames % 300 == 0) d.textures.sweep();
+  d.frame_open = true;
+}
+
+void Renderer::present() {
+  Impl& d = *impl_;
+  if (!d.window || !d.frame_open) return;
+  d.frame_open = false;
+  int w = d.frame.width, h = d.frame.height;
+  glBindFramebuffer(GL_FRAMEBUFFER, d.frame.fbo);
+  d.painter.begin(w, h);
+  ui_draw::draw_list(world(), d.painter, w, h);
+  if (d.overlay) {
+    float dt = world().unscaled_dt();
+    d.smoothed_dt = d.smoothed_dt <= 0.0f ? dt : d.smoothed_dt + (dt - d.smoothed_dt) * 0.05f;
+    char line[96];
+    std::snprintf(line, sizeof line, "%.1f ms  %.0f fps  %d draws  %d meshes", d.smoothed_dt * 1000.0f,
+                  d.smoothed_dt > 0.0f ? 1.0f / d.smoothed_dt : 0.0f, d.stats.draw_calls, d.stats.instances);
+    TextStyle style;
+    style.pixel_size = 16.0f;
+    style.wrap = false;
+    d.painter.rect({4.0f, 4.0f, 330.0f, 24.0f}, Vec4(0.0f, 0.0f, 0.0f, 0.55f));
+    style.color = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    d.painter.text({11.0f, 9.0f, 330.0f, 20.0f}, line, style);
+    style.color = Vec4(0.9f, 1.0f, 0.6f, 1.0f);
+    d.painter.text({10.0f, 8.0f, 330.0f, 20.0f}, line, style);
+  }
+  d.painter.end();
+  d.stats.draw_calls += d.painter.draw_calls();
+  if (d.keep_last) d.read_back();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  d.window->swap();
+}
+
+void Renderer::Impl::read_back() {
+  int w = frame.width, h = frame.height;
+  if (!last_frame) last_frame = std::make_unique<Texture>();
+  Texture& t = *last_frame;
+  t.width = w;
+  t.height = h;
+  t.pixels.resize(static_cast<size_t>(w) * h * 4);
+  std::vector<uint8_t> rows(t.pixels.size());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // GL reads bottom row first; images here keep the top row first.
+  size_t stride = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(rows.data() + static_cast<size_t>(h - 1 - y) * stride, stride, t.pixels.data() + y * stride);
+  for (size_t i = 3; i < t.pixels.size(); i += 4) t.pixels[i] = 255;
+  ++t.version;
+}
+
+void Renderer::draw_now() {
+  render();
+  present();
+}
+
+void Renderer::finish() {
+  if (impl_->window) glFinish();
+}
+
+bool write_png(const std::filesystem::path& path, const Texture& image) {
+  if (!image.valid()) return false;
+  std::FILE* f = std::fopen(path.string().c_str(), "wb");
+  if (!f) return false;
+  bool ok = true;
+  auto sink = [](void* ctx, void* data, int size) {
+    auto* state = static_cast<std::pair<std::FILE*, bool*>*>(ctx);
+    if (std::fwrite(data, 1, static_cast<size_t>(size), state->first) != static_cast<size_t>(size))
+      *state->second = false;
+  };
+  std::pair<std::FILE*, bool*> state{f, &ok};
+  int written = stbi_write_png_to_func(sink, &state, image.width, image.height, 4, image.pixels.data(), image.width * 4);
+  if (std::fclose(f) != 0) ok = false;
+  return ok && written != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+bool try_context(SDL_Window* window, bool gles, SDL_GLContext* out) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  *out = SDL_GL_CreateContext(window);
+  return *out != nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
+  auto fail = [&](const std::string& what) -> std::unique_ptr<Window> {
+    if (error) *error = what + ": " + SDL_GetError();
+    return nullptr;
+  };
+  if (!options.video_driver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, options.video_driver.c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system");
+
+  // Our frame buffers carry depth and multisampling; the window's own needs colour only.
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int w = std::max(options.width, 64);
+  int h = std::max(options.height, 64);
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        w, h, flags);
+  if (!window) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("cannot open a window");
+  }
+  SDL_GLContext context = nullptr;
+  bool gles = false;
+  if (!try_context(window, false, &context)) {
+    gles = true;
+    if (!try_context(window, true, &context)) {
+      auto result = fail("cannot create an OpenGL 3.3 or OpenGL ES 3.0 context");
+      SDL_DestroyWindow(window);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return result;
+    }
+  }
+  std::unique_ptr<Window> out(new Window());
+  out->window_ = window;
+  out->context_ = context;
+  out->gles_ = gles;
+  out->fullscreen_ = options.fullscreen;
+  SDL_GL_MakeCurrent(window, context);
+  out->set_vsync(options.vsync);
+  return out;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+  // The video system stays up for the rest of the process: shutting it down unloads the GL and
+  // X11 libraries, whose data still points at memory they made (which leak checkers then
+  // report), and a later window would load them all again.
+}
+
+int Window::drawable_width() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+  return std::max(w, 1);
+}
+
+int Window::drawable_height() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+  return std::max(h, 1);
+}
+
+void Window::set_fullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    fullscreen_ = on;
+}
+
+void Window::set_vsync(bool on) {
+  // Adaptive sync first where asked for vsync; some drivers (Xvfb) offer neither, which is fine.
+  if (on) {
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  } else {
+    SDL_GL_SetSwapInterval(0);
+  }
+  vsync_ = on;
+}
+
+void Window::swap() {
+  SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
+
+void Window::make_current() {
+  SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
+}
+
+unsigned Window::id() const { return SDL_GetWindowID(static_cast<SDL_Window*>(window_)); }
+
+}  // namespace engine

@@ -1,0 +1,245 @@
+// Draws small scenes through the real OpenGL renderer (under Xvfb, as scripts/test runs it) and
+// checks the pictures: not blank, fog over distant boxes, the spot light, text on its panel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+// The canvas panel: top-left quarter, 20 px in.
+constexpr float kPanelX = 20.0f, kPanelY = 20.0f, kPanelW = 140.0f, kPanelH = 60.0f;
+
+struct Rgb {
+  float r, g, b;
+  float luma() const { return 0.3f * r + 0.59f * g + 0.11f * b; }
+};
+
+// Average colour of the (2n+1)^2 pixels around (x, y), top-left origin, 0..255.
+Rgb sample(const Texture& img, int x, int y, int n = 2) {
+  Rgb sum{0, 0, 0};
+  int count = 0;
+  for (int yy = y - n; yy <= y + n; ++yy)
+    for (int xx = x - n; xx <= x + n; ++xx) {
+      if (xx < 0 || yy < 0 || xx >= img.width || yy >= img.height) continue;
+      const uint8_t* p = &img.pixels[(static_cast<size_t>(yy) * img.width + xx) * 4];
+      sum.r += p[0], sum.g += p[1], sum.b += p[2];
+      ++count;
+    }
+  return count ? Rgb{sum.r / count, sum.g / count, sum.b / count} : sum;
+}
+
+class RenderSmoke : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // CTest runs every test with SDL's dummy video driver, which has no OpenGL; with a display
+    // (Xvfb under scripts/test) use X11.
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+      GTEST_SKIP() << "no X display (DISPLAY is unset): run the render tests under xvfb-run, as scripts/test does";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    tw_ = std::make_unique<TestWorld>();
+    renderer_ = &tw_->world().service<Renderer>();
+    WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.hidden = true;
+    options.vsync = false;
+    options.video_driver = "x11";
+    std::string error;
+    ASSERT_TRUE(renderer_->open(options, &error)) << "a display is set but no GL window opens: " << error;
+    renderer_->set_keep_last_frame(true);
+    ASSERT_EQ(renderer_->window()->drawable_width(), kWidth);
+  }
+  void TearDown() override {
+    renderer_ = nullptr;
+    tw_.reset();
+  }
+
+  GameObject& box(const char* name, Vec3 at, Vec3 size, Vec4 color, Vec3 emission = Vec3(0.0f)) {
+    GameObject& o = tw_->create(name);
+    o.transform().set_position(at);
+    o.transform().set_local_scale(size);
+    auto& mr = o.add_component<MeshRenderer>(PrimitiveType::Box, Material::of_color(color));
+    mr.material.emission = emission;
+    return o;
+  }
+
+  // A dark room: floor, a near and a far box, a camera with a flashlight, fog, a UI panel.
+  void build_scene() {
+    GameObject& cam = tw_->create("Main Camera");
+    cam.set_tag("MainCamera");
+    cam.transform().set_position({0.0f, 1.2f, 0.0f});
+    cam.transform().set_euler_angles({10.0f, 0.0f, 0.0f});  // a little down, at the floor
+    camera_ = &cam.add_component<Camera>();
+    camera_->clear_color = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    flashlight_ = &cam.add_component<Light>(LightType::Spot);
+    flashlight_->range = 25.0f;
+    flashlight_->spot_angle = 40.0f;
+    flashlight_->intensity = 2.0f;
+
+    GameObject& floor = tw_->create("Floor");
+    floor.transform().set_local_scale({4.0f, 1.0f, 4.0f});
+    floor.add_component<MeshRenderer>(PrimitiveType::Plane, Material::of_color(0.6f, 0.6f, 0.6f));
+    // Self-lit boxes, so that only the fog changes them between pictures.
+    near_ = &box("Near", {-1.2f, 1.0f, 3.0f}, Vec3(0.8f), {0.2f, 0.2f, 0.9f, 1.0f}, {0.2f, 0.2f, 0.9f});
+    far_ = &box("Far", {1.6f, 1.0f, 11.0f}, Vec3(1.6f), {0.2f, 0.2f, 0.9f, 1.0f}, {0.2f, 0.2f, 0.9f});
+
+    RenderSettings::set_fog(true);
+    RenderSettings::set_fog_start(4.0f);
+    RenderSettings::set_fog_end(12.0f);
+    RenderSettings::set_fog_color({0.0f, 0.0f, 0.0f});
+    RenderSettings::set_ambient_light({0.05f, 0.05f, 0.05f});
+
+    GameObject& canvas = tw_->create("Canvas");
+    Canvas& c = canvas.add_component<Canvas>();
+    c.scale_mode = Canvas::ScaleMode::ConstantPixelSize;
+    UiRect& panel = ui_element(canvas, "Panel");
+    panel.place({0.0f, 0.0f}, {kPanelX, kPanelY}, {kPanelW, kPanelH});
+    panel.pivot = {0.0f, 0.0f};
+    panel.game_object().add_component<Image>().color = Vec4(0.1f, 0.1f, 0.1f, 1.0f);
+    UiRect& label = ui_element(panel.game_object(), "Title");
+    label.stretch();
+    Text& t = label.game_object().add_component<Text>();
+    t.text = "HOUSE";
+    t.font_size = 28;
+    t.bold = true;
+    t.alignment = TextAnchor::MiddleCenter;
+    t.color = Vec4(0.0f, 1.0f, 0.0f, 1.0f);  // pure green: nothing else in the scene is
+  }
+
+  const Texture& draw() {
+    tw_->step();
+    const Texture* f = renderer_->last_frame();
+    EXPECT_NE(f, nullptr);
+    return *f;
+  }
+
+  Vec2 pixel_of(Vec3 world) const {
+    Vec3 s = camera_->world_to_screen_point(world);
+    return Vec2(s.x, static_cast<float>(kHeight) - s.y);  // screen points are bottom-up
+  }
+
+  std::unique_ptr<TestWorld> tw_;
+  Renderer* renderer_ = nullptr;
+  Camera* camera_ = nullptr;
+  Light* flashlight_ = nullptr;
+  GameObject* near_ = nullptr;
+  GameObject* far_ = nullptr;
+};
+
+TEST_F(RenderSmoke, DrawsTheRoomWithFogLightAndTextOnThePanel) {
+  build_scene();
+  Texture with_fog = draw();
+  ASSERT_EQ(with_fog.width, kWidth);
+  ASSERT_EQ(with_fog.height, kHeight);
+
+  // Not blank: many different colours, and a fair part of the picture is not black.
+  int lit = 0;
+  for (size_t i = 0; i < with_fog.pixels.size(); i += 4)
+    if (with_fog.pixels[i] + with_fog.pixels[i + 1] + with_fog.pixels[i + 2] > 30) ++lit;
+  EXPECT_GT(lit, kWidth * kHeight / 10);
+
+  Vec2 near_px = pixel_of(near_->transform().position());
+  Vec2 far_px = pixel_of(far_->transform().position());
+  ASSERT_GT(far_px.x, 0.0f);
+  ASSERT_LT(far_px.x, kWidth);
+
+  RenderSettings::set_fog(false);
+  Texture no_fog = draw();
+  Rgb far_fog = sample(with_fog, int(far_px.x), int(far_px.y));
+  Rgb far_clear = sample(no_fog, int(far_px.x), int(far_px.y));
+  Rgb near_fog = sample(with_fog, int(near_px.x), int(near_px.y));
+  Rgb near_clear = sample(no_fog, int(near_px.x), int(near_px.y));
+  EXPECT_GT(far_clear.b, 100.0f) << "the far box is drawn";
+  EXPECT_LT(far_fog.b, far_clear.b * 0.4f) << "fog darkens the distant box";
+  EXPECT_NEAR(near_fog.b, near_clear.b, 6.0f) << "nothing closer than fog_start is fogged";
+
+  // The flashlight lights the floor in front of the camera.
+  Vec2 floor_px = pixel_of({0.0f, 0.0f, 6.0f});
+  Rgb floor_lit = sample(no_fog, int(floor_px.x), int(floor_px.y));
+  flashlight_->set_enabled(false);
+  Rgb floor_dark = sample(draw(), int(floor_px.x), int(floor_px.y));
+  EXPECT_GT(floor_lit.luma(), floor_dark.luma() + 40.0f);
+
+  // The green title text is drawn, and only inside its panel.
+  int text_pixels = 0, outside = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const uint8_t* p = &with_fog.pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
+      if (!(p[1] > 120 && p[0] < 60 && p[2] < 60)) continue;
+      bool in_panel = x >= kPanelX && x < kPanelX + kPanelW && y >= kPanelY && y < kPanelY + kPanelH;
+      (in_panel ? text_pixels : outside)++;
+    }
+  EXPECT_GT(text_pixels, 60);
+  EXPECT_EQ(outside, 0);
+  // The panel itself covers the scene behind it.
+  Rgb panel = sample(with_fog, int(kPanelX) + 4, int(kPanelY + kPanelH) - 4, 1);
+  EXPECT_NEAR(panel.r, 0.1f * 255.0f, 4.0f);
+}
+
+TEST_F(RenderSmoke, EveryQualityLevelDrawsTheSameScene) {
+  build_scene();
+  Vec2 near_px = pixel_of(near_->transform().position());
+  for (int level = QualitySettings::kMinLevel; level <= QualitySettings::kMaxLevel; ++level) {
+    QualitySettings::set_quality_level(level);
+    const Texture& f = draw();
+    const QualityPreset& q = QualitySettings::preset(level);
+    EXPECT_EQ(renderer_->stats().scene_width, static_cast<int>(std::lround(kWidth * q.render_scale))) << level;
+    EXPECT_LE(renderer_->stats().lights, q.max_lights);
+    EXPECT_GT(sample(f, int(near_px.x), int(near_px.y)).b, 100.0f) << "level " << level;
+  }
+  EXPECT_TRUE(renderer_->save_last_frame(tw_->data_dir() / "frame.png"));
+  EXPECT_GT(std::filesystem::file_size(tw_->data_dir() / "frame.png"), 1000u);
+}
+
+TEST_F(RenderSmoke, ManyBoxesGoInAFewDrawCalls) {
+  build_scene();
+  for (int i = 0; i < 200; ++i)
+    box("Crate", {(static_cast<float>(i % 20) - 10.0f) * 0.2f, 0.3f, 4.0f + static_cast<float>(i / 20)}, Vec3(0.1f),
+        {0.5f, 0.4f, 0.3f, 1.0f});
+  draw();
+  EXPECT_GE(renderer_->stats().instances, 150);
+  EXPECT_LE(renderer_->stats().draw_calls, 8);
+}
+
+}  // namespace
+
+TEST(PrimitiveMesh, EveryPrimitiveIsClosedOrFacesItsSideAndWindsOutward) {
+  for (PrimitiveType t : {PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Sphere,
+                          PrimitiveType::Capsule, PrimitiveType::Plane, PrimitiveType::Quad}) {
+    MeshData m = build_primitive_mesh(t);
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+      auto pos = [&](int k) {
+        const float* v = &m.vertices[m.indices[i + k] * MeshData::kFloatsPerVertex];
+        return Vec3(v[0], v[1], v[2]);
+      };
+      const float* n0 = &m.vertices[m.indices[i] * MeshData::kFloatsPerVertex + 3];
+      Vec3 face = glm::cross(pos(1) - pos(0), pos(2) - pos(0));
+      EXPECT_GT(glm::dot(face, Vec3(n0[0], n0[1], n0[2])), 0.0f) << "primitive " << static_cast<int>(t);
+    }
+  }
+  EXPECT_NEAR(build_primitive_mesh(PrimitiveType::Box).bounding_radius, std::sqrt(0.75f), 1e-4f);
+  EXPECT_NEAR(build_primitive_mesh(PrimitiveType::Cylinder).bounding_radius, std::sqrt(1.25f), 1e-4f);
+}
