@@ -131,7 +131,7 @@ void build_room(World& w) {
   // Moonlight: a pale night sky behind the opening, bars, and a cold light coming in.
   GameObject& sky = solid(w, "Night Sky", PrimitiveType::Quad, {-kHalfWidth - 0.3f, 1.6f, 0.0f}, {1.2f, 1.2f, 1.0f},
                           {0.0f, 0.0f, 0.0f, 1.0f});
-  sky.transform().set_euler_angles({0.0f, 90.0f, 0.0f});
+  sky.transform().set_euler_angles({0.0f, -90.0f, 0.0f});  // facing into the room (+X)
   Material& sm = sky.get_component<MeshRenderer>()->material;
   sm.unlit = true;
   sm.color = Vec4(0.16f, 0.22f, 0.36f, 1.0f);
@@ -141,8 +141,8 @@ void build_room(World& w) {
   moon.transform().set_position({-kHalfWidth + 0.3f, 2.0f, 0.0f});
   auto& ml = moon.add_component<Light>(LightType::Point);
   ml.color = {0.45f, 0.55f, 0.9f};
-  ml.intensity = 0.9f;
-  ml.range = 5.0f;
+  ml.intensity = 1.6f;
+  ml.range = 6.0f;
   // Skirting boards and a door in the north wall.
   box(w, "Skirting", {0.0f, 0.06f, kHalfDepth - 0.02f}, {2 * kHalfWidth, 0.12f, 0.04f}, trim);
   box(w, "Skirting", {kHalfWidth - 0.02f, 0.06f, 0.0f}, {0.04f, 0.12f, 2 * kHalfDepth}, trim);
@@ -185,8 +185,8 @@ void build_furniture(World& w) {
   bulb.get_component<MeshRenderer>()->material.emission = {0.9f, 0.5f, 0.15f};
   auto& lamp = bulb.add_component<Light>(LightType::Point);
   lamp.color = {1.0f, 0.6f, 0.25f};
-  lamp.intensity = 0.8f;
-  lamp.range = 3.5f;
+  lamp.intensity = 1.4f;
+  lamp.range = 4.5f;
   // Crates, a barrel and a shelf of boxes along the south-west side.
   box(w, "Crate", {-3.2f, 0.35f, -3.9f}, Vec3(0.7f), {0.42f, 0.32f, 0.18f, 1.0f});
   box(w, "Crate", {-2.5f, 0.25f, -4.2f}, Vec3(0.5f), {0.38f, 0.28f, 0.16f, 1.0f});
@@ -253,17 +253,17 @@ void build_ui(World& w, Light& flashlight) {
 void build_demo_scene(World& w) {
   RenderSettings::set_fog(true);
   RenderSettings::set_fog_start(2.0f);
-  RenderSettings::set_fog_end(11.0f);
+  RenderSettings::set_fog_end(12.0f);
   RenderSettings::set_fog_color({0.015f, 0.015f, 0.025f});
-  RenderSettings::set_ambient_light({0.06f, 0.06f, 0.08f});
+  RenderSettings::set_ambient_light({0.1f, 0.1f, 0.13f});
 
   build_room(w);
   build_furniture(w);
 
   GameObject& cam = w.create("Main Camera");
   cam.set_tag("MainCamera");
-  cam.transform().set_position({-0.6f, 1.6f, -3.6f});
-  cam.transform().set_euler_angles({8.0f, 18.0f, 0.0f});
+  cam.transform().set_position({0.4f, 1.6f, -3.8f});
+  cam.transform().set_euler_angles({6.0f, -12.0f, 0.0f});
   Camera& camera = cam.add_component<Camera>();
   camera.field_of_view = 65.0f;
   camera.clear_color = Vec4(0.015f, 0.015f, 0.025f, 1.0f);

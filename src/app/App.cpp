@@ -1,0 +1,122 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInputBackend.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Renderer.h"
+#include "scenes/Scenes.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Frames a screenshot run draws when no stop was given (long enough for the scene to settle).
+constexpr int kScreenshotFrames = 60;
+constexpr int kHeadlessFps = 60;
+
+}  // namespace
+
+int run(const AppOptions& options) {
+  engine::log_set_console(true);
+
+  // The window comes first: without one the run is headless, and the world must know that
+  // when it is made (audio output, renderer).
+  std::unique_ptr<engine::Window> window;
+  bool headless = options.headless;
+  if (!headless) {
+    engine::WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.fullscreen = options.fullscreen;
+    wo.vsync = options.vsync;
+    std::string error;
+    window = engine::Window::open(wo, &error);
+    if (!window) {
+      engine::log_error("Cannot open a window (" + error + "); running headless");
+      headless = true;
+    }
+  }
+
+  engine::WorldOptions wopts;
+  wopts.data_dir = options.data_dir;
+  wopts.headless = headless;
+  int exit_code = 0;
+  {
+    engine::World world(wopts);
+    scenes::register_all();
+    if (options.quality) engine::QualitySettings::set_quality_level(*options.quality);
+
+    engine::Renderer* renderer = nullptr;
+    if (window) {
+      renderer = &world.service<engine::Renderer>();
+      std::string error;
+      if (!renderer->attach(std::move(window), &error)) {
+        engine::log_error("Cannot draw in the window (" + error + "); running headless");
+        renderer = nullptr;
+      } else {
+        renderer->set_frame_time_overlay(options.show_frame_time);
+        renderer->set_keep_last_frame(!options.screenshot.empty());
+        world.service<engine::Input>().set_backend(std::make_unique<engine::SdlInputBackend>());
+      }
+    }
+
+    std::string scene = options.scene.empty() ? scenes::start_scene() : options.scene;
+    if (!engine::World::has_scene(scene)) {
+      engine::log_error("There is no scene named '" + scene + "'");
+      return 2;
+    }
+    world.load_scene_now(scene);
+
+    std::optional<int> stop_frames = options.frames;
+    if (!options.screenshot.empty() && !stop_frames && !options.seconds) stop_frames = kScreenshotFrames;
+    int max_fps = options.max_fps >= 0 ? options.max_fps : (renderer ? 0 : kHeadlessFps);
+    auto frame_budget = max_fps > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / max_fps))
+                                    : Clock::duration::zero();
+
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    int frames = 0;
+    float dt = 1.0f / 60.0f;  // the first frame has no measured time yet
+    while (!world.quit_requested()) {
+      world.frame(dt);
+      ++frames;
+      if (renderer && world.find_service<engine::Input>()) {
+        if (engine::Input::get_key_down(engine::Key::F11)) renderer->window()->toggle_fullscreen();
+        if (engine::Input::get_key_down(engine::Key::F3))
+          renderer->set_frame_time_overlay(!renderer->frame_time_overlay());
+      }
+      if (stop_frames && frames >= *stop_frames) break;
+      if (options.seconds && std::chrono::duration<double>(Clock::now() - start).count() >= *options.seconds) break;
+      if (frame_budget > Clock::duration::zero()) std::this_thread::sleep_until(last + frame_budget);
+      Clock::time_point now = Clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+
+    if (!options.screenshot.empty()) {
+      if (!renderer) {
+        engine::log_error("No screenshot: nothing was drawn without a window");
+        exit_code = 1;
+      } else if (!renderer->save_last_frame(options.screenshot)) {
+        engine::log_error("Cannot write the screenshot " + options.screenshot.string());
+        exit_code = 1;
+      } else {
+        engine::log_info("Screenshot written to " + options.screenshot.string());
+      }
+    }
+    // A normal quit keeps every saved value.
+    if (auto* store = world.find_service<engine::SettingsStore>()) store->flush();
+  }
+  // SDL stays initialised until the process ends: quitting it unloads the GL and X11 libraries,
+  // which leak checkers then report as leaks of theirs.
+  return exit_code;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+  bool headless = false;             // no window: null renderer and audio
+  std::optional<int> frames;         // stop after this many frames
+  std::optional<double> seconds;     // stop after this much real time
+  std::filesystem::path data_dir;    // empty: the platform's data folder
+  std::string scene;                 // empty: build position 0, else "Demo"
+  std::filesystem::path screenshot;  // write the last frame here, then exit
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  int max_fps = -1;                  // frame cap; -1: none with a window (vsync paces), 60 headless
+  std::optional<int> quality;        // starting quality level 1..5
+  bool show_frame_time = false;
+};
+
+// Runs the game until the window closes, the game quits or a stop condition is met. Returns the
+// process exit code.
+int run(const AppOptions& options);
+
+}  // namespace app
