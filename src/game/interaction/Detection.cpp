@@ -1,5 +1,11 @@
 #include "game/interaction/Detection.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/kits/TouchControls.h"
@@ -7,7 +13,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Image.h"
+#include "game/avatar/Door.h"
+#include "game/avatar/DoorLockController.h"
+#include "game/flow/BoatRun.h"
+#include "state/Preferences.h"
 #include "state/SavedKeys.h"
 
 using engine::GameObject;
@@ -24,8 +35,155 @@ constexpr int kInteractZone = 5;
 // Carried items are picked up from at most this far (inclusive).
 constexpr float kPickRange = 2.0f;
 
+// Ranges (inclusive) of the targets that are not item uses.
+constexpr float kKantaButtonRange = 2.0f;
+constexpr float kKeyRange = 4.0f;
+constexpr float kLockRange = 3.0f;
+constexpr float kMainDoorRange = 1.0f;
+constexpr float kDoorZoneRange = 1.0f;
+constexpr float kDrawerRange = 1.5f;
+// The Kanta door button stays out of the ray this long after a press; its alert copy lives as long.
+constexpr float kKantaButtonPause = 3.0f;
+// Coins in a chest.
+constexpr int kChestCoins = 500;
+
 void SetActive(const Ref<GameObject>& object, bool active) {
   if (GameObject* o = object.get()) o->set_active(active);
+}
+
+void EnableAnimator(GameObject* object) {
+  if (!object) return;
+  if (auto* machine = object->get_component<engine::Animator>()) machine->set_enabled(true);
+}
+void EnableAnimator(const Ref<GameObject>& object) { EnableAnimator(object.get()); }
+
+void SetChildActive(GameObject* parent, int index, bool active) {
+  if (!parent || index < 0 || index >= parent->transform().child_count()) return;
+  parent->transform().child(index).game_object().set_active(active);
+}
+
+void PlayAnimation(GameObject* object) {
+  if (!object) return;
+  if (auto* animation = object->get_component<engine::Animation>()) animation->play();
+}
+
+// The rigid body of a hit lock or plank: the object's own, else the one its collider belongs to.
+engine::RigidBody* BodyOf(const DetectionHit& hit) {
+  if (GameObject* o = hit.gameObject.get())
+    if (auto* body = o->get_component<engine::RigidBody>()) return body;
+  if (engine::Collider* c = hit.collider.get()) return c->attached_rigidbody();
+  return nullptr;
+}
+
+// ---- Effects of the item-use targets, on what the ray hit.
+
+void ReleaseHitBody(Detection& d) {
+  if (engine::RigidBody* body = BodyOf(d.hit)) body->set_is_kinematic(false);
+}
+// Only the collider goes: the object stays in view but can no longer be aimed at.
+void DestroyHitCollider(Detection& d, float delay = 0.0f) {
+  if (engine::Collider* c = d.hit.collider.get()) engine::destroy(*c, delay);
+}
+void DestroyHitObject(Detection& d, float delay = 0.0f) {
+  if (GameObject* o = d.hit.gameObject.get()) engine::destroy(*o, delay);
+}
+// A boat bar shows the attached part (child 0) in place of the empty mount (child 1).
+void AttachBoatPart(Detection& d) {
+  SetChildActive(d.hit.gameObject.get(), 0, true);
+  SetChildActive(d.hit.gameObject.get(), 1, false);
+  DestroyHitCollider(d);
+}
+
+// One item-use target: how near it must be, which carried item it takes, whether that item is
+// spent, the assembly flag it sets, and what it does. Its prompt pair is 2k, 2k+1 for target k.
+struct UseRule {
+  float range;
+  int item;
+  bool usedUp;
+  bool Detection::*flag;  // [opt]
+  bool sound;             // GenericOpen plays
+  bool hidesStunBoxDrop;  // StunBoxdropButton is hidden
+  void (*effects)(Detection&);
+};
+
+const std::array<UseRule, Detection::kUseTargetCount>& UseRules() {
+  using D = Detection;
+  static const std::array<UseRule, D::kUseTargetCount> rules{{
+      // StunGunBox
+      {3.0f, D::CrowBar, false, nullptr, true, false,
+       [](D& d) {
+         EnableAnimator(d.hit.gameObject);
+         DestroyHitCollider(d);
+       }},
+      // padlock
+      {3.0f, D::PadlockKey, true, nullptr, true, true,
+       [](D& d) {
+         ReleaseHitBody(d);
+         EnableAnimator(d.Boat_Breaker_LockerDoor);
+         DestroyHitCollider(d, 5.0f);
+       }},
+      // BoatBreaker: the collider stays, so it shows its need prompt again.
+      {3.0f, D::BoatKey, true, &D::IsBoatKeyAttached, true, true,
+       [](D& d) {
+         EnableAnimator(d.hit.gameObject);
+         if (GameObject* gate = d.BoatFrontGateLock.get())
+           if (auto* source = gate->get_component<engine::AudioSource>()) source->set_enabled(true);
+       }},
+      // BoatSteeringBar
+      {2.0f, D::BoatSteering, true, &D::IsBoatSteeringAttached, true, true, AttachBoatPart},
+      // BoatSparkPlugBar
+      {2.0f, D::SparkPlug, true, &D::IsBoatSparkPlugAttached, true, true, AttachBoatPart},
+      // OilBar: the fuel gauge takes over (and sets the fuel flag when full); no sound here.
+      {2.0f, D::GasCan, true, nullptr, false, true,
+       [](D& d) {
+         SetActive(d.Boat_OilFill_Panel, true);
+         SetActive(d.GPButtons, false);
+         SetActive(d.PlayerStick, false);
+         DestroyHitCollider(d);
+       }},
+      // ChainLock
+      {3.0f, D::CuttingKey, true, nullptr, true, true,
+       [](D& d) {
+         ReleaseHitBody(d);
+         EnableAnimator(d.WoodenboxLockVindPivot);
+       }},
+      // securitydoor
+      {3.0f, D::SecurityKey, true, nullptr, true, true, [](D& d) { EnableAnimator(d.hit.gameObject); }},
+      // MainDoorPadlock
+      {3.0f, D::PadlockKey, true, &D::IsMainDoorPadLockUnlocked, true, true,
+       [](D& d) {
+         ReleaseHitBody(d);
+         DestroyHitCollider(d, 3.0f);
+       }},
+      // MainDoorChainLock
+      {3.0f, D::CuttingKey, true, &D::IsMainDoorCahinUnlocked, true, true,
+       [](D& d) {
+         ReleaseHitBody(d);
+         DestroyHitCollider(d, 3.0f);
+       }},
+      // MainDoorPlanka: the crowbar stays in hand.
+      {3.0f, D::CrowBar, false, &D::IsMainDoorPlankaUnlocked, true, false,
+       [](D& d) {
+         ReleaseHitBody(d);
+         DestroyHitCollider(d, 3.0f);
+       }},
+      // DegitalLock
+      {3.0f, D::SecurityCode, true, &D::IsMainDoorCodeAttached, true, true, [](D& d) { DestroyHitObject(d); }},
+      // jalimaindoor
+      {3.0f, D::DoorWheel, true, &D::IsMainDoorJaliUnlocked, true, true,
+       [](D& d) {
+         DestroyHitObject(d, 0.1f);
+         SetActive(d.RotatingDoorWheel, true);
+         SetActive(d.MianDoorJaliLock, false);
+       }},
+      // MainDoorHandle
+      {3.0f, D::Handle, true, &D::IsMainDoorHandleAttached, true, true,
+       [](D& d) {
+         SetActive(d.MainDoorAttachedHandle, true);
+         DestroyHitObject(d, 0.1f);
+       }},
+  }};
+  return rules;
 }
 
 void DeactivateChildren(const Ref<GameObject>& parent) {
@@ -155,6 +313,8 @@ void Detection::update() {
   AimAlertController();
   DropObjectDetector();
   CheckBoatPartsBool();
+  // The boat escape takes the player object out of play: nothing more to aim at.
+  if (!is_active_and_enabled()) return;
 
   // The interact zone emulates E while it is enabled, so this covers keyboard and touch.
   buttonHit = engine::Input::get_key(engine::Key::E);
@@ -304,20 +464,230 @@ void Detection::PlayIfSilent(const engine::ClipRef& clip) {
   source->play_one_shot(clip);
 }
 
-// ---- Lock, door and weapon targets
-// Not handled yet: each takes its hit and ends the dispatch without changing anything.
+// ---- Item-use targets
 
-void Detection::UseItemOnTarget(int target) {}
-void Detection::HitKantaDoorButton() {}
-void Detection::HitLock() {}
-void Detection::HitChest() {}
-void Detection::HitMainDoor() {}
-void Detection::HitDoor() {}
-void Detection::HitKey() {}
-void Detection::HitDrawer() {}
+void Detection::UseItemOnTarget(int target) {
+  if (target < 0 || target >= kUseTargetCount) return;
+  const UseRule& rule = UseRules()[target];
+  if (hit.distance > rule.range) return;
+  GameObject* prompts = ItemTellAboutRequiredKey.get();
+  const int need = 2 * target;
+  const int use = need + 1;
+  aimAlert = true;
+  SetChildActive(prompts, need, true);
+  if (!IsCarried(rule.item)) return;
+
+  SetChildActive(prompts, need, false);
+  SetChildActive(prompts, use, true);
+  SetActive(pickUpButton, true);
+  if (!pickUp) return;
+
+  pickUp = false;
+  // A spent item leaves nothing in hand, so the drop button goes too.
+  if (rule.usedUp) UseUpItem(rule.item);
+  if (rule.flag) this->*rule.flag = true;
+  SetChildActive(prompts, use, false);
+  if (rule.sound) PlayIfSilent(GenericOpen);
+  rule.effects(*this);
+  if (rule.hidesStunBoxDrop) SetActive(StunBoxdropButton, false);
+}
+
+// ---- Kanta door button
+
+void Detection::HitKantaDoorButton() {
+  if (hit.distance > kKantaButtonRange) return;
+  aimAlert = true;
+  SetActive(pickUpButton, true);
+  if (!pickUp) return;
+
+  pickUp = false;
+  GameObject* button = hit.gameObject.get();
+  if (!button) return;
+  PlayIfSilent(KantaDoorSound);
+  PlayAnimation(button);
+  // With its collider off the ray passes through the button, so it cannot be pressed again
+  // until the routine turns it back on.
+  engine::Collider* collider = button->get_component<engine::BoxCollider>();
+  if (!collider) collider = hit.collider.get();
+  if (collider) collider->set_enabled(false);
+  if (KantaDoorAlertObject) {
+    const engine::Transform& at = KantaDoorAlertPoint ? KantaDoorAlertPoint->transform() : button->transform();
+    GameObject& alert = world().instantiate(KantaDoorAlertObject, at.position(), at.rotation());
+    engine::destroy(alert, kKantaButtonPause);
+  }
+  if (collider) start_routine(KantaDoorButtonColOff(collider));
+  GameObject* parts = KantaDoorParent.get();
+  for (int i = 0; i < 2 && parts && i < parts->transform().child_count(); ++i)
+    PlayAnimation(&parts->transform().child(i).game_object());
+}
+
+engine::Routine Detection::KantaDoorButtonColOff(Ref<engine::Collider> buttonCollider) {
+  co_await engine::wait_seconds(kKantaButtonPause);
+  if (engine::Collider* c = buttonCollider.get()) c->set_enabled(true);
+}
+
+// ---- Indexed keys and locks of the door lock controller
+
+int Detection::LockIndexOf(GameObject& object) {
+  const std::string& name = object.name();
+  const DoorLockController* locks = doorController.get();
+  const size_t count = locks ? std::min(locks->DoorCon.size(), Keys.size()) : 0;
+  unsigned value = 0;
+  const char* end = name.data() + name.size();
+  auto [stop, error] = std::from_chars(name.data(), end, value);
+  if (!name.empty() && error == std::errc() && stop == end && value < count) return static_cast<int>(value);
+  // Logged once while the same object stays in view, not every frame.
+  if (badLockName_.get() != &object) {
+    badLockName_ = object;
+    std::string range = count == 0 ? std::string("there are no locks")
+                                   : "0 to " + std::to_string(count - 1);
+    engine::log_error(object.tag() + " \"" + name + "\": the name is not the index of a lock (" + range + ")");
+  }
+  return -1;
+}
+
+void Detection::HitKey() {
+  if (hit.distance > kKeyRange) return;
+  GameObject* key = hit.gameObject.get();
+  if (!key) return;
+  int index = LockIndexOf(*key);
+  if (index < 0) {
+    ResetPrompts();
+    return;
+  }
+  aimAlert = true;
+  KeyController(*key, index);
+  ShowNameOfPickItem(index);
+}
+
+void Detection::KeyController(GameObject& key, int index) {
+  DoorLockController* locks = doorController.get();
+  if (!locks || index < 0 || index >= static_cast<int>(std::min(locks->DoorCon.size(), Keys.size()))) return;
+  objectHit = true;
+  if (!buttonHit) return;
+  key.set_active(false);
+  locks->DoorCon[index].keyPick = true;
+  SetActive(Keys[index], true);
+}
+
+void Detection::HitLock() {
+  GameObject* lock = hit.gameObject.get();
+  if (!lock) return;
+  int index = LockIndexOf(*lock);
+  if (index < 0) {
+    ResetPrompts();
+    return;
+  }
+  // Green at any distance, even before its key is found.
+  aimAlert = true;
+  if (hit.distance > kLockRange) return;
+  DoorLockController& locks = *doorController;
+  if (!locks.DoorCon[index].keyPick) return;
+  objectHit = true;
+  if (!buttonHit) return;
+  SetActive(Keys[index], false);
+  locks.Unlock(index);
+  locks.DropLock(BodyOf(hit));
+}
+
+bool Detection::Unlock_all_Lock() const {
+  const DoorLockController* locks = doorController.get();
+  if (!locks || locks->DoorCon.empty()) return false;
+  return std::all_of(locks->DoorCon.begin(), locks->DoorCon.end(),
+                     [](const keyController& entry) { return entry.lockUnlock; });
+}
+
+// ---- Chest, doors and drawers
+
+void Detection::HitChest() {
+  objectHit = true;
+  if (!buttonHit) return;
+  GameObject* chest = hit.gameObject.get();
+  if (!chest) return;
+  Preferences& prefs = Preferences::Instance();
+  prefs.Coins(prefs.Coins() + kChestCoins);
+  // Gone from the ray at once, so holding E cannot pay twice.
+  chest->set_active(false);
+}
+
+void Detection::HitMainDoor() {
+  aimAlert = true;
+  if (hit.distance > kMainDoorRange) return;
+  objectHit = true;
+  DoorOpen_Close();
+}
+
+void Detection::HitDoor() {
+  aimAlert = true;
+  DoorOpen_Close();
+}
+
+void Detection::DoorOpen_Close() {
+  objectHit = hit.distance <= kDoorZoneRange;
+  GameObject* target = hit.gameObject.get();
+  Door* door = target ? target->get_component<Door>() : nullptr;
+  if (!buttonHit || !door) return;
+  if (!door->RotationPending) PlayIfSilent(doorOpenSound);
+  // Every held frame starts a move; the door keeps overlapping moves heading the same way.
+  start_routine(door->Move());
+}
+
+bool Detection::DrawerOpen(const engine::Animator& machine) const {
+  return machine.current_state_name(0) == "Drawer_Open";
+}
+
+void Detection::Drawer_Open(engine::Animator& machine) {
+  PlayIfSilent(DrawOpenSound);
+  machine.set_bool("off", false);
+  machine.set_bool("on", true);
+}
+
+void Detection::HitDrawer() {
+  if (hit.distance > kDrawerRange) return;
+  GameObject* drawer = hit.gameObject.get();
+  engine::Animator* machine = drawer ? drawer->get_component<engine::Animator>() : nullptr;
+  aimAlert = true;
+  objectHit = true;
+  if (!buttonHit || !machine || DrawerOpen(*machine)) return;
+  Drawer_Open(*machine);
+  // An opened drawer is never aimed at again.
+  if (engine::Collider* c = hit.collider.get()) engine::destroy(*c);
+}
+
+// ---- Weapon targets
+// Not handled yet: takes its hit and ends the dispatch without changing anything.
+
 void Detection::HitInjectionGun() {}
 
-// No door lock controller is wired yet, so no lock is known to be open.
-bool Detection::Unlock_all_Lock() const { return false; }
+// ---- Escapes
 
-void Detection::CheckBoatPartsBool() {}
+void Detection::CheckBoatPartsBool() {
+  // The boat is tested first: once it runs, the player is gone and nothing else is checked.
+  if (IsBoatSteeringAttached && IsBoatSparkPlugAttached && IsBoatOilFilledAttached && IsBoatKeyAttached) {
+    if (GameObject* boat = Running_Boat.get()) {
+      if (auto* run = boat->get_component<BoatRun>()) run->set_enabled(true);
+      SetChildActive(boat, 0, true);
+    }
+    SetActive(GPButtons, false);
+    SetActive(MainCamera, false);
+    SetActive(pickUpButton, false);
+    SetActive(PlayerStick, false);
+    EnableAnimator(BoatFrontGateLock);
+    SetActive(BoatLevelComCutScene, true);
+    engine::RenderSettings::set_fog(false);
+    // Last, since it stops this component's frame steps: the escape runs once.
+    game_object().set_active(false);
+    return;
+  }
+
+  const bool doorDone =
+      IsMainDoorPadLockUnlocked && IsMainDoorPlankaUnlocked && IsMainDoorHandleAttached && IsMainDoorJaliUnlocked;
+  // Mode 0 shows the house's extra locks, so the code and the chain are needed there too.
+  const bool extrasDone = CurrentMode != 0 || (IsMainDoorCodeAttached && IsMainDoorCahinUnlocked);
+  if (!doorDone || !extrasDone) return;
+  EnableAnimator(MainDoorAttachedHandle);
+  SetActive(MainDoorUnlocked, true);
+  SetActive(MainDoorLocked, false);
+  SetActive(MainDoorAttachedHandle, false);
+  engine::RenderSettings::set_fog(false);
+}

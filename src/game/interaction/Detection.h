@@ -1,17 +1,21 @@
 #pragma once
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine {
+class Animator;
 class AudioSource;
 class CharacterController;
 class Collider;
 class TouchControls;
 }  // namespace engine
+
+class DoorLockController;
 
 // What the targeting ray hit in the current frame. Handles, so that nothing dangles when the
 // object is destroyed by the frame's own pick-up.
@@ -107,6 +111,49 @@ class Detection : public engine::Behaviour {
       NewBoatKey, NewWeaponKey, NewTaserGun, NewSecurityKey, NewCuttingKey, NewShotGun,
       NewSecurityCode, NewDoorWheel, NewHandle;
 
+  // ---- Boat assembly: set by using the parts on the boat (the fuel by the fuel gauge); never
+  // cleared. All four start the boat escape.
+  bool IsBoatSteeringAttached = false;
+  bool IsBoatSparkPlugAttached = false;
+  bool IsBoatOilFilledAttached = false;  // set by the fuel gauge once it is full
+  bool IsBoatKeyAttached = false;
+
+  // ---- Main-door assembly: never cleared. The code and the chain are needed in mode 0 only.
+  bool IsMainDoorPadLockUnlocked = false;
+  bool IsMainDoorPlankaUnlocked = false;
+  bool IsMainDoorHandleAttached = false;
+  bool IsMainDoorJaliUnlocked = false;
+  bool IsMainDoorCodeAttached = false;
+  bool IsMainDoorCahinUnlocked = false;
+
+  // ---- Lock, door and exit settings of the scene
+  engine::Ref<DoorLockController> doorController;  // [opt] the indexed keys and locks
+  // Keys[i]: the in-hand view of the key of lock i, shown from its pick-up until it opens its lock.
+  std::vector<engine::Ref<engine::GameObject>> Keys;
+  engine::Ref<engine::GameObject> Boat_Breaker_LockerDoor;  // its Animator is enabled by the "padlock"
+  engine::Ref<engine::GameObject> WoodenboxLockVindPivot;   // its Animator is enabled by the "ChainLock"
+  // Its AudioSource is enabled by the boat key, its Animator by the boat escape.
+  engine::Ref<engine::GameObject> BoatFrontGateLock;
+  engine::Ref<engine::GameObject> Boat_OilFill_Panel;  // fuel gauge, shown when the gas can is used
+  engine::Ref<engine::GameObject> GPButtons;           // the gameplay buttons
+  engine::Ref<engine::GameObject> PlayerStick;         // the movement stick
+  engine::Ref<engine::GameObject> Running_Boat;        // carries a BoatRun, disabled until the escape
+  engine::Ref<engine::GameObject> MainCamera;          // the player's camera object
+  engine::Ref<engine::GameObject> BoatLevelComCutScene;
+  engine::Ref<engine::GameObject> KantaDoorParent;  // children 0 and 1: the door's parts, each with an Animation
+  engine::Ref<engine::GameObject> KantaDoorAlertPoint;  // placement of the alert copy
+  engine::Template KantaDoorAlertObject;                // [opt] copied on each press, removed 3 s later
+  engine::Ref<engine::GameObject> MianDoorJaliLock;     // the main door's grille lock
+  engine::Ref<engine::GameObject> RotatingDoorWheel;    // the wheel that replaces the grille lock
+  engine::Ref<engine::GameObject> MainDoorAttachedHandle;
+  engine::Ref<engine::GameObject> MainDoorLocked;
+  engine::Ref<engine::GameObject> MainDoorUnlocked;
+  engine::Ref<engine::GameObject> StunBoxdropButton;  // hidden by most item uses; never shown here
+  engine::ClipRef GenericOpen;    // every item use but the fuel
+  engine::ClipRef KantaDoorSound;
+  engine::ClipRef doorOpenSound;
+  engine::ClipRef DrawOpenSound;
+
   // ---- Carried-item table
   struct CarriedItem {
     std::string_view tag;  // tag of the item's objects in the house
@@ -154,6 +201,17 @@ class Detection : public engine::Behaviour {
   void HitInjectionGun();
   // True when the door lock controller has at least one lock and every lock is open.
   bool Unlock_all_Lock() const;
+  // The "Key" action on `key`, the key of lock `index`: while E is held it is taken (hidden,
+  // marked picked, its in-hand view shown). `index` must be a lock index (HitKey checks it).
+  void KeyController(engine::GameObject& key, int index);
+  // Open or close the hit door while E is held; the interact zone shows within 1.0.
+  void DoorOpen_Close();
+  // True when the drawer's machine is in its state "Drawer_Open".
+  bool DrawerOpen(const engine::Animator& machine) const;
+  // Opens a drawer: its sound, then "off" := false and "on" := true.
+  void Drawer_Open(engine::Animator& machine);
+  // Waits 3 s of game time and enables `buttonCollider` again (the Kanta door button).
+  static engine::Routine KantaDoorButtonColOff(engine::Ref<engine::Collider> buttonCollider);
 
   // ---- Engine hooks
   void awake() override;
@@ -169,6 +227,10 @@ class Detection : public engine::Behaviour {
   void PickUpItem(int item);
   void DropItem(int item);
   void SetNameChild(int index, bool active);
+
+  // The lock index named by the hit "Key" or "Lock" object, or -1 after logging the bad name.
+  int LockIndexOf(engine::GameObject& object);
+  engine::Ref<engine::GameObject> badLockName_;  // the last misnamed key or lock logged
 
   void ArmTaserGun();
   void ArmShotGun();

@@ -2,10 +2,14 @@
 // A small scene for Detection: the player (with Detection, a character controller and a
 // speaker), its camera tagged "MainCamera" looking along +Z from the origin, the prompt panels
 // and buttons, the interact touch zone, in-hand objects and world templates of the fifteen
-// carried items, and boxes that tests put on the aim line at chosen distances.
+// carried items, the lock and exit objects (door lock controller with three locks and their
+// key views, boat and main-door parts, Kanta door, sounds), and boxes that tests put on the aim
+// line at chosen distances. Everything but those boxes lies off the aim line.
 #include <array>
 #include <string>
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
 #include "engine/kits/TouchControls.h"
@@ -13,6 +17,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "game/avatar/DoorLockController.h"
+#include "game/flow/BoatRun.h"
 #include "game/interaction/Detection.h"
 #include "support/TestWorld.h"
 
@@ -66,6 +72,20 @@ struct DetectionScene {
   engine::Ref<engine::TouchZone> interactZone;
   engine::ClipRef pickSound;
   std::array<engine::Ref<engine::GameObject>, Detection::kItemCount> inHand;
+
+  // Locks and exits.
+  static constexpr int kLocks = 3;
+  engine::Ref<DoorLockController> locks;
+  std::array<engine::Ref<engine::GameObject>, kLocks> keyViews;  // Detection::Keys
+  engine::Ref<engine::GameObject> lockerDoor, woodenboxPivot, boatGate, oilPanel, gpButtons, stick, runningBoat,
+      boatCutScene, kantaParent, kantaAlertPoint, jaliLock, doorWheel, attachedHandle, mainDoorLocked,
+      mainDoorUnlocked, stunBoxDrop;
+  engine::ClipRef genericOpen, kantaSound, doorSound, drawerSound;
+
+  static bool animatorOn(const engine::Ref<engine::GameObject>& o) {
+    auto* a = o ? o->get_component<engine::Animator>() : nullptr;
+    return a && a->enabled();
+  }
 
   bool active(const engine::Ref<engine::GameObject>& o) const { return o && o->active_self(); }
   bool nameShown(int i) const { return namePanel->transform().child(i).game_object().active_self(); }
@@ -178,6 +198,65 @@ inline DetectionScene BuildDetectionScene(engine::World& w, const SceneOptions& 
     std::string tag = row.tag;
     d.*row.worldTemplate = Template{DroppedName(i), [tag](GameObject& o) { o.set_tag(tag); }};
   }
+
+  // ---- Locks and exits
+  auto withAnimator = [&](const std::string& name, bool active = true) -> GameObject& {
+    GameObject& o = w.create(name);
+    o.add_component<Animator>().set_enabled(false);
+    o.set_active(active);
+    return o;
+  };
+  GameObject& lockObject = w.create("Door locks");
+  DoorLockController& locks = lockObject.add_component<DoorLockController>();
+  s.locks = locks;
+  for (int i = 0; i < DetectionScene::kLocks; ++i) {
+    // The keys lie far below the aim line; the shuffle shows them at their one place.
+    keyController entry;
+    GameObject& place = w.create("Key place " + std::to_string(i));
+    place.transform().set_position(Vec3(-20.0f - 3.0f * i, -30.0f, 0.0f));
+    entry.keyPoints.push_back(place);
+    entry.key = w.create("Key " + std::to_string(i));
+    locks.DoorCon.push_back(entry);
+    GameObject& view = makeHidden("Key view " + std::to_string(i), &camera);
+    s.keyViews[i] = view;
+    d.Keys.push_back(view);
+  }
+  d.doorController = locks;
+  s.lockerDoor = d.Boat_Breaker_LockerDoor = withAnimator("Locker door");
+  s.woodenboxPivot = d.WoodenboxLockVindPivot = withAnimator("Wooden box pivot");
+  GameObject& gate = withAnimator("Boat gate lock");
+  gate.add_component<AudioSource>().set_enabled(false);
+  s.boatGate = d.BoatFrontGateLock = gate;
+  s.oilPanel = d.Boat_OilFill_Panel = makeHidden("Fuel gauge");
+  s.gpButtons = d.GPButtons = w.create("Game buttons");
+  s.stick = d.PlayerStick = w.create("Stick");
+  GameObject& boat = w.create("Running boat");
+  boat.add_component<BoatRun>().set_enabled(false);
+  makeHidden("Boat driver", &boat);
+  s.runningBoat = d.Running_Boat = boat;
+  d.MainCamera = camera;
+  s.boatCutScene = d.BoatLevelComCutScene = makeHidden("Boat cutscene");
+  GameObject& kanta = w.create("Kanta door");
+  for (int i = 0; i < 2; ++i) {
+    Animation& part = w.create("Kanta part " + std::to_string(i), &kanta).add_component<Animation>();
+    part.play_automatically = false;
+    part.add_clip("Slide", 1.0f);
+  }
+  s.kantaParent = d.KantaDoorParent = kanta;
+  GameObject& alertPoint = w.create("Kanta alert point");
+  alertPoint.transform().set_position(Vec3(-4.0f, 0.0f, -6.0f));
+  s.kantaAlertPoint = d.KantaDoorAlertPoint = alertPoint;
+  d.KantaDoorAlertObject = Template{"Kanta alert", [](GameObject&) {}};
+  s.jaliLock = d.MianDoorJaliLock = w.create("Grille lock");
+  s.doorWheel = d.RotatingDoorWheel = makeHidden("Door wheel");
+  s.attachedHandle = d.MainDoorAttachedHandle = withAnimator("Attached handle", false);
+  s.mainDoorLocked = d.MainDoorLocked = w.create("Main door locked");
+  s.mainDoorUnlocked = d.MainDoorUnlocked = makeHidden("Main door unlocked");
+  s.stunBoxDrop = d.StunBoxdropButton = w.create("Stun box drop");
+  s.genericOpen = d.GenericOpen = synth::silence("open", 0.5f);
+  s.kantaSound = d.KantaDoorSound = synth::silence("kanta", 0.5f);
+  s.doorSound = d.doorOpenSound = synth::silence("door", 0.5f);
+  s.drawerSound = d.DrawOpenSound = synth::silence("drawer", 0.5f);
   return s;
 }
 

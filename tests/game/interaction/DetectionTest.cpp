@@ -183,6 +183,8 @@ TEST_F(DetectionTest, LockDoorAndWeaponTagsEndTheDispatchALockedMainDoorResets) 
   for (const char* tag : tags) {
     SCOPED_TRACE(tag);
     GameObject& box = s.Box(tag, 0.5f);
+    // Keys and locks are named with their lock index.
+    if (std::string_view(tag) == "Key" || std::string_view(tag) == "Lock") box.set_name("0");
     tw.step();
     EXPECT_EQ(d().hit.gameObject.get(), &box);
     EXPECT_TRUE(s.active(s.pickUpButton)) << "fell through to the prompt reset";
