@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include <algorithm>
 #include <limits>
@@ -43,9 +44,6 @@ constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
 constexpr int kGroupCharacter = btBroadphaseProxy::CharacterFilter;
 constexpr int kGroupTrigger = 64;
 
-// Contact points closer than this count as touching for collision events (m).
-constexpr btScalar kTouchDistance = 0.005f;
-
 enum class Placement { None, Standalone, InBody };
 
 struct BodyProxy;
@@ -81,7 +79,7 @@ struct BodyProxy {
   bool bad_pose = false;
   bool bad_logged = false;
   bool built_kinematic = false;
-  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCompoundShape> compound;  // null when the body uses its one child's shape directly
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderProxy*> children;
   uint64_t seen_version = 0;
@@ -112,16 +110,14 @@ bool same_transform(const btTransform& a, const btTransform& b) {
 std::string object_name(const Collider& c) { return c.game_object().name(); }
 
 // Every awakened, not dying component of an active object gets `fn` (enabled or not).
+// Walks by index: a hook may add components (the list may grow), and components are only
+// deleted at the end of the frame, never while events are dispatched.
 template <class F>
 void deliver(GameObject& o, F&& fn) {
-  if (!o.active_in_hierarchy() || o.pending_destroy()) return;
-  std::vector<Ref<Component>> snapshot;
-  snapshot.reserve(o.components().size());
-  for (auto& c : o.components()) snapshot.emplace_back(c.get());
-  for (auto& ref : snapshot) {
-    Component* c = ref.get();
-    if (!c || !c->awakened() || c->pending_destroy()) continue;
+  for (size_t i = 0; i < o.components().size(); ++i) {
     if (!o.active_in_hierarchy() || o.pending_destroy()) return;
+    Component* c = o.components()[i].get();
+    if (!c->awakened() || c->pending_destroy()) continue;
     fn(*c);
   }
 }
@@ -186,11 +182,21 @@ PairKey make_key(uint64_t x, uint64_t y) { return x < y ? PairKey{x, y} : PairKe
 
 struct PhysicsWorld::Impl {
   explicit Impl(World& w) : world(w) {
+    // Bullet leaves its closed-form sphere–box contact switched off by default and uses the
+    // general (much slower) convex test; it is exact, so props resting on boxes use it.
+    sphere_box_swapped.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphere_box);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &sphere_box_swapped);
     dyn.setGravity(to_bt(gravity));
     dyn.setForceUpdateAllAabbs(false);
+    // Six solver passes (as common game engines do) hold stacks of props well enough and cost
+    // little; Bullet's default is ten.
+    dyn.getSolverInfo().m_numIterations = 6;
   }
 
   World& world;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphere_box;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphere_box_swapped;
   btDefaultCollisionConfiguration config;
   QueryDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -492,19 +498,29 @@ struct PhysicsWorld::Impl {
       return;
     }
     btTransform inverse = body_t.inverse();
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b->children.size()));
     for (ColliderProxy* child : b->children) {
       ensure_shape(child);
       child->local = inverse * collider_world(*child->collider);
       child->seen_version = child->collider->transform().version();
-      compound->addChildShape(child->local, child->shape.get());
+    }
+    // One collider centred on the body (the usual case) is used as it is; anything else becomes a
+    // compound, which costs more in every contact.
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = nullptr;
+    if (b->children.size() == 1 && same_transform(b->children[0]->local, btTransform::getIdentity())) {  // direct
+      b->children[0]->local = btTransform::getIdentity();
+      shape = b->children[0]->shape.get();
+    } else {
+      compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b->children.size()));
+      for (ColliderProxy* child : b->children) compound->addChildShape(child->local, child->shape.get());
+      shape = compound.get();
     }
     bool kinematic = rb.is_kinematic();
     btScalar mass = kinematic ? 0.0f : rb.mass();
     btVector3 inertia(0, 0, 0);
-    if (!kinematic && compound->getNumChildShapes() > 0) compound->calculateLocalInertia(mass, inertia);
+    if (!kinematic && !b->children.empty()) shape->calculateLocalInertia(mass, inertia);
     if (!b->body) {
-      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
       b->body = std::make_unique<btRigidBody>(info);
       b->body->setUserPointer(b);
       b->body->setUserIndex(kBodyTag);
@@ -512,7 +528,7 @@ struct PhysicsWorld::Impl {
       b->body->setDamping(0.0f, 0.05f);
       b->built_kinematic = kinematic;
     } else {
-      b->body->setCollisionShape(compound.get());
+      b->body->setCollisionShape(shape);
       b->body->setMassProps(mass, inertia);
       b->body->updateInertiaTensor();
     }
@@ -527,7 +543,8 @@ struct PhysicsWorld::Impl {
     int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body->setCollisionFlags(flags);
-    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Gravity is ours (per body); gyroscopic torque is left out, as props do not need it.
+    body->setFlags((body->getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     body->setWorldTransform(body_t);
     body->setInterpolationWorldTransform(body_t);
     body->setAngularFactor(rb.freeze_rotation() ? 0.0f : 1.0f);
@@ -536,7 +553,7 @@ struct PhysicsWorld::Impl {
     if (rb.pending_angular_ != Vec3(0.0f)) body->setAngularVelocity(to_bt(rb.pending_angular_));
     rb.pending_velocity_ = Vec3(0.0f);
     rb.pending_angular_ = Vec3(0.0f);
-    bool solid = b->compound->getNumChildShapes() > 0;
+    bool solid = !b->children.empty();
     int group = kinematic ? kGroupKinematic : kGroupDynamic;
     int mask = 0;
     if (solid) mask = kinematic ? kGroupDynamic : (kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupCharacter);
@@ -670,6 +687,11 @@ struct PhysicsWorld::Impl {
           if (!finite_pose(*child->collider)) continue;
           btTransform local = inverse * collider_world(*child->collider);
           if (same_transform(local, child->local)) continue;
+          if (!b->compound) {
+            rebuild.push_back(b);  // its only child moved off the body's origin
+            changed = false;
+            break;
+          }
           child->local = local;
           b->compound->updateChildTransform(static_cast<int>(i), local, false);
           ++child->stamp;
@@ -753,7 +775,7 @@ struct PhysicsWorld::Impl {
     btCollisionObjectWrapper wa(nullptr, a.shape, a.object, a.transform, -1, -1);
     btCollisionObjectWrapper wb(nullptr, b.shape, b.object, b.transform, -1, -1);
     dispatcher.query_mode = true;
-    btCollisionAlgorithm* algo = dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    btCollisionAlgorithm* algo = dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     bool hit = false;
     if (algo) {
       PairResult result(&wa, &wb);
@@ -769,6 +791,141 @@ struct PhysicsWorld::Impl {
     }
     dispatcher.query_mode = false;
     return hit;
+  }
+
+  // ---------------------------------------------------------------- closed-form overlaps
+
+  // Spheres, capsules and boxes that contain each other's centres are common in trigger volumes,
+  // and they are where Bullet's general test is slowest (deep penetration). These pairs are
+  // answered here; the rest go to Bullet.
+  static btScalar segment_point_dist2(const btVector3& a, const btVector3& b, const btVector3& p) {
+    btVector3 ab = b - a;
+    btScalar len2 = ab.length2();
+    btScalar t = len2 > 0.0f ? btClamped((p - a).dot(ab) / len2, btScalar(0), btScalar(1)) : btScalar(0);
+    return (a + ab * t - p).length2();
+  }
+  static btScalar segment_segment_dist2(const btVector3& p1, const btVector3& q1, const btVector3& p2,
+                                        const btVector3& q2) {
+    btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    btScalar a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+    btScalar s = 0.0f, t = 0.0f;
+    if (a <= 1e-12f && e <= 1e-12f) return r.length2();
+    if (a <= 1e-12f) {
+      t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+      btScalar c = d1.dot(r);
+      if (e <= 1e-12f) {
+        s = btClamped(-c / a, btScalar(0), btScalar(1));
+      } else {
+        btScalar b = d1.dot(d2), denom = a * e - b * b;
+        s = denom > 1e-12f ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : btScalar(0);
+        t = (b * s + f) / e;
+        if (t < 0.0f) {
+          t = 0.0f;
+          s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else if (t > 1.0f) {
+          t = 1.0f;
+          s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+        }
+      }
+    }
+    return (p1 + d1 * s - (p2 + d2 * t)).length2();
+  }
+  static btVector3 closest_in_box(const btTransform& t, const btVector3& half, const btVector3& p) {
+    btVector3 local = t.invXform(p);
+    for (int i = 0; i < 3; ++i) local[i] = btClamped(local[i], -half[i], half[i]);
+    return t * local;
+  }
+  static bool segment_crosses_box(const btTransform& t, const btVector3& half, const btVector3& a,
+                                  const btVector3& b) {
+    btVector3 o = t.invXform(a);
+    btVector3 d = t.invXform(b) - o;
+    btScalar t0 = 0.0f, t1 = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(d[i]) < 1e-12f) {
+        if (std::abs(o[i]) > half[i]) return false;
+        continue;
+      }
+      btScalar u = (-half[i] - o[i]) / d[i], v = (half[i] - o[i]) / d[i];
+      if (u > v) std::swap(u, v);
+      t0 = std::max(t0, u);
+      t1 = std::min(t1, v);
+      if (t0 > t1) return false;
+    }
+    return true;
+  }
+
+  struct Primitive {
+    enum Type { Sphere, Capsule, Box, Other } type = Other;
+    btVector3 a{0, 0, 0}, b{0, 0, 0};  // sphere centre / capsule ends
+    btScalar radius = 0.0f;
+    btVector3 half{0, 0, 0};
+    const btTransform* transform = nullptr;
+  };
+  static Primitive primitive(const ShapeRef& r) {
+    Primitive p;
+    p.transform = &r.transform;
+    switch (r.shape->getShapeType()) {
+      case SPHERE_SHAPE_PROXYTYPE:
+        p.type = Primitive::Sphere;
+        p.a = p.b = r.transform.getOrigin();
+        p.radius = static_cast<const btSphereShape*>(r.shape)->getRadius();
+        break;
+      case CAPSULE_SHAPE_PROXYTYPE: {
+        auto* cap = static_cast<const btCapsuleShape*>(r.shape);
+        btVector3 axis = r.transform.getBasis().getColumn(cap->getUpAxis()) * cap->getHalfHeight();
+        p.type = Primitive::Capsule;
+        p.a = r.transform.getOrigin() - axis;
+        p.b = r.transform.getOrigin() + axis;
+        p.radius = cap->getRadius();
+        break;
+      }
+      case BOX_SHAPE_PROXYTYPE:
+        p.type = Primitive::Box;
+        p.half = static_cast<const btBoxShape*>(r.shape)->getHalfExtentsWithMargin();
+        break;
+      default:
+        break;
+    }
+    return p;
+  }
+  // Answers the pair when it can: returns false to leave it to Bullet.
+  static bool quick_overlap(const ShapeRef& ra, const ShapeRef& rb, bool& overlap) {
+    Primitive a = primitive(ra), b = primitive(rb);
+    if (a.type == Primitive::Other || b.type == Primitive::Other) return false;
+    if (a.type == Primitive::Box && b.type == Primitive::Box) {
+      // A box whose centre lies in the other overlaps it; other cases go to Bullet's box test.
+      auto inside = [](const Primitive& box, const btVector3& p) {
+        btVector3 l = box.transform->invXform(p);
+        return std::abs(l.x()) <= box.half.x() && std::abs(l.y()) <= box.half.y() && std::abs(l.z()) <= box.half.z();
+      };
+      if (inside(a, b.transform->getOrigin()) || inside(b, a.transform->getOrigin())) {
+        overlap = true;
+        return true;
+      }
+      return false;
+    }
+    if (a.type == Primitive::Box) std::swap(a, b);  // the box, if any, is b
+    btScalar reach = a.radius + b.radius;
+    if (b.type != Primitive::Box) {
+      overlap = segment_segment_dist2(a.a, a.b, b.a, b.b) <= reach * reach;
+      return true;
+    }
+    if (a.type == Primitive::Sphere) {
+      overlap = (closest_in_box(*b.transform, b.half, a.a) - a.a).length2() <= a.radius * a.radius;
+      return true;
+    }
+    // Capsule and box: crossing axes are an overlap; otherwise Bullet measures the gap.
+    if (segment_crosses_box(*b.transform, b.half, a.a, a.b)) {
+      overlap = true;
+      return true;
+    }
+    return false;
+  }
+  bool overlap_test(const ShapeRef& a, const ShapeRef& b) {
+    bool overlap = false;
+    if (quick_overlap(a, b, overlap)) return overlap;
+    return pair_test(a, b);
   }
 
   static bool passes(ColliderProxy* p, uint32_t mask, bool triggers) {
@@ -806,7 +963,7 @@ struct PhysicsWorld::Impl {
     ColliderProxy* pb = t->id < o->id ? o : t;
     uint64_t sa = pose_stamp(pa), sb = pose_stamp(pb);
     if (e.cached && e.stamp_a == sa && e.stamp_b == sb) return;
-    e.overlapping = pair_test(shape_of(t), shape_of(o));
+    e.overlapping = overlap_test(shape_of(t), shape_of(o));
     e.stamp_a = sa;
     e.stamp_b = sb;
     e.cached = true;
@@ -891,7 +1048,9 @@ struct PhysicsWorld::Impl {
       if (!dynamic(o0) && !dynamic(o1)) continue;
       for (int j = 0; j < contacts; ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
-        if (pt.getDistance() > kTouchDistance) continue;
+        // Points within the manifold's contact distance already take part in the solver (it
+        // stops the bodies before they meet), so they count as touching.
+        if (pt.getDistance() > m->getContactBreakingThreshold()) continue;
         ColliderProxy* a = proxy_of(o0, pt.m_index0);
         ColliderProxy* b = proxy_of(o1, pt.m_index1);
         if (!a || !b || a == b) continue;
@@ -998,50 +1157,229 @@ struct PhysicsWorld::Impl {
     bool triggers;
   };
 
-  struct RayCallback : btCollisionWorld::RayResultCallback {
-    RayCallback(Filter f, Vec3 origin, float length, bool all) : filter(f), origin(origin), length(length), all(all) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (o->getUserIndex() == kColliderTag) return passes(static_cast<ColliderProxy*>(o->getUserPointer()), filter.mask, filter.triggers);
-      return o->getUserIndex() == kBodyTag;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-      int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-      ColliderProxy* p = proxy_of(r.m_collisionObject, child);
-      if (!p || !passes(p, filter.mask, filter.triggers)) return m_closestHitFraction;
-      if (p->collider->contains_point(origin)) return m_closestHitFraction;  // started inside it
-      btVector3 n = normal_in_world ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-      RaycastHit hit;
-      hit.collider = p->collider;
-      hit.game_object = &p->collider->game_object();
-      hit.rigidbody = p->placement == Placement::InBody ? p->body->rb : nullptr;
-      hit.distance = r.m_hitFraction * length;
-      hit.normal = n.length2() > 1e-12f ? to_vec(n.normalized()) : Vec3(0.0f);
-      if (all) {
-        for (auto& [id, h] : hits)
-          if (h.collider == hit.collider) {
-            if (hit.distance < h.distance) h = hit;
-            return m_closestHitFraction;
-          }
-        hits.emplace_back(p->id, hit);
-        return m_closestHitFraction;
+  // Rays walk the broadphase and test our shapes exactly (boxes, spheres and capsules in closed
+  // form, meshes through Bullet). A ray that starts inside a shape does not hit it.
+  struct RayCallback : btBroadphaseRayCallback {
+    RayCallback(Filter f, Vec3 origin, Vec3 dir, float length, bool all)
+        : filter(f), from(to_bt(origin)), dir(to_bt(dir)), length(length), best_t(length), all(all) {
+      for (int i = 0; i < 3; ++i) {
+        m_rayDirectionInverse[i] = this->dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / this->dir[i];
+        m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
       }
-      if (r.m_hitFraction < m_closestHitFraction) {
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        best = hit;
+      m_lambda_max = length;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (o->getUserIndex() == kColliderTag) {
+        test(static_cast<ColliderProxy*>(o->getUserPointer()), o->getWorldTransform(), o);
+      } else if (o->getUserIndex() == kBodyTag) {
+        auto* b = static_cast<BodyProxy*>(o->getUserPointer());
+        for (ColliderProxy* child : b->children) test(child, o->getWorldTransform() * child->local, o);
+      }
+      return true;
+    }
+
+    void test(ColliderProxy* p, const btTransform& t, const btCollisionObject* obj) {
+      if (!passes(p, filter.mask, filter.triggers) || !p->shape) return;
+      btScalar limit = all ? length : best_t;
+      btScalar hit_t = 0.0f;
+      btVector3 normal(0, 0, 0);
+      bool hit = false;
+      switch (p->collider->kind()) {
+        case Collider::Kind::Box:
+          hit = ray_box(t, static_cast<const btBoxShape*>(p->shape.get())->getHalfExtentsWithMargin(), limit, hit_t,
+                        normal);
+          break;
+        case Collider::Kind::Sphere:
+          hit = ray_sphere(t.getOrigin(), static_cast<const btSphereShape*>(p->shape.get())->getRadius(), limit, hit_t,
+                           normal);
+          break;
+        case Collider::Kind::Capsule:
+        case Collider::Kind::Character: {
+          auto* cap = static_cast<const btCapsuleShape*>(p->shape.get());
+          btVector3 axis = t.getBasis().getColumn(1) * cap->getHalfHeight();
+          hit = ray_capsule(t.getOrigin() - axis, t.getOrigin() + axis, cap->getRadius(), limit, hit_t, normal);
+          break;
+        }
+        case Collider::Kind::Mesh: {
+          btVector3 to = from + dir * limit;
+          btCollisionWorld::ClosestRayResultCallback cb(from, to);
+          btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                          btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(obj),
+                                          p->shape.get(), t, cb);
+          if (cb.hasHit()) {
+            hit = true;
+            hit_t = cb.m_closestHitFraction * limit;
+            normal = cb.m_hitNormalWorld;
+          }
+          break;
+        }
+      }
+      if (!hit) return;
+      RaycastHit h;
+      h.collider = p->collider;
+      h.game_object = &p->collider->game_object();
+      h.rigidbody = p->placement == Placement::InBody ? p->body->rb : nullptr;
+      h.distance = hit_t;
+      h.normal = normal.length2() > 1e-12f ? to_vec(normal.normalized()) : Vec3(0.0f);
+      h.point = to_vec(from + dir * hit_t);
+      if (all) {
+        hits.emplace_back(p->id, h);
+      } else if (hit_t < best_t || (hit_t == best_t && p->id < best_id)) {
+        best_t = hit_t;
+        best = h;
         best_id = p->id;
       }
-      return m_closestHitFraction;
     }
+
+    // Slabs in the box's frame.
+    bool ray_box(const btTransform& t, const btVector3& half, btScalar limit, btScalar& out_t, btVector3& normal) const {
+      btVector3 o = t.invXform(from);
+      btVector3 d = t.getBasis().transpose() * dir;
+      if (std::abs(o.x()) <= half.x() && std::abs(o.y()) <= half.y() && std::abs(o.z()) <= half.z()) return false;
+      btScalar t_near = -BT_LARGE_FLOAT, t_far = BT_LARGE_FLOAT;
+      int axis = -1;
+      for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+          if (std::abs(o[i]) > half[i]) return false;
+          continue;
+        }
+        btScalar t1 = (-half[i] - o[i]) / d[i];
+        btScalar t2 = (half[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > t_near) {
+          t_near = t1;
+          axis = i;
+        }
+        t_far = std::min(t_far, t2);
+        if (t_near > t_far) return false;
+      }
+      if (axis < 0 || t_near < 0.0f || t_near > limit) return false;
+      btVector3 n(0, 0, 0);
+      n[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
+      normal = t.getBasis() * n;
+      out_t = t_near;
+      return true;
+    }
+
+    bool ray_sphere(const btVector3& c, btScalar r, btScalar limit, btScalar& out_t, btVector3& normal) const {
+      btVector3 oc = from - c;
+      btScalar b = oc.dot(dir);
+      btScalar cc = oc.dot(oc) - r * r;
+      if (cc <= 0.0f) return false;  // starts inside
+      btScalar disc = b * b - cc;
+      if (disc < 0.0f) return false;
+      btScalar hit_t = -b - std::sqrt(disc);
+      if (hit_t < 0.0f || hit_t > limit) return false;
+      normal = (from + dir * hit_t - c) / r;
+      out_t = hit_t;
+      return true;
+    }
+
+    bool ray_capsule(const btVector3& a, const btVector3& b, btScalar r, btScalar limit, btScalar& out_t,
+                     btVector3& normal) const {
+      btVector3 ba = b - a;
+      btScalar baba = ba.dot(ba);
+      if (baba < 1e-12f) return ray_sphere(a, r, limit, out_t, normal);
+      btVector3 oa = from - a;
+      // Starts inside: nearest point of the axis within the radius.
+      btScalar h0 = btClamped(oa.dot(ba) / baba, btScalar(0), btScalar(1));
+      if ((oa - ba * h0).length2() <= r * r) return false;
+      btScalar best = BT_LARGE_FLOAT;
+      btScalar bard = ba.dot(dir), baoa = ba.dot(oa), rdoa = dir.dot(oa), oaoa = oa.dot(oa);
+      btScalar qa = baba - bard * bard;
+      if (qa > 1e-9f) {
+        btScalar qb = baba * rdoa - baoa * bard;
+        btScalar qc = baba * oaoa - baoa * baoa - r * r * baba;
+        btScalar h = qb * qb - qa * qc;
+        if (h >= 0.0f) {
+          btScalar t_side = (-qb - std::sqrt(h)) / qa;
+          btScalar y = baoa + t_side * bard;
+          if (t_side >= 0.0f && y > 0.0f && y < baba) best = t_side;
+        }
+      }
+      if (best == BT_LARGE_FLOAT) {
+        btScalar t_cap;
+        btVector3 n;
+        if (ray_sphere(a, r, limit, t_cap, n)) best = t_cap;
+        if (ray_sphere(b, r, limit, t_cap, n) && t_cap < best) best = t_cap;
+      }
+      if (best == BT_LARGE_FLOAT || best > limit) return false;
+      btVector3 pos = from + dir * best;
+      btScalar h = btClamped((pos - a).dot(ba) / baba, btScalar(0), btScalar(1));
+      normal = (pos - a - ba * h) / r;
+      out_t = best;
+      return true;
+    }
+
+    btScalar limit() const { return all ? length : best_t; }
+
     Filter filter;
-    Vec3 origin;
-    float length;
+    btVector3 from, dir;
+    btScalar length;
+    btScalar best_t;
     bool all;
     std::optional<RaycastHit> best;
     uint64_t best_id = 0;
     std::vector<std::pair<uint64_t, RaycastHit>> hits;
   };
+
+  // Front-to-back walk of the broadphase trees that stops at the nearest hit found so far (Bullet's
+  // own ray walk tests every box along the whole ray).
+  std::vector<std::pair<const btDbvtNode*, btScalar>> ray_stack;
+
+  static bool ray_aabb(const btVector3& from, const btVector3& inv, const btVector3& mn, const btVector3& mx,
+                       btScalar limit, btScalar& t_enter) {
+    btScalar t0 = 0.0f, t1 = limit;
+    for (int i = 0; i < 3; ++i) {
+      btScalar a = (mn[i] - from[i]) * inv[i];
+      btScalar b = (mx[i] - from[i]) * inv[i];
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+      if (t0 > t1) return false;
+    }
+    t_enter = t0;
+    return true;
+  }
+
+  void cast_ray(RayCallback& cb) {
+    btVector3 inv = cb.m_rayDirectionInverse;
+    for (const btDbvt& tree : broadphase.m_sets) {
+      if (!tree.m_root) continue;
+      ray_stack.clear();
+      btScalar t;
+      if (!ray_aabb(cb.from, inv, tree.m_root->volume.Mins(), tree.m_root->volume.Maxs(), cb.limit(), t)) continue;
+      ray_stack.emplace_back(tree.m_root, t);
+      while (!ray_stack.empty()) {
+        auto [node, t_enter] = ray_stack.back();
+        ray_stack.pop_back();
+        if (t_enter > cb.limit()) continue;
+        if (node->isleaf()) {
+          cb.process(static_cast<const btBroadphaseProxy*>(node->data));
+          continue;
+        }
+        btScalar ta, tb;
+        bool ha = ray_aabb(cb.from, inv, node->childs[0]->volume.Mins(), node->childs[0]->volume.Maxs(), cb.limit(), ta);
+        bool hb = ray_aabb(cb.from, inv, node->childs[1]->volume.Mins(), node->childs[1]->volume.Maxs(), cb.limit(), tb);
+        if (ha && hb) {
+          // The nearer child goes on top.
+          if (ta <= tb) {
+            ray_stack.emplace_back(node->childs[1], tb);
+            ray_stack.emplace_back(node->childs[0], ta);
+          } else {
+            ray_stack.emplace_back(node->childs[0], ta);
+            ray_stack.emplace_back(node->childs[1], tb);
+          }
+        } else if (ha) {
+          ray_stack.emplace_back(node->childs[0], ta);
+        } else if (hb) {
+          ray_stack.emplace_back(node->childs[1], tb);
+        }
+      }
+    }
+  }
 
   struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     SweepCallback(Filter f, Vec3 from, Vec3 delta, const btCollisionObject* self, float radius)
@@ -1369,10 +1707,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float max_distan
   impl_->sync();
   float length = std::min(max_distance, kMaxQueryDistance);
   Vec3 dir = glm::normalize(ray.direction);
-  Vec3 to = ray.origin + dir * length;
-  Impl::RayCallback cb({mask, hit_triggers}, ray.origin, length, false);
-  impl_->dyn.rayTest(to_bt(ray.origin), to_bt(to), cb);
-  if (cb.best) cb.best->point = ray.origin + dir * cb.best->distance;
+  Impl::RayCallback cb({mask, hit_triggers}, ray.origin, dir, length, false);
+  impl_->cast_ray(cb);
   return cb.best;
 }
 
@@ -1382,18 +1718,14 @@ std::vector<RaycastHit> PhysicsWorld::raycast_all(const Ray& ray, float max_dist
   impl_->sync();
   float length = std::min(max_distance, kMaxQueryDistance);
   Vec3 dir = glm::normalize(ray.direction);
-  Vec3 to = ray.origin + dir * length;
-  Impl::RayCallback cb({mask, hit_triggers}, ray.origin, length, true);
-  impl_->dyn.rayTest(to_bt(ray.origin), to_bt(to), cb);
+  Impl::RayCallback cb({mask, hit_triggers}, ray.origin, dir, length, true);
+  impl_->cast_ray(cb);
   std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) {
     return x.second.distance != y.second.distance ? x.second.distance < y.second.distance : x.first < y.first;
   });
   std::vector<RaycastHit> out;
   out.reserve(cb.hits.size());
-  for (auto& [id, h] : cb.hits) {
-    h.point = ray.origin + dir * h.distance;
-    out.push_back(h);
-  }
+  for (auto& [id, h] : cb.hits) out.push_back(h);
   return out;
 }
 
@@ -1436,7 +1768,7 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(Vec3 center, float radius, u
   std::vector<std::pair<uint64_t, Collider*>> hits;
   auto test = [&](ColliderProxy* p) {
     if (!Impl::passes(p, mask, hit_triggers)) return;
-    if (m.pair_test(query, Impl::shape_of(p))) hits.emplace_back(p->id, p->collider);
+    if (m.overlap_test(query, Impl::shape_of(p))) hits.emplace_back(p->id, p->collider);
   };
   for (btCollisionObject* o : found.found) {
     if (o->getUserIndex() == kColliderTag) {

@@ -165,3 +165,25 @@ TEST(PhysicsBody, ChildCollidersJoinTheBody) {
   EXPECT_EQ(wheel.get_component<SphereCollider>()->attached_rigidbody(), nullptr);
   EXPECT_EQ(physics(tw).raycast(Ray{{0, 5, 0}, {0, -1, 0}}, 10.0f)->game_object, &wheel);
 }
+
+TEST(PhysicsBody, MeshColliderIsStaticGeometry) {
+  StepWorld tw;
+  GameObject& ground = tw.create("Ground");
+  ground.transform().set_local_scale({10, 1, 10});  // a 20 × 20 quad at y = 0
+  auto& mesh = ground.add_component<MeshCollider>();
+  mesh.set_mesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {0, 2, 1, 0, 3, 2});
+  auto hit = physics(tw).raycast(Ray{{7, 3, -7}, {0, -1, 0}}, 10.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 3.0f, 1e-3f);
+  EXPECT_NEAR(std::abs(hit->normal.y), 1.0f, 1e-3f);
+  GameObject& rock = ball(tw, "Rock", {0, 2, 0});
+  rock.add_component<RigidBody>();
+  tw.step(150);
+  EXPECT_NEAR(rock.transform().position().y, 0.5f, 0.05f);
+
+  tw.log().clear();
+  mesh.set_mesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2});  // index out of range
+  EXPECT_EQ(tw.log().errors(), 1);
+  EXPECT_EQ(mesh.triangle_count(), 0);
+  EXPECT_FALSE(physics(tw).raycast(Ray{{7, 3, -7}, {0, -1, 0}}, 10.0f));
+}

@@ -128,3 +128,32 @@ TEST(PhysicsTrigger, ControllerMovedFromItsOwnTriggerHook) {
   EXPECT_NEAR(player.transform().position().y, 4.0f + 0.04f, 0.05f);
   EXPECT_NEAR(player.transform().position().x, 1.0f, 1e-4f);
 }
+
+TEST(PhysicsTrigger, SceneLoadEndsOverlapsWithoutHooks) {
+  World::register_scene("PhysicsA", 0, [](World& w) {
+    GameObject& v = w.create("Volume");
+    auto& c = v.add_component<BoxCollider>();
+    c.set_size(Vec3(2.0f));
+    c.set_is_trigger(true);
+    v.add_component<ContactLog>();
+    GameObject& visitor = w.create("Visitor");
+    visitor.add_component<SphereCollider>();
+    visitor.add_component<RigidBody>().set_use_gravity(false);
+  });
+  World::register_scene("PhysicsB", 1, [](World& w) { w.create("Empty"); });
+  StepWorld tw;
+  GameObject& keeper = box(tw, "Keeper", Vec3(0.5f, 0, 0));
+  keeper.dont_destroy_on_load();
+  ASSERT_TRUE(tw->load_scene_now("PhysicsA"));
+  tw.step(2);
+  auto* log = find_object_of_type<ContactLog>();
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log->count("enter Visitor"), 1);
+  EXPECT_EQ(log->count("enter Keeper"), 1);
+  tw->load_scene("PhysicsB");
+  tw.step(3);
+  EXPECT_EQ(physics(tw).collider_count(), 1);
+  EXPECT_EQ(physics(tw).body_count(), 0);
+  EXPECT_EQ(physics(tw).raycast(Ray{{0.5f, 0, -5}, {0, 0, 1}}, 10.0f)->game_object, &keeper);
+  World::clear_scene_registry();
+}
