@@ -547,14 +547,15 @@ int Detection::LockIndexOf(GameObject& object) {
 }
 
 void Detection::HitKey() {
-  if (hit.distance > kKeyRange) return;
   GameObject* key = hit.gameObject.get();
   if (!key) return;
+  // A misnamed key is no key at any distance, like a misnamed lock.
   int index = LockIndexOf(*key);
   if (index < 0) {
     ResetPrompts();
     return;
   }
+  if (hit.distance > kKeyRange) return;
   aimAlert = true;
   KeyController(*key, index);
   ShowNameOfPickItem(index);
@@ -670,13 +671,14 @@ void Detection::CheckBoatPartsBool() {
     }
     SetActive(GPButtons, false);
     SetActive(MainCamera, false);
+    // The player leaves play before the cutscene starts; this also ends this component's frame
+    // steps, so the escape runs once.
+    game_object().set_active(false);
     SetActive(pickUpButton, false);
     SetActive(PlayerStick, false);
     EnableAnimator(BoatFrontGateLock);
     SetActive(BoatLevelComCutScene, true);
     engine::RenderSettings::set_fog(false);
-    // Last, since it stops this component's frame steps: the escape runs once.
-    game_object().set_active(false);
     return;
   }
 

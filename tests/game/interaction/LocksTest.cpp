@@ -43,6 +43,13 @@ GameObject& Target(DetectionScene& s, const std::string& tag, float distance) {
 bool Released(const Ref<GameObject>& o) { return o && !o->get_component<RigidBody>()->is_kinematic(); }
 bool ChildShown(const Ref<GameObject>& o, int i) { return o->transform().child(i).game_object().active_self(); }
 
+// Notes whether `player` was active when its object became active.
+struct PlayerSeenOnEnable : Behaviour {
+  Ref<GameObject> player;
+  int seen = -1;  // -1: never enabled
+  void on_enable() override { seen = player && player->active_self() ? 1 : 0; }
+};
+
 void HoldE(TestWorld& tw, bool held) {
   if (held)
     tw->service<Input>().hold_key(Key::E);
@@ -262,6 +269,8 @@ TEST(LocksEscape, CompleteBoatTakesThePlayerAwayBeforeTheMainDoorIsChecked) {
         d.IsMainDoorJaliUnlocked = true;
     for (int i = 0; i < 4; ++i) d.*boatFlags[i] = i != missing;
     s.pickUpButton->set_active(true);
+    PlayerSeenOnEnable& cutscene = s.boatCutScene->add_component<PlayerSeenOnEnable>();
+    cutscene.player = s.player;
     Ref<GameObject> crowbar = s.Box("CrowBar", 1.0f);
     d.pickUp = true;
     tw.step(3);
@@ -275,6 +284,7 @@ TEST(LocksEscape, CompleteBoatTakesThePlayerAwayBeforeTheMainDoorIsChecked) {
     EXPECT_EQ(ChildShown(s.runningBoat, 0), escapes);
     EXPECT_EQ(DetectionScene::animatorOn(s.boatGate), escapes);
     EXPECT_EQ(s.active(s.boatCutScene), escapes);
+    EXPECT_EQ(cutscene.seen, escapes ? 0 : -1) << "the player is out of play before the cutscene starts";
     EXPECT_FALSE(RenderSettings::fog());  // by the main door or by the boat
     EXPECT_EQ(s.active(s.mainDoorUnlocked), !escapes);
     // No interaction after the escape.
@@ -536,16 +546,18 @@ TEST(LocksKeys, BadKeyAndLockNamesLogAndResetThePrompts) {
     const char* name;
     Change change;
     const char* range;
+    float distance = 1.0f;
   };
   const Case cases[] = {
       {"abc", None, "0 to 2"},      {"-1", None, "0 to 2"},     {"+1", None, "0 to 2"},
       {" 1", None, "0 to 2"},       {"1x", None, "0 to 2"},     {"", None, "0 to 2"},
       {"3", None, "0 to 2"},        {"99999999999999999999", None, "0 to 2"},
       {"0", NoController, "there are no locks"}, {"2", ShortKeys, "0 to 1"},
+      {"abc", None, "0 to 2", 4.5f},  // beyond the key's and the lock's range, within a longer Reach
   };
   for (const char* tag : {"Key", "Lock"}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(tag) + " \"" + c.name + "\"");
+      SCOPED_TRACE(std::string(tag) + " \"" + c.name + "\" at " + std::to_string(c.distance));
       TestWorld tw;
       DetectionScene s = BuildDetectionScene(tw.world());
       Detection& d = *s.det;
@@ -556,7 +568,8 @@ TEST(LocksKeys, BadKeyAndLockNamesLogAndResetThePrompts) {
       tw.step();
       d.objectHit = true;
       DetectionScene::Away(*vase);
-      GameObject& box = s.Box(tag, 1.0f);
+      d.Reach = std::max(d.Reach, c.distance + 0.5f);
+      GameObject& box = s.Box(tag, c.distance);
       box.set_name(c.name);
       HoldE(tw, true);
       tw.step(5);
