@@ -156,8 +156,12 @@ TEST(LocksItemUse, EveryTargetTakesItsItemWithItsPromptsFlagAndEffects) {
     EXPECT_FALSE(Prompt(s, need));
     EXPECT_TRUE(Prompt(s, use));
     EXPECT_TRUE(s.active(s.pickUpButton));
-    if (c.flag) EXPECT_FALSE(d.*c.flag);
-    if (c.effect) EXPECT_FALSE(c.effect(s, target));
+    if (c.flag) {
+      EXPECT_FALSE(d.*c.flag);
+    }
+    if (c.effect) {
+      EXPECT_FALSE(c.effect(s, target));
+    }
     ASSERT_TRUE(s.active(s.stunBoxDrop));
 
     // Use.
@@ -168,11 +172,15 @@ TEST(LocksItemUse, EveryTargetTakesItsItemWithItsPromptsFlagAndEffects) {
     EXPECT_EQ(d.IsCarried(c.item), !c.usedUp);
     EXPECT_EQ(s.active(s.inHand[c.item]), !c.usedUp);
     EXPECT_EQ(s.active(s.dropButton), !c.usedUp) << "nothing carried, nothing to drop";
-    if (c.flag) EXPECT_TRUE(d.*c.flag);
+    if (c.flag) {
+      EXPECT_TRUE(d.*c.flag);
+    }
     EXPECT_FALSE(Prompt(s, use));
     EXPECT_EQ(s.speaker->voice_count(), c.sound ? 1 : 0);
     EXPECT_EQ(s.active(s.stunBoxDrop), !c.hides);
-    if (c.effect) EXPECT_TRUE(c.effect(s, target));
+    if (c.effect) {
+      EXPECT_TRUE(c.effect(s, target));
+    }
 
     // Removal, at once or after its delay.
     auto present = [&] { return c.removal == Object ? static_cast<bool>(target) : static_cast<bool>(collider); };
@@ -184,13 +192,17 @@ TEST(LocksItemUse, EveryTargetTakesItsItemWithItsPromptsFlagAndEffects) {
       EXPECT_TRUE(Prompt(s, need));
     } else if (c.delay == 0.0f) {
       EXPECT_FALSE(present());
-      if (c.removal == Collider) EXPECT_TRUE(target) << "only the collider goes";
+      if (c.removal == Collider) {
+        EXPECT_TRUE(target) << "only the collider goes";
+      }
     } else {
       tw.advance(c.delay - 0.05f);
       EXPECT_TRUE(present());
       tw.advance(0.1f);
       EXPECT_FALSE(present());
-      if (c.removal == Collider) EXPECT_TRUE(target) << "only the collider goes";
+      if (c.removal == Collider) {
+        EXPECT_TRUE(target) << "only the collider goes";
+      }
     }
   }
 }
@@ -469,7 +481,9 @@ TEST(LocksDrawer, ClosedDrawerOpensOnceAnOpenOneIgnoresE) {
     EXPECT_EQ(machine.get_bool("off"), !c.opens);
     EXPECT_EQ(static_cast<bool>(collider), !c.opens) << "an opened drawer is out of the ray";
     EXPECT_EQ(s.speaker->voice_count(), c.opens ? 1 : 0);
-    if (c.opens) EXPECT_EQ(machine.current_state_name(), "Drawer_Open");
+    if (c.opens) {
+      EXPECT_EQ(machine.current_state_name(), "Drawer_Open");
+    }
   }
 }
 
