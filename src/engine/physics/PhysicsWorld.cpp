@@ -653,8 +653,11 @@ struct PhysicsWorld::Impl {
           rescaled = true;
           break;
         }
-        if (&child->collider->game_object() != &b->rb->game_object() && ct.version() != child->seen_version)
+        if (&child->collider->game_object() == &b->rb->game_object()) {
+          child->seen_version = ct.version();  // it moves with the body
+        } else if (ct.version() != child->seen_version) {
           child_moved = true;
+        }
       }
       if (rescaled) {
         rebuild.push_back(b);

@@ -45,9 +45,15 @@ struct RaycastHit {
 // controller, trigger) of another object. A pair ends with exit when its colliders part, or one is
 // disabled or its object deactivated (at the next step), or destroyed (at once, during destruction).
 //
-// Queries see every change made so far (transforms, enables, sizes). Rays and sweeps that start
-// inside a solid collider do not hit that collider. Bad input (non-finite values, a zero direction,
-// a distance or radius that is not positive) logs an error and gives an empty result.
+// Queries see every change made so far (transforms, enables, sizes). A ray does not hit a collider
+// it starts inside (so the view ray passes out of the player's own capsule), nor a sphere cast one
+// that its sphere overlaps at the start; mesh triangles are hit from either side. Bad input
+// (non-finite values, a zero direction, a distance or radius that is not positive) logs an error and
+// gives an empty result; a collider whose transform is not finite logs once and is left out until
+// it is valid again.
+//
+// Simulation: one step of fixed_dt per fixed step, six solver passes; a body slower than about
+// 0.2 m/s for two seconds falls asleep until touched or pushed.
 class PhysicsWorld : public Service {
  public:
   explicit PhysicsWorld(World& world);

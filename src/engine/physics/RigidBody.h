@@ -18,8 +18,8 @@ enum class ForceMode {
 };
 
 // A simulated body made of the solid colliders on its object and on descendants without a body
-// of their own (none: it still falls, but touches nothing). The body's origin is the object's
-// position; mass is spread as if it were a box around the colliders.
+// of their own (none: it still falls, but touches nothing). The body's origin (and centre of mass)
+// is the object's position; inertia is that of its one collider, or of a box around several.
 //
 // Dynamic bodies are moved by the simulation, which writes their pose back to the Transform after
 // each fixed step; setting the Transform teleports them (velocity kept). Kinematic bodies follow
