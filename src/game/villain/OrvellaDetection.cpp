@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
+#include "game/villain/FaceLevel.h"
 
 using namespace engine;
 
@@ -24,15 +25,6 @@ namespace {
 
 constexpr const char* kPlayerTag = "Player";
 
-// Turns `who` about the vertical axis so that its forward points at `target`. Only the yaw
-// changes: neither the villain nor the player body should tip over to look at a pivot that is
-// higher or lower than its own.
-void FaceLevel(Transform& who, Vec3 target) {
-  Vec3 from = who.position();
-  target.y = from.y;
-  if (glm::length(target - from) < 1e-4f) return;
-  who.look_at(target);
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "game/flow/GameManager.h"
+#include "game/villain/FaceLevel.h"
 
 using namespace engine;
 
@@ -12,14 +13,6 @@ namespace {
 
 constexpr const char* kPlayerTag = "Player";
 
-// Turns `who` about the vertical axis so that its forward points at `target` (yaw only, so the
-// villain stays upright whatever the height of the target's pivot).
-void FaceLevel(Transform& who, Vec3 target) {
-  Vec3 from = who.position();
-  target.y = from.y;
-  if (glm::length(target - from) < 1e-4f) return;
-  who.look_at(target);
-}
 
 }  // namespace
 
