@@ -9,6 +9,7 @@ struct QualityPreset {
   float render_scale;  // scene resolution relative to the window [Limit: 0.25..1]
   int msaa_samples;    // 0 (off), 2 or 4
   int max_lights;      // point and spot lights drawn per frame (directional lights count too)
+  bool specular;       // highlights of the lights on surfaces
 };
 
 // The graphics quality level, 1 (fastest) to 5 (best), for the whole run of the app; it is not

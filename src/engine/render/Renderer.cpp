@@ -48,7 +48,10 @@ layout(location = 10) in vec4 i_color;
 layout(location = 11) in vec4 i_emission;
 layout(location = 12) in vec4 i_uv;
 uniform mat4 u_view_proj;
+uniform vec3 u_camera;
+uniform vec3 u_camera_forward;
 out vec3 v_world;
+out float v_depth;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
@@ -56,6 +59,8 @@ out vec4 v_emission;
 void main() {
   vec4 world = mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0);
   v_world = world.xyz;
+  // Fog goes by depth along the view axis: linear across a triangle, so it can be interpolated.
+  v_depth = dot(world.xyz - u_camera, u_camera_forward);
   v_normal = mat3(i_n0, i_n1, i_n2) * a_normal;
   v_uv = a_uv * i_uv.xy + i_uv.zw;
   v_color = i_color;
@@ -64,8 +69,15 @@ void main() {
 }
 )";
 
+// Compiled per set of lights (DIR_COUNT, SPOT_COUNT and POINT_COUNT are constants, so that the
+// loops unroll and no branch picks the light type: a software rasteriser runs a loop with a
+// uniform bound several times slower), per TEXTURED, and with SPECULAR on higher quality levels.
+// The lights come in that order: directional, spot, point.
 const char* kSceneFragment = R"(
+#define LIGHT_COUNT (DIR_COUNT + SPOT_COUNT + POINT_COUNT)
+#define LIGHT_SLOTS (LIGHT_COUNT > 0 ? LIGHT_COUNT : 1)
 in vec3 v_world;
+in float v_depth;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
@@ -73,51 +85,85 @@ in vec4 v_emission;
 uniform sampler2D u_tex;
 uniform vec3 u_camera;
 uniform vec3 u_ambient;
-uniform int u_light_count;
-uniform vec4 u_light_pos[8];    // position, type (0 point, 1 spot, 2 directional)
-uniform vec4 u_light_dir[8];    // direction it shines, range
-uniform vec4 u_light_color[8];  // colour * intensity, unused
-uniform vec4 u_light_cone[8];   // cos of the outer and inner half angles
-uniform vec4 u_fog;             // start, end, on, unused
+uniform vec4 u_light_pos[LIGHT_SLOTS];    // position, unused
+uniform vec4 u_light_dir[LIGHT_SLOTS];    // direction it shines, 1 / range^2
+uniform vec4 u_light_color[LIGHT_SLOTS];  // colour * intensity, unused
+uniform vec4 u_light_cone[LIGHT_SLOTS];   // spot: cos of the outer and inner half angles
+uniform vec4 u_fog;                       // start, end, on, unused
 uniform vec3 u_fog_color;
 layout(location = 0) out vec4 o_color;
+
+vec3 g_normal;
+vec3 g_diffuse;
+#ifdef SPECULAR
+vec3 g_to_eye;
+vec3 g_specular;
+#endif
+
+void shine(int i, vec3 l, float att) {
+  float ndl = max(dot(g_normal, l), 0.0);
+  g_diffuse += u_light_color[i].rgb * (ndl * att);
+#ifdef SPECULAR
+  vec3 h = normalize(l + g_to_eye);
+  g_specular += u_light_color[i].rgb * (pow(max(dot(g_normal, h), 0.0), 32.0) * att * 0.2 * step(0.0001, ndl));
+#endif
+}
+
+// Direction to a point or spot light and its falloff (none at its range).
+vec3 towards(int i, out float att) {
+  vec3 d = u_light_pos[i].xyz - v_world;
+  float dist2 = max(dot(d, d), 1e-8);
+  float x2 = dist2 * u_light_dir[i].w;
+  att = clamp(1.0 - x2, 0.0, 1.0);
+  att = att * att / (1.0 + 4.0 * x2);
+  return d * inversesqrt(dist2);
+}
+
 void main() {
+#ifdef TEXTURED
   vec4 base = texture(u_tex, vec2(v_uv.x, 1.0 - v_uv.y)) * v_color;
+#else
+  vec4 base = v_color;
+#endif
   vec3 color = base.rgb;
   if (v_emission.w < 0.5) {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 to_eye = normalize(u_camera - v_world);
-    vec3 diffuse = u_ambient;
-    vec3 specular = vec3(0.0);
-    for (int i = 0; i < u_light_count; ++i) {
-      vec3 l;
-      float att = 1.0;
-      if (u_light_pos[i].w > 1.5) {
-        l = -u_light_dir[i].xyz;
-      } else {
-        vec3 d = u_light_pos[i].xyz - v_world;
-        float dist = max(length(d), 1e-4);
-        l = d / dist;
-        float x = dist / u_light_dir[i].w;
-        att = clamp(1.0 - x * x, 0.0, 1.0);
-        att = att * att / (1.0 + 4.0 * x * x);
-        if (u_light_pos[i].w > 0.5)
-          att *= smoothstep(u_light_cone[i].x, u_light_cone[i].y, dot(-l, u_light_dir[i].xyz));
-      }
-      float ndl = max(dot(n, l), 0.0);
-      diffuse += u_light_color[i].rgb * (ndl * att);
-      if (ndl > 0.0) {
-        vec3 h = normalize(l + to_eye);
-        specular += u_light_color[i].rgb * (pow(max(dot(n, h), 0.0), 32.0) * att * 0.2);
-      }
+    g_diffuse = u_ambient;
+#if LIGHT_COUNT > 0
+    g_normal = normalize(v_normal);
+    if (!gl_FrontFacing) g_normal = -g_normal;
+#ifdef SPECULAR
+    g_to_eye = normalize(u_camera - v_world);
+    g_specular = vec3(0.0);
+#endif
+#endif
+#if DIR_COUNT > 0
+    for (int i = 0; i < DIR_COUNT; ++i) shine(i, -u_light_dir[i].xyz, 1.0);
+#endif
+#if SPOT_COUNT > 0
+    for (int i = DIR_COUNT; i < DIR_COUNT + SPOT_COUNT; ++i) {
+      float att;
+      vec3 l = towards(i, att);
+      att *= smoothstep(u_light_cone[i].x, u_light_cone[i].y, dot(-l, u_light_dir[i].xyz));
+      shine(i, l, att);
     }
-    color = base.rgb * diffuse + specular;
+#endif
+#if POINT_COUNT > 0
+    for (int i = DIR_COUNT + SPOT_COUNT; i < LIGHT_COUNT; ++i) {
+      float att;
+      vec3 l = towards(i, att);
+      shine(i, l, att);
+    }
+#endif
+    color = base.rgb * g_diffuse;
+#ifdef SPECULAR
+#if LIGHT_COUNT > 0
+    color += g_specular;
+#endif
+#endif
   }
   color += v_emission.rgb;
   if (u_fog.z > 0.5) {
-    float dist = length(u_camera - v_world);
-    float f = clamp((u_fog.y - dist) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
+    float f = clamp((u_fog.y - v_depth) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
     color = mix(u_fog_color, color, f);
   }
   o_color = vec4(color, base.a);
@@ -214,18 +260,23 @@ std::array<Vec4, 6> frustum_planes(const Mat4& vp) {
 
 }  // namespace
 
+// One compiled variant of the scene shader.
+struct SceneProgram {
+  GLuint id = 0;
+  GLint u_view_proj = -1, u_tex = -1, u_camera = -1, u_camera_forward = -1, u_ambient = -1, u_light_pos = -1, u_light_dir = -1,
+        u_light_color = -1, u_light_cone = -1, u_fog = -1, u_fog_color = -1;
+};
+
 struct Renderer::Impl {
   World& world;
   std::unique_ptr<Window> window;
   bool gles = false;
-  GLuint program = 0;
-  GLint u_view_proj = -1, u_tex = -1, u_camera = -1, u_ambient = -1, u_light_count = -1, u_light_pos = -1,
-        u_light_dir = -1, u_light_color = -1, u_light_cone = -1, u_fog = -1, u_fog_color = -1;
+  // Built on first use; key: see program_key().
+  std::unordered_map<uint32_t, SceneProgram> programs;
   std::array<Mesh, kPrimitiveCount> meshes;
   GLuint instance_vbo = 0;
   size_t instance_capacity = 0;
-  Target frame;    // window size: scene (when not scaled), UI, immediate GUI
-  Target scene;    // scaled or multisampled scene
+  Target scene;    // scaled or multisampled scene (else the scene goes straight to the window)
   Target resolve;  // scaled and multisampled: resolve here first
   int max_samples = 0;
   UiPainter painter;
@@ -236,6 +287,7 @@ struct Renderer::Impl {
   bool overlay = false;
   float smoothed_dt = 0.0f;
   bool keep_last = false;
+  bool shader_error_logged = false;
   bool frame_open = false;  // render() ran, present() pending
   std::unique_ptr<Texture> last_frame;
   Stats stats;
@@ -244,10 +296,11 @@ struct Renderer::Impl {
   explicit Impl(World& w) : world(w) {}
 
   bool init(std::string* error);
+  const SceneProgram* program_for(const int (&counts)[3], bool specular, bool textured, std::string* error);
   void shutdown();
   void draw_scene(int width, int height);
   void select_lights(const Camera& cam);
-  void read_back();
+  void read_back(int width, int height);
 };
 
 Renderer::Renderer(World& world) : Service(world), impl_(std::make_unique<Impl>(world)) {}
@@ -306,20 +359,39 @@ void Renderer::scene_unloading() {
   impl_->batch_index.clear();
 }
 
+const SceneProgram* Renderer::Impl::program_for(const int (&counts)[3], bool specular, bool textured,
+                                                std::string* error) {
+  uint32_t key = static_cast<uint32_t>(counts[0] | counts[1] << 4 | counts[2] << 8) | (specular ? 1u << 12 : 0u) |
+                 (textured ? 1u << 13 : 0u);
+  SceneProgram& p = programs[key];
+  if (p.id) return &p;
+  std::string defines = "#define DIR_COUNT " + std::to_string(counts[0]) + "\n#define SPOT_COUNT " +
+                        std::to_string(counts[1]) + "\n#define POINT_COUNT " + std::to_string(counts[2]) + "\n";
+  if (specular) defines += "#define SPECULAR 1\n";
+  if (textured) defines += "#define TEXTURED 1\n";
+  p.id = gl::build_program(gles, kSceneVertex, (defines + kSceneFragment).c_str(), error);
+  if (!p.id) {
+    programs.erase(key);
+    return nullptr;
+  }
+  p.u_view_proj = glGetUniformLocation(p.id, "u_view_proj");
+  p.u_tex = glGetUniformLocation(p.id, "u_tex");
+  p.u_camera = glGetUniformLocation(p.id, "u_camera");
+  p.u_camera_forward = glGetUniformLocation(p.id, "u_camera_forward");
+  p.u_ambient = glGetUniformLocation(p.id, "u_ambient");
+  p.u_light_pos = glGetUniformLocation(p.id, "u_light_pos");
+  p.u_light_dir = glGetUniformLocation(p.id, "u_light_dir");
+  p.u_light_color = glGetUniformLocation(p.id, "u_light_color");
+  p.u_light_cone = glGetUniformLocation(p.id, "u_light_cone");
+  p.u_fog = glGetUniformLocation(p.id, "u_fog");
+  p.u_fog_color = glGetUniformLocation(p.id, "u_fog_color");
+  return &p;
+}
+
 bool Renderer::Impl::init(std::string* error) {
-  program = gl::build_program(gles, kSceneVertex, kSceneFragment, error);
-  if (!program) return false;
-  u_view_proj = glGetUniformLocation(program, "u_view_proj");
-  u_tex = glGetUniformLocation(program, "u_tex");
-  u_camera = glGetUniformLocation(program, "u_camera");
-  u_ambient = glGetUniformLocation(program, "u_ambient");
-  u_light_count = glGetUniformLocation(program, "u_light_count");
-  u_light_pos = glGetUniformLocation(program, "u_light_pos");
-  u_light_dir = glGetUniformLocation(program, "u_light_dir");
-  u_light_color = glGetUniformLocation(program, "u_light_color");
-  u_light_cone = glGetUniformLocation(program, "u_light_cone");
-  u_fog = glGetUniformLocation(program, "u_fog");
-  u_fog_color = glGetUniformLocation(program, "u_fog_color");
+  // The variant of the default quality level is built now, so that a broken driver shows at once.
+  const QualityPreset& q = QualitySettings::current();
+  if (!program_for({0, 1, 0}, q.specular, false, error)) return false;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
 
   glGenBuffers(1, &instance_vbo);
@@ -369,11 +441,10 @@ void Renderer::Impl::shutdown() {
   if (instance_vbo) glDeleteBuffers(1, &instance_vbo);
   instance_vbo = 0;
   instance_capacity = 0;
-  frame.release();
   scene.release();
   resolve.release();
-  gl::delete_program(program);
-  program = 0;
+  for (auto& [key, p] : programs) gl::delete_program(p.id);
+  programs.clear();
   gl::release_shared();
   batches.clear();
   batch_index.clear();
@@ -383,12 +454,17 @@ namespace {
 
 struct ShaderLights {
   int count = 0;
+  int counts[3] = {0, 0, 0};  // directional, spot, point (the order in the arrays)
   float pos[kMaxShaderLights * 4];
   float dir[kMaxShaderLights * 4];
   float color[kMaxShaderLights * 4];
   float cone[kMaxShaderLights * 4];
 };
 
+int type_order(LightType t) { return t == LightType::Directional ? 0 : t == LightType::Spot ? 1 : 2; }
+
+// The `max_lights` most important lights: directional ones first, then those whose reach comes
+// closest to the camera.
 ShaderLights gather_lights(World& world, const Camera& cam, int max_lights) {
   struct Candidate {
     float score;
@@ -398,26 +474,31 @@ ShaderLights gather_lights(World& world, const Camera& cam, int max_lights) {
   Vec3 eye = cam.transform().position();
   for (Light* l : world.find_objects_of_type<Light>()) {
     if (!l->visible() || l->intensity <= 0.0f) continue;
-    float score = -1e9f;  // directional lights first
-    if (l->type != LightType::Directional)
-      score = distance(l->transform().position(), eye) - std::max(l->range, 0.0f);
+    if (l->type != LightType::Directional && l->range <= 0.0f) continue;
+    float score = -1e9f;
+    if (l->type != LightType::Directional) score = distance(l->transform().position(), eye) - l->range;
     found.push_back({score, l});
   }
   std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
-  ShaderLights out;
   int limit = std::min({max_lights, kMaxShaderLights, static_cast<int>(found.size())});
+  found.resize(static_cast<size_t>(std::max(limit, 0)));
+  std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+    return type_order(a.light->type) < type_order(b.light->type);
+  });
+  ShaderLights out;
   for (int i = 0; i < limit; ++i) {
     Light& l = *found[i].light;
+    ++out.counts[type_order(l.type)];
     Vec3 p = l.transform().position();
     Vec3 d = l.transform().forward();
-    float type = l.type == LightType::Point ? 0.0f : l.type == LightType::Spot ? 1.0f : 2.0f;
     float half = glm::radians(std::clamp(l.spot_angle, 1.0f, 179.0f) * 0.5f);
+    float range = std::max(l.range, 1e-3f);
     float* ps = out.pos + i * 4;
     float* ds = out.dir + i * 4;
     float* cs = out.color + i * 4;
     float* ks = out.cone + i * 4;
-    ps[0] = p.x, ps[1] = p.y, ps[2] = p.z, ps[3] = type;
-    ds[0] = d.x, ds[1] = d.y, ds[2] = d.z, ds[3] = std::max(l.range, 1e-3f);
+    ps[0] = p.x, ps[1] = p.y, ps[2] = p.z, ps[3] = 0.0f;
+    ds[0] = d.x, ds[1] = d.y, ds[2] = d.z, ds[3] = 1.0f / (range * range);
     cs[0] = l.color.r * l.intensity, cs[1] = l.color.g * l.intensity, cs[2] = l.color.b * l.intensity, cs[3] = 0.0f;
     // The edge of the cone softens over its outer quarter.
     ks[0] = std::cos(half), ks[1] = std::cos(half * 0.75f), ks[2] = 0.0f, ks[3] = 0.0f;
@@ -448,13 +529,13 @@ void Renderer::Impl::draw_scene(int width, int height) {
   stats.scene_height = sh;
   stats.msaa_samples = samples;
   if (offscreen && !scene.ensure(sw, sh, samples, true)) {
-    // The driver refused the target: draw straight into the frame at full size.
+    // The driver refused the target: draw straight into the window at full size.
     scene.release();
     offscreen = false;
     sw = width;
     sh = height;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? scene.fbo : frame.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? scene.fbo : 0);
   glViewport(0, 0, sw, sh);
 
   Camera* cam = pick_camera(world);
@@ -513,8 +594,8 @@ void Renderer::Impl::draw_scene(int width, int height) {
       b.items.emplace_back(distance(centre, eye), inst);
     }
 
-    // Opaque batches front to back (the depth test then skips hidden pixels early), blended
-    // ones afterwards, back to front.
+    // Opaque meshes front to back (the depth test then skips hidden pixels before they are
+    // shaded), batches by their nearest mesh; blended ones afterwards, back to front.
     upload.clear();
     std::vector<std::pair<Batch*, size_t>> order;
     for (Batch& b : batches) {
@@ -527,8 +608,10 @@ void Renderer::Impl::draw_scene(int width, int height) {
       order.emplace_back(&b, upload.size());
       for (auto& item : b.items) upload.push_back(item.second);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](auto& a, auto& b) { return !a.first->transparent && b.first->transparent; });
+    std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) {
+      if (a.first->transparent != b.first->transparent) return !a.first->transparent;
+      return !a.first->transparent && a.first->items.front().first < b.first->items.front().first;
+    });
 
     if (!upload.empty()) {
       glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
@@ -540,20 +623,35 @@ void Renderer::Impl::draw_scene(int width, int height) {
       ShaderLights lights = gather_lights(world, *cam, q.max_lights);
       stats.lights = lights.count;
       RenderSettings& rs = world.service<RenderSettings>();
-      glUseProgram(program);
-      glUniformMatrix4fv(u_view_proj, 1, GL_FALSE, &vp[0][0]);
-      glUniform1i(u_tex, 0);
-      glUniform3f(u_camera, eye.x, eye.y, eye.z);
-      glUniform3f(u_ambient, rs.ambient_rgb.r, rs.ambient_rgb.g, rs.ambient_rgb.b);
-      glUniform1i(u_light_count, lights.count);
-      if (lights.count > 0) {
-        glUniform4fv(u_light_pos, lights.count, lights.pos);
-        glUniform4fv(u_light_dir, lights.count, lights.dir);
-        glUniform4fv(u_light_color, lights.count, lights.color);
-        glUniform4fv(u_light_cone, lights.count, lights.cone);
-      }
-      glUniform4f(u_fog, rs.fog_start_distance, rs.fog_end_distance, rs.fog_enabled ? 1.0f : 0.0f, 0.0f);
-      glUniform3f(u_fog_color, rs.fog_rgb.r, rs.fog_rgb.g, rs.fog_rgb.b);
+      Vec3 fwd = cam->transform().forward();
+      const SceneProgram* current = nullptr;
+      // Binds the variant for a batch and gives it this frame's camera, lights and fog.
+      auto use_program = [&](bool textured) {
+        std::string error;
+        const SceneProgram* p = program_for(lights.counts, q.specular, textured, &error);
+        if (!p) {
+          if (!shader_error_logged) log_error("The renderer cannot build a shader: " + error);
+          shader_error_logged = true;
+          return false;
+        }
+        if (p == current) return true;
+        current = p;
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->u_view_proj, 1, GL_FALSE, &vp[0][0]);
+        glUniform1i(p->u_tex, 0);
+        glUniform3f(p->u_camera, eye.x, eye.y, eye.z);
+        glUniform3f(p->u_camera_forward, fwd.x, fwd.y, fwd.z);
+        glUniform3f(p->u_ambient, rs.ambient_rgb.r, rs.ambient_rgb.g, rs.ambient_rgb.b);
+        if (lights.count > 0) {
+          glUniform4fv(p->u_light_pos, lights.count, lights.pos);
+          glUniform4fv(p->u_light_dir, lights.count, lights.dir);
+          glUniform4fv(p->u_light_color, lights.count, lights.color);
+          glUniform4fv(p->u_light_cone, lights.count, lights.cone);
+        }
+        glUniform4f(p->u_fog, rs.fog_start_distance, rs.fog_end_distance, rs.fog_enabled ? 1.0f : 0.0f, 0.0f);
+        glUniform3f(p->u_fog_color, rs.fog_rgb.r, rs.fog_rgb.g, rs.fog_rgb.b);
+        return true;
+      };
       glActiveTexture(GL_TEXTURE0);
 
       glEnable(GL_DEPTH_TEST);
@@ -569,6 +667,7 @@ void Renderer::Impl::draw_scene(int width, int height) {
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
           glDepthMask(GL_FALSE);
         }
+        if (!use_program(b->texture != nullptr)) continue;
         const Mesh& m = meshes[b->key.primitive % kPrimitiveCount];
         GLuint tex = gl::white_texture();
         if (b->texture) {
@@ -615,10 +714,10 @@ void Renderer::Impl::draw_scene(int width, int height) {
       }
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                       (sw == width && sh == height) ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 }
 
@@ -631,10 +730,6 @@ void Renderer::render() {
   d.stats.width = w;
   d.stats.height = h;
   d.stats.draw_calls = 0;
-  if (!d.frame.ensure(w, h, 0, true)) {
-    if (d.frames == 0) log_error("The renderer cannot make its frame buffer");
-    return;
-  }
   ++d.frames;
   d.draw_scene(w, h);
   if (d.frames % 300 == 0) d.textures.sweep();
@@ -645,8 +740,8 @@ void Renderer::present() {
   Impl& d = *impl_;
   if (!d.window || !d.frame_open) return;
   d.frame_open = false;
-  int w = d.frame.width, h = d.frame.height;
-  glBindFramebuffer(GL_FRAMEBUFFER, d.frame.fbo);
+  int w = d.stats.width, h = d.stats.height;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   d.painter.begin(w, h);
   ui_draw::draw_list(world(), d.painter, w, h);
   if (d.overlay) {
@@ -666,23 +761,20 @@ void Renderer::present() {
   }
   d.painter.end();
   d.stats.draw_calls += d.painter.draw_calls();
-  if (d.keep_last) d.read_back();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (d.keep_last) d.read_back(w, h);
   d.window->swap();
 }
 
-void Renderer::Impl::read_back() {
-  int w = frame.width, h = frame.height;
+void Renderer::Impl::read_back(int w, int h) {
   if (!last_frame) last_frame = std::make_unique<Texture>();
   Texture& t = *last_frame;
   t.width = w;
   t.height = h;
   t.pixels.resize(static_cast<size_t>(w) * h * 4);
   std::vector<uint8_t> rows(t.pixels.size());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
+  // The finished frame, from the window's back buffer before the swap.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   // GL reads bottom row first; images here keep the top row first.

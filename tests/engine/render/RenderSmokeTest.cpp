@@ -106,7 +106,7 @@ class RenderSmoke : public ::testing::Test {
 
     RenderSettings::set_fog(true);
     RenderSettings::set_fog_start(4.0f);
-    RenderSettings::set_fog_end(12.0f);
+    RenderSettings::set_fog_end(10.5f);  // the far box stands at 11
     RenderSettings::set_fog_color({0.0f, 0.0f, 0.0f});
     RenderSettings::set_ambient_light({0.05f, 0.05f, 0.05f});
 
