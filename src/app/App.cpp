@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -30,6 +31,14 @@ int run(const AppOptions& options) {
   // when it is made (audio output, renderer).
   std::unique_ptr<engine::Window> window;
   bool headless = options.headless;
+  auto is_set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (!headless && !is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY") && !is_set("SDL_VIDEODRIVER")) {
+    engine::log_error("No display (DISPLAY and WAYLAND_DISPLAY are not set); running headless");
+    headless = true;
+  }
   if (!headless) {
     engine::WindowOptions wo;
     wo.width = options.width;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -271,6 +272,7 @@ struct Renderer::Impl {
   World& world;
   std::unique_ptr<Window> window;
   bool gles = false;
+  std::string description;
   // Built on first use; key: see program_key().
   std::unordered_map<uint32_t, SceneProgram> programs;
   std::array<Mesh, kPrimitiveCount> meshes;
@@ -322,7 +324,11 @@ bool Renderer::attach(std::unique_ptr<Window> window, std::string* error) {
   if (!window) return false;
   impl_->window = std::move(window);
   impl_->window->make_current();
-  impl_->gles = impl_->window->is_gles();
+  // What the context really is (a request for one kind may give the other).
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  impl_->gles = version && std::string_view(version).starts_with("OpenGL ES");
+  impl_->description = std::string(version ? version : "?") + ", " + (renderer ? renderer : "?");
   std::string why;
   if (!impl_->init(&why)) {
     impl_->shutdown();
@@ -342,6 +348,8 @@ void Renderer::close() {
 }
 
 bool Renderer::is_open() const { return impl_->window != nullptr; }
+const std::string& Renderer::description() const { return impl_->description; }
+bool Renderer::is_gles() const { return impl_->gles; }
 Window* Renderer::window() const { return impl_->window.get(); }
 void Renderer::set_frame_time_overlay(bool on) { impl_->overlay = on; }
 bool Renderer::frame_time_overlay() const { return impl_->overlay; }
@@ -541,7 +549,6 @@ void Renderer::Impl::draw_scene(int width, int height) {
   Camera* cam = pick_camera(world);
   Vec4 clear = cam ? cam->clear_color : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
-  glClearDepth(1.0);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   stats.instances = stats.culled = stats.lights = 0;

@@ -30,6 +30,9 @@ class Renderer : public Service {
   void close();
   bool is_open() const;
   Window* window() const;  // null while closed
+  // The GL version and renderer ("4.5 (Core Profile) Mesa 22.3.6, llvmpipe ..."); empty while closed.
+  const std::string& description() const;
+  bool is_gles() const;  // the context is OpenGL ES 3
 
   // A line with the smoothed frame time and rate in the top-left corner.
   void set_frame_time_overlay(bool on);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace engine {
 
@@ -25,6 +26,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
   };
   if (!options.video_driver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, options.video_driver.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system");
+  // Without a display SDL falls back to its offscreen driver: no window anybody sees. That is
+  // only wanted when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (driver && std::string_view(driver) == "offscreen" && !(asked && std::string_view(asked) == "offscreen")) {
+    if (error) *error = "no display to open a window on";
+    return nullptr;
+  }
 
   // The scene is drawn straight into the window unless it is scaled or multisampled (then into
   // frame buffers of ours, which carry their own depth and samples).
@@ -49,10 +58,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     return fail("cannot open a window");
   }
   SDL_GLContext context = nullptr;
-  bool gles = false;
-  if (!try_context(window, false, &context)) {
-    gles = true;
-    if (!try_context(window, true, &context)) {
+  bool gles = options.prefer_gles;
+  if (!try_context(window, gles, &context)) {
+    gles = !gles;
+    if (!try_context(window, gles, &context)) {
       auto result = fail("cannot create an OpenGL 3.3 or OpenGL ES 3.0 context");
       SDL_DestroyWindow(window);
       SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -12,6 +12,7 @@ struct WindowOptions {
   bool resizable = true;
   bool vsync = true;
   bool hidden = false;       // tests and benchmarks draw without showing the window
+  bool prefer_gles = false;  // ask for OpenGL ES 3.0 first (what phones have), core 3.3 second
   // [opt] SDL video driver to use ("x11", "wayland", "offscreen"); empty: SDL's own choice
   // (SDL_VIDEODRIVER).
   std::string video_driver;
@@ -35,7 +36,7 @@ class Window {
   void toggle_fullscreen() { set_fullscreen(!fullscreen_); }
   bool vsync() const { return vsync_; }
   void set_vsync(bool on);
-  bool is_gles() const { return gles_; }  // the context is OpenGL ES (pick shader versions by it)
+  bool is_gles() const { return gles_; }  // made as an OpenGL ES context
   void swap();
   void make_current();
   unsigned id() const;          // SDL window id, to match window events

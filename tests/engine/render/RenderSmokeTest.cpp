@@ -59,7 +59,11 @@ class RenderSmoke : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     tw_ = std::make_unique<TestWorld>();
     renderer_ = &tw_->world().service<Renderer>();
+    open_window(false);
+  }
+  void open_window(bool prefer_gles) {
     WindowOptions options;
+    options.prefer_gles = prefer_gles;
     options.width = kWidth;
     options.height = kHeight;
     options.hidden = true;
@@ -134,6 +138,20 @@ class RenderSmoke : public ::testing::Test {
     return *f;
   }
 
+  // Pixels of the green title text inside the panel, and (in *outside) anywhere else.
+  static int text_pixels(const Texture& f, int* outside) {
+    int in = 0;
+    *outside = 0;
+    for (int y = 0; y < f.height; ++y)
+      for (int x = 0; x < f.width; ++x) {
+        const uint8_t* p = &f.pixels[(static_cast<size_t>(y) * f.width + x) * 4];
+        if (!(p[1] > 120 && p[0] < 60 && p[2] < 60)) continue;
+        bool in_panel = x >= kPanelX && x < kPanelX + kPanelW && y >= kPanelY && y < kPanelY + kPanelH;
+        (in_panel ? in : *outside)++;
+      }
+    return in;
+  }
+
   Vec2 pixel_of(Vec3 world) const {
     Vec3 s = camera_->world_to_screen_point(world);
     return Vec2(s.x, static_cast<float>(kHeight) - s.y);  // screen points are bottom-up
@@ -182,15 +200,8 @@ TEST_F(RenderSmoke, DrawsTheRoomWithFogLightAndTextOnThePanel) {
   EXPECT_GT(floor_lit.luma(), floor_dark.luma() + 40.0f);
 
   // The green title text is drawn, and only inside its panel.
-  int text_pixels = 0, outside = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const uint8_t* p = &with_fog.pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
-      if (!(p[1] > 120 && p[0] < 60 && p[2] < 60)) continue;
-      bool in_panel = x >= kPanelX && x < kPanelX + kPanelW && y >= kPanelY && y < kPanelY + kPanelH;
-      (in_panel ? text_pixels : outside)++;
-    }
-  EXPECT_GT(text_pixels, 60);
+  int outside = 0;
+  EXPECT_GT(text_pixels(with_fog, &outside), 60);
   EXPECT_EQ(outside, 0);
   // The panel itself covers the scene behind it.
   Rgb panel = sample(with_fog, int(kPanelX) + 4, int(kPanelY + kPanelH) - 4, 1);
@@ -210,6 +221,19 @@ TEST_F(RenderSmoke, EveryQualityLevelDrawsTheSameScene) {
   }
   EXPECT_TRUE(renderer_->save_last_frame(tw_->data_dir() / "frame.png"));
   EXPECT_GT(std::filesystem::file_size(tw_->data_dir() / "frame.png"), 1000u);
+}
+
+TEST_F(RenderSmoke, TheSameShadersRunOnOpenGlEs) {
+  open_window(true);
+  if (!renderer_->is_gles()) GTEST_SKIP() << "no OpenGL ES 3 context here (" << renderer_->description() << ")";
+  RecordProperty("context", renderer_->description());
+  build_scene();
+  const Texture& f = draw();
+  Vec2 near_px = pixel_of(near_->transform().position());
+  EXPECT_GT(sample(f, int(near_px.x), int(near_px.y)).b, 100.0f);
+  int outside = 0;
+  EXPECT_GT(text_pixels(f, &outside), 60);
+  EXPECT_EQ(outside, 0);
 }
 
 TEST_F(RenderSmoke, ManyBoxesGoInAFewDrawCalls) {
