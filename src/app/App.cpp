@@ -1,8 +1,10 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -21,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 // Frames a screenshot run draws when no stop was given (long enough for the scene to settle).
 constexpr int kScreenshotFrames = 60;
 constexpr int kHeadlessFps = 60;
+constexpr int kVsyncCheckFrames = 31;  // frames timed to see whether vsync paces the loop
 
 }  // namespace
 
@@ -89,6 +92,11 @@ int run(const AppOptions& options) {
     auto frame_budget = max_fps > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / max_fps))
                                     : Clock::duration::zero();
 
+    // Vsync that does not wait (virtual displays such as Xvfb) would let the loop spin at
+    // hundreds of frames a second: then the display's rate caps it.
+    bool check_vsync = renderer && options.vsync && options.max_fps < 0;
+    std::vector<float> vsync_check;  // frame times (the median: the first frames build shaders)
+
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     int frames = 0;
@@ -96,6 +104,16 @@ int run(const AppOptions& options) {
     while (!world.quit_requested()) {
       world.frame(dt);
       ++frames;
+      if (check_vsync && frames > 1) {
+        vsync_check.push_back(dt);
+        if (static_cast<int>(vsync_check.size()) == kVsyncCheckFrames) {
+          check_vsync = false;
+          std::nth_element(vsync_check.begin(), vsync_check.begin() + kVsyncCheckFrames / 2, vsync_check.end());
+          double rate = renderer->window()->refresh_rate();
+          if (vsync_check[kVsyncCheckFrames / 2] < 0.8 / rate)
+            frame_budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+        }
+      }
       if (renderer && world.find_service<engine::Input>()) {
         if (engine::Input::get_key_down(engine::Key::F11)) renderer->window()->toggle_fullscreen();
         if (engine::Input::get_key_down(engine::Key::F3))

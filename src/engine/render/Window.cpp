@@ -113,6 +113,13 @@ void Window::set_vsync(bool on) {
   vsync_ = on;
 }
 
+int Window::refresh_rate() const {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window_));
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+  return mode.refresh_rate;
+}
+
 void Window::swap() {
   SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }

@@ -36,6 +36,7 @@ class Window {
   void toggle_fullscreen() { set_fullscreen(!fullscreen_); }
   bool vsync() const { return vsync_; }
   void set_vsync(bool on);
+  int refresh_rate() const;  // of the display the window is on, in Hz (60 when unknown)
   bool is_gles() const { return gles_; }  // made as an OpenGL ES context
   void swap();
   void make_current();
