@@ -48,7 +48,7 @@ Ray Camera::viewport_point_to_ray(Vec3 viewport) const {
 
 Ray Camera::screen_point_to_ray(Vec3 screen) const {
   return viewport_point_to_ray(Vec3(screen.x / static_cast<float>(Screen::width()),
-                                    screen.y / static_cast<float>(Screen::height()), screen.z));
+                                    1.0f - screen.y / static_cast<float>(Screen::height()), screen.z));
 }
 
 Vec3 Camera::world_to_viewport_point(Vec3 world) const {
@@ -65,7 +65,7 @@ Vec3 Camera::world_to_viewport_point(Vec3 world) const {
 
 Vec3 Camera::world_to_screen_point(Vec3 world) const {
   Vec3 v = world_to_viewport_point(world);
-  return Vec3(v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()), v.z);
+  return Vec3(v.x * static_cast<float>(Screen::width()), (1.0f - v.y) * static_cast<float>(Screen::height()), v.z);
 }
 
 Vec3 Camera::viewport_to_world_point(Vec3 viewport) const {

@@ -5,8 +5,10 @@
 namespace engine {
 
 // A view into the scene. It looks along its object's forward axis (+Z), with +Y up.
-// Viewport points run from (0, 0) at the bottom left to (1, 1) at the top right; screen points
-// are pixels of Screen with the origin at the bottom left. All of it works headless.
+// Viewport points run from (0, 0) at the bottom left to (1, 1) at the top right. Screen points
+// are pixels of Screen in the convention of pointer positions (Input) and the UI: origin at the
+// top left, y down, so a click position goes straight into screen_point_to_ray. All of it works
+// headless.
 class Camera : public Behaviour {
  public:
   float field_of_view = 60.0f;  // vertical, degrees [Limit: 1..179]

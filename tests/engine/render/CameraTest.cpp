@@ -44,8 +44,11 @@ TEST(Camera, CornerRaysSpanTheFieldOfView) {
   cam.field_of_view = 90.0f;  // half height 1 at distance 1; half width 2 at aspect 2
   Ray top_right = cam.viewport_point_to_ray({1.0f, 1.0f, 0.0f});
   expect_near(top_right.direction, glm::normalize(Vec3(2.0f, 1.0f, 1.0f)));
-  Ray bottom_left = cam.screen_point_to_ray({0.0f, 0.0f, 0.0f});
-  expect_near(bottom_left.direction, glm::normalize(Vec3(-2.0f, -1.0f, 1.0f)));
+  // Screen points have their origin at the top left, like pointer positions.
+  Ray top_left = cam.screen_point_to_ray({0.0f, 0.0f, 0.0f});
+  expect_near(top_left.direction, glm::normalize(Vec3(-2.0f, 1.0f, 1.0f)));
+  Ray bottom_right = cam.screen_point_to_ray({800.0f, 400.0f, 0.0f});
+  expect_near(bottom_right.direction, glm::normalize(Vec3(2.0f, -1.0f, 1.0f)));
   cam.aspect = 1.0f;  // an explicit aspect wins over the screen's
   expect_near(cam.viewport_point_to_ray({1.0f, 0.5f, 0.0f}).direction, glm::normalize(Vec3(1.0f, 0.0f, 1.0f)));
 }
@@ -64,7 +67,8 @@ TEST(Camera, ProjectionRoundTripsAndAgreesWithTheMatrices) {
     EXPECT_NEAR((clip.y / clip.w + 1.0f) * 0.5f, vp.y, 1e-4f);
     Vec3 screen = cam.world_to_screen_point(world);
     EXPECT_NEAR(screen.x, vp.x * Screen::width(), 1e-2f);
-    EXPECT_NEAR(screen.y, vp.y * Screen::height(), 1e-2f);
+    EXPECT_NEAR(screen.y, (1.0f - vp.y) * Screen::height(), 1e-2f);
+    expect_near(cam.screen_point_to_ray(screen).direction, glm::normalize(world - cam.transform().position()));
   }
   // Behind the camera the distance is negative.
   EXPECT_LT(cam.world_to_viewport_point(cam.transform().position() - cam.transform().forward()).z, 0.0f);

@@ -154,7 +154,7 @@ class RenderSmoke : public ::testing::Test {
 
   Vec2 pixel_of(Vec3 world) const {
     Vec3 s = camera_->world_to_screen_point(world);
-    return Vec2(s.x, static_cast<float>(kHeight) - s.y);  // screen points are bottom-up
+    return Vec2(s.x, s.y);
   }
 
   std::unique_ptr<TestWorld> tw_;
