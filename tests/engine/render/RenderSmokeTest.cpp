@@ -236,6 +236,45 @@ TEST_F(RenderSmoke, TheSameShadersRunOnOpenGlEs) {
   EXPECT_EQ(outside, 0);
 }
 
+TEST_F(RenderSmoke, TexturesTintAndTranslucentSurfacesBlend) {
+  build_scene();
+  RenderSettings::set_fog(false);
+  // An unlit quad textured red on the left and white on the right, tinted cyan: the left half
+  // shows black (red x cyan), the right half cyan.
+  GameObject& sign = tw_->create("Sign");
+  sign.transform().set_position({0.0f, 1.2f, 2.0f});
+  sign.transform().set_euler_angles({10.0f, 0.0f, 0.0f});  // square to the camera
+  auto tex = Texture::solid(2, 1, 255, 255, 255);
+  tex->pixels[0] = 255, tex->pixels[1] = 0, tex->pixels[2] = 0;  // left pixel red
+  tex->smooth = false;
+  auto& mr = sign.add_component<MeshRenderer>(PrimitiveType::Quad, Material::of_color(0.0f, 1.0f, 1.0f));
+  mr.material.texture = tex;
+  mr.material.unlit = true;
+  // A half-transparent red pane in front of the near (blue) box.
+  GameObject& pane = tw_->create("Pane");
+  pane.transform().set_position(near_->transform().position() + Vec3(0.0f, 0.0f, -0.8f));
+  auto& pm = pane.add_component<MeshRenderer>(PrimitiveType::Quad, Material::of_color(1.0f, 0.0f, 0.0f, 0.5f));
+  pm.material.unlit = true;
+  pane.transform().set_local_scale(Vec3(0.5f));
+
+  const Texture& f = draw();
+  Vec2 left = pixel_of(sign.transform().transform_point({-0.25f, 0.0f, 0.0f}));
+  Vec2 right = pixel_of(sign.transform().transform_point({0.25f, 0.0f, 0.0f}));
+  Rgb l = sample(f, int(left.x), int(left.y), 1), r = sample(f, int(right.x), int(right.y), 1);
+  EXPECT_LT(l.r + l.g + l.b, 10.0f);
+  EXPECT_LT(r.r, 5.0f);
+  EXPECT_GT(r.g, 250.0f);
+  EXPECT_GT(r.b, 250.0f);
+  Vec2 pane_px = pixel_of(pane.transform().position());
+  Rgb through = sample(f, int(pane_px.x), int(pane_px.y), 1);
+  pane.set_active(false);
+  Rgb behind = sample(draw(), int(pane_px.x), int(pane_px.y), 1);
+  // Half the pane's red over half the box behind it.
+  EXPECT_NEAR(through.r, 127.5f + behind.r * 0.5f, 4.0f);
+  EXPECT_NEAR(through.b, behind.b * 0.5f, 4.0f);
+  EXPECT_GT(behind.b, 100.0f);
+}
+
 TEST_F(RenderSmoke, ManyBoxesGoInAFewDrawCalls) {
   build_scene();
   for (int i = 0; i < 200; ++i)
