@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Ui.h"
 
@@ -201,6 +203,82 @@ void build_furniture(World& w) {
   solid(w, "Figure", PrimitiveType::Capsule, {3.3f, 0.9f, 4.3f}, {0.5f, 0.9f, 0.4f}, {0.12f, 0.1f, 0.1f, 1.0f});
 }
 
+// A text in `parent` at a fixed place (canvas units from its top-left corner).
+Text& label(GameObject& parent, const char* name, Vec2 at, Vec2 size, const char* text, int font_size) {
+  UiRect& r = ui_element(parent, name);
+  r.place({0.0f, 0.0f}, at, size);
+  r.pivot = {0.0f, 0.0f};
+  Text& t = r.game_object().add_component<Text>();
+  t.text = text;
+  t.font_size = font_size;
+  t.alignment = TextAnchor::MiddleLeft;
+  t.color = Vec4(0.78f, 0.76f, 0.7f, 1.0f);
+  return t;
+}
+
+// Graphics quality (switched while the room is drawn) and the flashlight's strength.
+void build_settings_panel(GameObject& root, Light& flashlight) {
+  UiRect& panel = ui_element(root, "Settings Panel");
+  panel.place({0.0f, 0.0f}, {32.0f, 200.0f}, {460.0f, 124.0f});
+  panel.pivot = {0.0f, 0.0f};
+  Image& bg = panel.game_object().add_component<Image>();
+  bg.sprite = Sprite::rounded_rect(92, 30, 8.0f);
+  bg.color = Vec4(0.0f, 0.0f, 0.0f, 0.55f);
+  GameObject& p = panel.game_object();
+
+  label(p, "Quality Label", {20.0f, 12.0f}, {150.0f, 44.0f}, "Quality", 22);
+  UiRect& drop_rect = ui_element(p, "Quality");
+  drop_rect.place({0.0f, 0.0f}, {180.0f, 12.0f}, {260.0f, 44.0f});
+  drop_rect.pivot = {0.0f, 0.0f};
+  Image& face = drop_rect.game_object().add_component<Image>();
+  face.sprite = Sprite::rounded_rect(80, 20, 6.0f);
+  face.color = Vec4(0.22f, 0.2f, 0.2f, 1.0f);
+  Dropdown& drop = drop_rect.game_object().add_component<Dropdown>();
+  drop.item_height = 40.0f;
+  drop.item_font_size = 20;
+  UiRect& caption_rect = ui_element(drop_rect.game_object(), "Caption");
+  caption_rect.stretch({14.0f, 0.0f}, {14.0f, 0.0f});
+  Text& caption = caption_rect.game_object().add_component<Text>();
+  caption.font_size = 22;
+  caption.alignment = TextAnchor::MiddleLeft;
+  drop.caption_text = caption;
+  for (int level = QualitySettings::kMinLevel; level <= QualitySettings::kMaxLevel; ++level)
+    drop.options.push_back(std::to_string(level) + "  " + QualitySettings::preset(level).name);
+  drop.set_value_without_notify(QualitySettings::quality_level() - QualitySettings::kMinLevel);
+  drop.on_value_changed.add_listener(
+      [](int index) { QualitySettings::set_quality_level(index + QualitySettings::kMinLevel); });
+
+  label(p, "Light Label", {20.0f, 68.0f}, {150.0f, 44.0f}, "Flashlight", 22);
+  UiRect& track = ui_element(p, "Flashlight Strength");
+  track.place({0.0f, 0.0f}, {180.0f, 84.0f}, {260.0f, 12.0f});
+  track.pivot = {0.0f, 0.0f};
+  Image& track_image = track.game_object().add_component<Image>();
+  track_image.sprite = Sprite::rounded_rect(40, 12, 6.0f);
+  track_image.color = Vec4(0.22f, 0.2f, 0.2f, 1.0f);
+  UiRect& fill = ui_element(track.game_object(), "Fill");
+  fill.fill_fraction({0.0f, 0.0f}, {1.0f, 1.0f});
+  Image& fill_image = fill.game_object().add_component<Image>();
+  fill_image.sprite = Sprite::rounded_rect(40, 12, 6.0f);
+  fill_image.color = Vec4(0.62f, 0.12f, 0.09f, 1.0f);
+  fill_image.raycast_target = false;
+  UiRect& handle = ui_element(track.game_object(), "Handle");
+  handle.anchor_min = {0.0f, 0.0f};
+  handle.anchor_max = {0.0f, 1.0f};
+  handle.size_delta = {26.0f, 14.0f};
+  Image& knob = handle.game_object().add_component<Image>();
+  knob.sprite = Sprite::circle(32);
+  knob.color = Vec4(0.9f, 0.86f, 0.8f, 1.0f);
+  Slider& slider = track.game_object().add_component<Slider>();
+  slider.fill_rect = fill;
+  slider.handle_rect = handle;
+  slider.set_range(0.0f, 4.0f);
+  slider.set_value_without_notify(flashlight.intensity);
+  Ref<Light> light(flashlight);
+  slider.on_value_changed.add_listener([light](float v) {
+    if (light) light->intensity = v;
+  });
+}
+
 void build_ui(World& w, Light& flashlight) {
   GameObject& root = w.create("Canvas");
   root.add_component<Canvas>();
@@ -246,6 +324,8 @@ void build_ui(World& w, Light& flashlight) {
   button.on_click.add_listener([light] {
     if (light) light->set_enabled(!light->enabled());
   });
+
+  build_settings_panel(root, flashlight);
 }
 
 }  // namespace

@@ -9,8 +9,9 @@ inline constexpr int kDemoBuildIndex = 100;
 
 // A small dark room of the house at night: wooden floor, walls, furniture made of boxes and
 // cylinders, moonlight through a window, a weak lamp, fog, and a camera with a flashlight that
-// the player walks (W A S D or the arrow keys) and turns (drag with the mouse). A panel shows
-// the title and a button that switches the flashlight; Escape quits.
+// the player walks (W A S D or the arrow keys) and turns (drag with the mouse). Panels show the
+// title, the graphics quality (a drop-down list) and the flashlight's strength (a slider); a
+// button switches the flashlight; Escape quits.
 void build_demo_scene(engine::World& world);
 
 }  // namespace scenes
