@@ -68,6 +68,7 @@ GameObject& World::instantiate(const Template& t, Vec3 position, Quat rotation, 
 void World::register_component(Component& c) {
   c.order_ = next_order_++;
   components_.push_back(&c);
+  ++components_version_;
 }
 
 void World::queue_wake(Component& c) {
@@ -222,6 +223,7 @@ void World::process_destroy(bool everything_due) {
 void World::compact() {
   if (!needs_compact_) return;
   needs_compact_ = false;
+  ++components_version_;
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [](Component* c) { return c->pending_destroy_; }),
                     components_.end());

@@ -57,19 +57,17 @@ class World {
   std::vector<GameObject*> find_objects_with_tag(std::string_view tag) const;
   template <class T>
   T* find_object_of_type(bool include_inactive = false) const {
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->pending_destroy_ &&
-                                         (include_inactive || c->game_object().active_in_hierarchy()))
-        return t;
+    for (const TypedComponent& e : components_of_type<T>())
+      if (!e.component->pending_destroy_ && (include_inactive || e.component->game_object().active_in_hierarchy()))
+        return static_cast<T*>(e.cast);
     return nullptr;
   }
   template <class T>
   std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->pending_destroy_ &&
-                                         (include_inactive || c->game_object().active_in_hierarchy()))
-        out.push_back(t);
+    for (const TypedComponent& e : components_of_type<T>())
+      if (!e.component->pending_destroy_ && (include_inactive || e.component->game_object().active_in_hierarchy()))
+        out.push_back(static_cast<T*>(e.cast));
     return out;
   }
   // Every live object, in creation order.
@@ -196,6 +194,30 @@ class World {
   World* previous_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order, for the phases
+  uint64_t components_version_ = 0;     // bumped whenever components_ gains or loses entries
+
+  // Components of one type in creation order, kept until components_ changes, so that services
+  // that look up their components every frame (renderer, UI) do not cast every component.
+  struct TypedComponent {
+    Component* component;
+    void* cast;  // the component as the looked-up type
+  };
+  struct TypeCache {
+    uint64_t version = ~uint64_t{0};
+    std::vector<TypedComponent> items;
+  };
+  mutable std::unordered_map<std::type_index, TypeCache> type_cache_;
+  template <class T>
+  const std::vector<TypedComponent>& components_of_type() const {
+    TypeCache& cache = type_cache_[std::type_index(typeid(T))];
+    if (cache.version != components_version_) {
+      cache.items.clear();
+      for (Component* c : components_)
+        if (T* t = dynamic_cast<T*>(c)) cache.items.push_back({c, t});
+      cache.version = components_version_;
+    }
+    return cache.items;
+  }
   std::vector<Component*> start_queue_;
   std::vector<Component*> wake_queue_;
   std::unordered_map<std::string, std::vector<GameObject*>> by_tag_;

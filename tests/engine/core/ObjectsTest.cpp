@@ -152,3 +152,21 @@ TEST(Log, CaptureSeesLinesWithLevels) {
   EXPECT_EQ(cap.errors(), 1);
   EXPECT_EQ(cap.count_containing("thing"), 1);
 }
+
+TEST(Objects, FindByTypeFollowsComponentsAddedAndRemovedAfterALookup) {
+  TestWorld tw;
+  auto& a = tw.create("a");
+  a.add_component<Marker>();
+  EXPECT_EQ(tw->find_objects_of_type<Marker>().size(), 1u);
+  auto& b = tw.create("b");
+  auto& mb = b.add_component<Marker>();
+  EXPECT_EQ(tw->find_objects_of_type<Marker>().size(), 2u);
+  EXPECT_EQ(tw->find_objects_of_type<Behaviour>().size(), 2u) << "base types find them too";
+  destroy(a);
+  EXPECT_EQ(tw->find_objects_of_type<Marker>().size(), 2u) << "removal waits for the end of the frame";
+  tw.step();
+  EXPECT_EQ(tw->find_object_of_type<Marker>(), &mb);
+  destroy(mb);
+  tw.step();
+  EXPECT_EQ(tw->find_object_of_type<Marker>(), nullptr);
+}
