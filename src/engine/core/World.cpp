@@ -392,6 +392,12 @@ bool World::has_scene(std::string_view name) {
   return false;
 }
 
+std::string World::scene_name_at(int build_index) {
+  for (auto& e : scene_registry())
+    if (e.index == build_index) return e.name;
+  return {};
+}
+
 void World::clear_scene_registry() { scene_registry().clear(); }
 
 void World::load_scene(std::string_view name) {

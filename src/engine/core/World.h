@@ -108,6 +108,8 @@ class World {
   // Scenes: builders registered by name and build position for the life of the app.
   static void register_scene(std::string name, int build_index, SceneBuilder builder);
   static bool has_scene(std::string_view name);
+  // The name registered at a build position, or empty.
+  static std::string scene_name_at(int build_index);
   static void clear_scene_registry();
   // Deferred to the end of the frame. Unknown names log an error and change nothing.
   void load_scene(std::string_view name);
