@@ -1,5 +1,7 @@
 #include "engine/core/Math.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Vec3 euler_from_quat(const Quat& q) {
@@ -22,6 +24,24 @@ Vec3 euler_from_quat(const Quat& q) {
     while (deg[i] >= 360.0f) deg[i] -= 360.0f;
   }
   return deg;
+}
+
+Quat quat_look_rotation(Vec3 forward, Vec3 up) {
+  float len = glm::length(forward);
+  if (!is_finite(forward) || !std::isfinite(len) || len < 1e-6f) return quat_identity();
+  Vec3 f = forward / len;
+  Vec3 right = is_finite(up) ? glm::cross(up, f) : Vec3(0.0f);
+  float rlen = glm::length(right);
+  // Up within about 0.006 degrees of forward (or zero) gives no usable right axis.
+  if (!(rlen > 1e-4f * glm::length(up))) {
+    Vec3 hint = std::abs(f.z) < 0.9999f ? kForward : kUp;
+    right = glm::cross(hint, f);
+    rlen = glm::length(right);
+  }
+  right /= rlen;
+  Vec3 u = glm::cross(f, right);
+  // Columns are where the local axes go: +X to right, +Y to up, +Z to forward.
+  return glm::normalize(glm::quat_cast(glm::mat3(right, u, f)));
 }
 
 }  // namespace engine

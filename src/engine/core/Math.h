@@ -34,6 +34,11 @@ inline Quat quat_from_euler(Vec3 degrees) {
 }
 // Euler angles in degrees (0..360) of a rotation made by quat_from_euler.
 Vec3 euler_from_quat(const Quat& q);
+// The rotation whose forward (+Z) points along `forward` and whose up (+Y) is as close to `up` as
+// a right angle to forward allows. Neither needs to be unit length. When `up` is zero or parallel
+// to `forward`, world forward is the up hint instead (world up when forward lies along it). A zero
+// or non-finite forward gives the identity.
+Quat quat_look_rotation(Vec3 forward, Vec3 up = kUp);
 inline float distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
 inline bool is_finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 // Moves `from` toward `to` by at most `max_step`.

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -73,11 +74,21 @@ Vec3 Transform::inverse_transform_point(Vec3 world) const {
 
 void Transform::look_at(Vec3 target, Vec3 up) {
   Vec3 dir = target - position();
-  if (glm::length(dir) < 1e-6f) return;
-  dir = glm::normalize(dir);
-  if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = kForward;
-  // quatLookAtLH points +Z at dir, matching forward = +Z.
-  set_rotation(glm::quatLookAtLH(dir, up));
+  if (!is_finite(dir) || glm::length(dir) < 1e-6f) return;
+  set_rotation(quat_look_rotation(dir, up));
+}
+
+void Transform::rotate_around(Vec3 point, Vec3 axis, float degrees) {
+  float len = glm::length(axis);
+  if (!is_finite(point) || !is_finite(axis) || !std::isfinite(degrees) || !(len > 1e-6f)) {
+    log_error("Transform of '" + owner_.name() + "': rotate_around ignored, the point, axis or angle is not usable");
+    return;
+  }
+  Quat turn = glm::angleAxis(glm::radians(degrees), axis / len);
+  Vec3 p = position();
+  Quat r = rotation();
+  set_position(point + turn * (p - point));
+  set_rotation(turn * r);
 }
 
 Transform* Transform::parent() const { return parent_ ? &parent_->transform() : nullptr; }

@@ -48,8 +48,14 @@ class Transform {
   void translate(Vec3 world_delta) { set_position(position() + world_delta); }
   // Turns by Euler degrees about the object's own axes.
   void rotate(Vec3 degrees) { set_local_rotation(local_rotation_ * quat_from_euler(degrees)); }
-  // Turns so that forward points at `target` (keeping `up` as the up hint).
+  // Turns so that forward points at `target` (keeping `up` as the up hint, see
+  // quat_look_rotation). A target at the object's own position changes nothing.
   void look_at(Vec3 target, Vec3 up = kUp);
+  // Turns the object by `degrees` about the world-space line through `point` along `axis`: its
+  // position swings round the line and its rotation turns with it. Positive degrees follow the
+  // right-hand rule about the axis, like yaw in quat_from_euler (about +Y: +Z turns to +X). A zero
+  // or non-finite axis, point or angle logs an error and changes nothing.
+  void rotate_around(Vec3 point, Vec3 axis, float degrees);
 
   // Hierarchy. With keep_world, the world placement stays and the local one is recomputed;
   // otherwise the local values are kept and the world placement follows the new parent.

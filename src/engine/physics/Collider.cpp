@@ -1,6 +1,10 @@
 #include "engine/physics/Collider.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -15,6 +19,17 @@ void Collider::set_is_trigger(bool trigger) {
   if (trigger == is_trigger_) return;
   is_trigger_ = trigger;
   shape_changed();
+}
+
+void Collider::set_friction(float friction) {
+  if (!std::isfinite(friction)) {
+    log_error("Collider on '" + game_object().name() + "': friction not changed, the value is not finite");
+    return;
+  }
+  friction = friction < 0.0f ? 0.0f : friction;
+  if (friction == friction_) return;
+  friction_ = friction;
+  if (physics_) physics_->collider_friction_changed(*this);
 }
 
 void Collider::set_center(Vec3 center) {

@@ -35,6 +35,12 @@ class Collider : public Behaviour {
 
   bool is_trigger() const { return is_trigger_; }
   void set_is_trigger(bool trigger);
+  // Surface friction (Bullet's default 0.5). A contact uses the product of its two colliders'
+  // values, so 0 on either side slides freely (a walking body that must not drag on floors or stick
+  // to walls). A body made of several colliders uses the lowest of theirs. Negative values are
+  // taken as 0; a non-finite value logs an error and is ignored. Triggers and rays ignore it.
+  float friction() const { return friction_; }
+  void set_friction(float friction);
   // Offset of the shape's centre in the object's local space (scaled with the object).
   Vec3 center() const { return center_; }
   void set_center(Vec3 center);
@@ -70,6 +76,7 @@ class Collider : public Behaviour {
   PhysicsWorld* physics_ = nullptr;  // set while registered
   physics_detail::ColliderProxy* proxy_ = nullptr;
   bool is_trigger_ = false;
+  float friction_ = 0.5f;
   Vec3 center_{0.0f};
 };
 

@@ -401,6 +401,7 @@ struct PhysicsWorld::Impl {
     obj->setInterpolationWorldTransform(t);
     obj->setUserPointer(p);
     obj->setUserIndex(kColliderTag);
+    obj->setFriction(c.friction());
     int group, mask;
     bool is_static = false;
     if (c.kind() == Collider::Kind::Character) {
@@ -534,6 +535,7 @@ struct PhysicsWorld::Impl {
     }
     b->compound = std::move(compound);
     btRigidBody* body = b->body.get();
+    apply_body_friction(b);
     if (b->built_kinematic != kinematic) {
       // Switching either way starts the body from rest.
       body->setLinearVelocity(btVector3(0, 0, 0));
@@ -566,6 +568,17 @@ struct PhysicsWorld::Impl {
     b->seen_version = t.version();
     ++b->stamp;
     list_add(bodies, b, &BodyProxy::list_index);
+  }
+
+  // Bullet keeps one friction per collision object: a body takes the lowest of its colliders'.
+  static void apply_body_friction(BodyProxy* b) {
+    if (!b->body) return;
+    float f = 0.5f;
+    for (size_t i = 0; i < b->children.size(); ++i) {
+      float cf = b->children[i]->collider->friction();
+      f = i == 0 ? cf : std::min(f, cf);
+    }
+    b->body->setFriction(f);
   }
 
   // Colliders below `b`'s object that should now belong to it (or, after it left, elsewhere).
@@ -1550,6 +1563,16 @@ void PhysicsWorld::collider_changed(Collider& c) {
   if (!p->registered) return;
   impl_->unplace(p);
   impl_->place(p);
+}
+
+void PhysicsWorld::collider_friction_changed(Collider& c) {
+  ColliderProxy* p = c.proxy_;
+  if (!p || !p->registered) return;
+  if (p->placement == Placement::Standalone && p->object) {
+    p->object->setFriction(c.friction());
+  } else if (p->placement == Placement::InBody) {
+    Impl::apply_body_friction(p->body);
+  }
 }
 
 RigidBody* PhysicsWorld::collider_body(const Collider& c) {

@@ -95,6 +95,7 @@ class PhysicsWorld : public Service {
   void collider_disabled(Collider& c);
   void collider_destroyed(Collider& c);
   void collider_changed(Collider& c);
+  void collider_friction_changed(Collider& c);
   RigidBody* collider_body(const Collider& c);
   void body_enabled(RigidBody& b);
   void body_disabled(RigidBody& b);

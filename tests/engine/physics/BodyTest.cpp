@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "PhysicsTestScene.h"
 
 using namespace engine;
@@ -186,4 +189,86 @@ TEST(PhysicsBody, MeshColliderIsStaticGeometry) {
   EXPECT_EQ(tw.log().errors(), 1);
   EXPECT_EQ(mesh.triangle_count(), 0);
   EXPECT_FALSE(physics(tw).raycast(Ray{{7, 3, -7}, {0, -1, 0}}, 10.0f));
+}
+
+// A contact uses the product of both colliders' friction: a crate given 4 m/s along a floor
+// slows by product × g, unless either side has none. Set before or while in the simulation; a
+// body of several colliders uses their lowest.
+TEST(PhysicsBody, FrictionOfBothCollidersSlowsASlidingBody) {
+  struct Row {
+    const char* name;
+    float crate, floor;
+    bool set_while_sliding;
+    float second_collider;  // < 0: none
+  };
+  const Row rows[] = {
+      {"defaults", 0.5f, 0.5f, false, -1.0f},
+      {"frictionless crate", 0.0f, 0.5f, false, -1.0f},
+      {"frictionless floor, changed while sliding", 0.5f, 0.0f, true, -1.0f},
+      {"crate changed while sliding", 0.0f, 0.5f, true, -1.0f},
+      {"rough on both sides", 1.0f, 1.0f, false, -1.0f},
+      {"second collider without friction", 0.5f, 0.5f, false, 0.0f},
+      {"negative is none", -2.0f, 0.5f, false, -1.0f},
+  };
+  const float kV = 4.0f, kT = 0.5f;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    StepWorld tw;
+    GameObject& floor = floor_box(tw);
+    GameObject& crate = box(tw, "Crate", {0, 0.5f, 0});
+    if (r.second_collider >= 0.0f) {
+      GameObject& part = box(tw, "Part", {0, 0.5f, 0}, Vec3(0.8f));
+      part.get_component<BoxCollider>()->set_friction(r.second_collider);
+      part.transform().set_parent(&crate);
+    }
+    auto& rb = crate.add_component<RigidBody>();
+    rb.set_freeze_rotation(true);
+    auto set = [&] {
+      crate.get_component<BoxCollider>()->set_friction(r.crate);
+      floor.get_component<BoxCollider>()->set_friction(r.floor);
+    };
+    if (!r.set_while_sliding) set();
+    tw.step();
+    rb.set_velocity({kV, 0, 0});
+    if (r.set_while_sliding) set();
+    tw.step(static_cast<int>(kT / 0.02f));
+    float mu = std::max(r.crate, 0.0f) * r.floor;
+    if (r.second_collider >= 0.0f) mu = std::min(r.crate, r.second_collider) * r.floor;
+    float want = std::max(0.0f, kV - mu * 9.81f * kT);
+    EXPECT_NEAR(rb.velocity().x, want, 0.15f);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f);
+  }
+  StepWorld tw;
+  GameObject& crate = box(tw, "Crate", {0, 0.5f, 0});
+  auto* c = crate.get_component<BoxCollider>();
+  c->set_friction(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(c->friction(), 0.5f);
+  EXPECT_EQ(tw.log().errors(), 1);
+}
+
+// Bullet's default friction holds a body pressed against a rough wall; with none on the body it
+// slides down at the free-fall rate.
+TEST(PhysicsBody, FrictionlessBodyDoesNotStickToWalls) {
+  for (float friction : {0.5f, 0.0f}) {
+    SCOPED_TRACE(friction);
+    StepWorld tw;
+    GameObject& wall = box(tw, "Wall", {1.0f, 5, 0}, {1, 10, 10});
+    wall.get_component<BoxCollider>()->set_friction(1.0f);
+    GameObject& body = tw.create("Body");
+    body.transform().set_position({0.0f, 5, 0});
+    auto& capsule = body.add_component<CapsuleCollider>();
+    capsule.set_radius(0.5f);
+    capsule.set_friction(friction);
+    auto& rb = body.add_component<RigidBody>();
+    rb.set_freeze_rotation(true);
+    for (int i = 0; i < 25; ++i) {
+      rb.add_force({30.0f, 0, 0});  // pressed into the wall (mass 1): up to 15 N of friction at 0.5
+      tw.step();
+    }
+    if (friction > 0.0f) {
+      EXPECT_GT(rb.velocity().y, -0.3f);
+    } else {
+      EXPECT_NEAR(rb.velocity().y, -9.81f * 0.5f, 0.1f);
+    }
+  }
 }
