@@ -1,5 +1,7 @@
 #include "support/TestWorld.h"
 
+#include "support/ScriptedAdsNetwork.h"
+
 #include <cstdlib>
 #include <random>
 #include <unistd.h>
@@ -18,6 +20,7 @@ std::filesystem::path make_temp_dir() {
 TestWorld::TestWorld(float frame_dt, uint32_t seed) : frame_dt_(frame_dt), data_dir_(make_temp_dir()) {
   engine::log_set_console(std::getenv("HE_TEST_LOG") != nullptr);
   engine::statics::reset_all();
+  install_scripted_ads();
   engine::Random::seed(seed);
   engine::WorldOptions opts;
   opts.data_dir = data_dir_;

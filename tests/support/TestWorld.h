@@ -1,6 +1,6 @@
 #pragma once
 // Headless engine for tests: a fresh temporary data folder, a fixed frame time, reset statics,
-// a fixed random seed and a log capture.
+// a fixed random seed, a log capture, and scripted ad networks (see ScriptedAdsNetwork.h).
 #include <filesystem>
 #include <string>
 

@@ -87,6 +87,7 @@ struct Input::State {
   std::array<bool, kGamepadButtonCount> pad_real{}, pad_now{}, pad_prev{};
   std::array<float, kGamepadAxisCount> pad_axis{};
   bool back_now = false, back_prev = false;
+  bool back_consumed = false;  // taken by a handler this frame
 
   std::map<std::string, AxisDef, std::less<>> axes;
   std::map<std::string, ButtonDef, std::less<>> buttons;
@@ -292,6 +293,7 @@ void Input::begin_frame() {
   s.mouse_prev = s.mouse_now;
   s.pad_prev = s.pad_now;
   s.back_prev = s.back_now;
+  s.back_consumed = false;
   for (auto& [name, b] : s.buttons) {
     b.prev = b.now;
     b.virtual_value = b.virtual_pending;
@@ -405,8 +407,10 @@ bool Input::get_key_up(Key key) {
 
 bool Input::back_pressed() {
   const State& s = *current().s_;
-  return s.back_now && !s.back_prev;
+  return s.back_now && !s.back_prev && !s.back_consumed;
 }
+
+void Input::consume_back() { current().s_->back_consumed = true; }
 
 Vec2 Input::mouse_position() { return current().s_->mouse_position; }
 Vec2 Input::mouse_delta() { return current().s_->mouse_delta; }

@@ -75,6 +75,9 @@ class Input : public Service {
   // The back key went down this frame: Escape, the device back key (Key::Back), gamepad B or
   // gamepad Back.
   static bool back_pressed();
+  // Takes this frame's back press: back_pressed() reads false for the rest of the frame (a
+  // modal overlay or a focused panel that handled it). No effect when back was not pressed.
+  static void consume_back();
 
   static Vec2 mouse_position();  // pixels, top-left origin
   static Vec2 mouse_delta();     // pixels moved since the previous frame
