@@ -200,3 +200,18 @@ TEST_F(SoundFixture, MusicAndItsFadeHoldWhileAudioIsPaused) {
   tw.advance(0.6);
   EXPECT_FLOAT_EQ(Music()->volume, 0.5f);
 }
+
+TEST_F(SoundFixture, CrossFadeGoesOnWhileTheGameIsFrozen) {
+  SoundManager::PlayMusic(musicA);
+  tw.advance(2.0);
+  Ref<AudioSource> old = Music();
+  SoundManager::PlayMusic(musicB);
+  tw.advance(0.5);
+  // An end panel stops game time, not the fade, which runs in real time.
+  tw->set_time_scale(0.0f);
+  tw.advance(0.6);
+  EXPECT_FALSE(old);
+  EXPECT_EQ(Player().MusicTrackCount(), 1);
+  EXPECT_FLOAT_EQ(Music()->volume, 0.5f);
+  EXPECT_NEAR(Heard(), 0.4f * 0.5f, 1e-4f);
+}

@@ -178,6 +178,13 @@ struct PairKey {
 };
 PairKey make_key(uint64_t x, uint64_t y) { return x < y ? PairKey{x, y} : PairKey{y, x}; }
 
+// Reach is inclusive, but Bullet's segment and sweep tests only report what lies strictly before
+// the end of the segment: they are run this much further and what lies past the reach is dropped.
+btScalar query_slack(btScalar length) { return 0.01f + length * 1e-3f; }
+// Sweep distances are a fraction of the swept length and carry its rounding: two this close are
+// the same distance, and one this far past the reach is at the reach.
+btScalar sweep_rounding(btScalar length) { return std::max(length, btScalar(1)) * 2e-6f; }
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -1219,14 +1226,17 @@ struct PhysicsWorld::Impl {
           break;
         }
         case Collider::Kind::Mesh: {
-          btVector3 to = from + dir * limit;
+          // Bullet misses a triangle that lies exactly on the segment's end, so the segment
+          // runs a little past the limit and what lies beyond it is dropped.
+          btScalar segment = limit + query_slack(limit);
+          btVector3 to = from + dir * segment;
           btCollisionWorld::ClosestRayResultCallback cb(from, to);
           btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                           btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(obj),
                                           p->shape.get(), t, cb);
-          if (cb.hasHit()) {
+          if (cb.hasHit() && cb.m_closestHitFraction * segment <= limit) {
             hit = true;
-            hit_t = cb.m_closestHitFraction * limit;
+            hit_t = cb.m_closestHitFraction * segment;
             normal = cb.m_hitNormalWorld;
           }
           break;
@@ -1240,9 +1250,11 @@ struct PhysicsWorld::Impl {
       h.distance = hit_t;
       h.normal = normal.length2() > 1e-12f ? to_vec(normal.normalized()) : Vec3(0.0f);
       h.point = to_vec(from + dir * hit_t);
+      // Inclusive reach: a hit at exactly the limit counts. Of hits at the same distance the
+      // collider that joined the world first wins, as raycast_all lists them.
       if (all) {
         hits.emplace_back(p->id, h);
-      } else if (hit_t < best_t || (hit_t == best_t && p->id < best_id)) {
+      } else if (!best || hit_t < best_t || (hit_t == best_t && p->id < best_id)) {
         best_t = hit_t;
         best = h;
         best_id = p->id;
@@ -1416,27 +1428,45 @@ struct PhysicsWorld::Impl {
       if (self) {
         // The controller may touch what it slides along: only surfaces it moves into block it.
         if (n.dot(to_bt(delta)) >= 0.0f) return m_closestHitFraction;
-      } else if (p->collider->kind() != Collider::Kind::Mesh &&
-                 distance(p->collider->closest_point(from), from) < radius) {
+        if (r.m_hitFraction < m_closestHitFraction) {
+          m_closestHitFraction = r.m_hitFraction;
+          record(p, r, n, r.m_hitFraction * glm::length(delta));
+        }
+        return m_closestHitFraction;
+      }
+      if (p->collider->kind() != Collider::Kind::Mesh && distance(p->collider->closest_point(from), from) < radius)
         return m_closestHitFraction;  // the sphere starts inside it
-      }
-      if (r.m_hitFraction < m_closestHitFraction) {
-        m_closestHitFraction = r.m_hitFraction;
-        hit.collider = p->collider;
-        hit.game_object = &p->collider->game_object();
-        hit.rigidbody = p->placement == Placement::InBody ? p->body->rb : nullptr;
-        hit.point = to_vec(r.m_hitPointLocal);
-        hit.normal = to_vec(n);
-        hit.distance = r.m_hitFraction * glm::length(delta);
-        found = true;
-      }
+      // A sphere cast: the sweep runs past the reach (query_slack), which is inclusive. Of hits
+      // at the same distance the collider that joined the world first wins, as for rays.
+      const btScalar swept = glm::length(delta);
+      const btScalar rounding = sweep_rounding(reach);
+      btScalar d = r.m_hitFraction * swept;
+      if (d > reach + rounding) return m_closestHitFraction;
+      d = std::min(d, reach);
+      if (found && (d > hit.distance + rounding || (d >= hit.distance - rounding && p->id > best_id)))
+        return m_closestHitFraction;
+      record(p, r, n, d);
+      best_id = p->id;
+      // Bullet passes on only hits strictly nearer than this: leave room for a tie.
+      m_closestHitFraction = std::min(btScalar(1), (hit.distance + rounding) / swept);
       return m_closestHitFraction;
+    }
+    void record(ColliderProxy* p, const btCollisionWorld::LocalConvexResult& r, const btVector3& n, btScalar d) {
+      hit.collider = p->collider;
+      hit.game_object = &p->collider->game_object();
+      hit.rigidbody = p->placement == Placement::InBody ? p->body->rb : nullptr;
+      hit.point = to_vec(r.m_hitPointLocal);
+      hit.normal = to_vec(n);
+      hit.distance = d;
+      found = true;
     }
     Filter filter;
     Vec3 from, delta;
     const btCollisionObject* self;
     float radius;
+    float reach = 0.0f;  // sphere casts: the longest distance that counts
     bool found = false;
+    uint64_t best_id = 0;
     RaycastHit hit;
   };
 };
@@ -1764,11 +1794,12 @@ std::optional<RaycastHit> PhysicsWorld::sphere_cast(const Ray& ray, float radius
   }
   impl_->sync();
   float length = std::min(max_distance, kMaxQueryDistance);
-  Vec3 delta = glm::normalize(ray.direction) * length;
+  Vec3 delta = glm::normalize(ray.direction) * (length + query_slack(length));
   btSphereShape sphere(radius);
   btTransform from(btQuaternion::getIdentity(), to_bt(ray.origin));
   btTransform to(btQuaternion::getIdentity(), to_bt(ray.origin + delta));
   Impl::SweepCallback cb({mask, hit_triggers}, ray.origin, delta, nullptr, radius);
+  cb.reach = length;
   impl_->dyn.convexSweepTest(&sphere, from, to, cb);
   if (!cb.found) return std::nullopt;
   return cb.hit;

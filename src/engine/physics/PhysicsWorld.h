@@ -45,6 +45,9 @@ struct RaycastHit {
 // controller, trigger) of another object. A pair ends with exit when its colliders part, or one is
 // disabled or its object deactivated (at the next step), or destroyed (at once, during destruction).
 //
+// Ray and sweep reaches are inclusive: a hit at exactly max_distance counts. Of colliders hit at the
+// same distance, the one that joined the world first (its first enable) comes first, in every query.
+//
 // Queries see every change made so far (transforms, enables, sizes). A ray does not hit a collider
 // it starts inside (so the view ray passes out of the player's own capsule), nor a sphere cast one
 // that its sphere overlaps at the start; mesh triangles are hit from either side. Bad input

@@ -53,3 +53,12 @@ void DoorLockController::DegitalLockUnlock() {
   if (GreenMeter) GreenMeter->set_active(true);
   entry.lockUnlock = true;
 }
+
+void DoorLockController::ShowNameOfKey(int index) {
+  engine::GameObject* panel = KeyNamePanel.get();
+  if (!panel) return;
+  engine::Transform& labels = panel->transform();
+  for (int i = 0; i < labels.child_count(); ++i) labels.child(i).game_object().set_active(i == index);
+}
+
+void DoorLockController::HideNameOfKey() { ShowNameOfKey(-1); }

@@ -19,6 +19,9 @@ class DoorLockController : public engine::Behaviour {
   std::vector<keyController> DoorCon;
   // Shown when the digital lock opens.
   engine::Ref<engine::GameObject> GreenMeter;
+  // [opt] The key-name panel: child i is the label naming the key of lock i ("Key of the cellar
+  // door"). The player's interaction shows a label while that key is in reach, one at a time.
+  engine::Ref<engine::GameObject> KeyNamePanel;
 
   void start() override;
 
@@ -31,6 +34,12 @@ class DoorLockController : public engine::Behaviour {
   void DropLock(engine::RigidBody* doorLock);
   // Opens the digital lock (entry 2) once its key has been picked: shows GreenMeter.
   void DegitalLockUnlock();
+
+  // Shows the label of the key of lock `index` and hides every other key label. An index with
+  // no label hides them all.
+  void ShowNameOfKey(int index);
+  // Hides every key label.
+  void HideNameOfKey();
 
  private:
   bool HasEntry(int index, const char* what) const;

@@ -69,6 +69,7 @@ void GameManager::start() {
   RandomLandProps_Explore = engine::Random::range(0, static_cast<int>(LandObjectExplore.size()));
   isGameOver = false;
   isLevelComplete = false;
+  end_ = End::None;
   gameOverReported_ = false;
   levelCompleteReported_ = false;
   world().set_time_scale(1.0f);
@@ -99,25 +100,41 @@ void GameManager::FogActivator() {
   engine::RenderSettings::set_fog_end(kFog[CurrentMode].end);
 }
 
+bool GameManager::ClaimEnd(End end) {
+  if (end_ != End::None && end_ != end) return false;
+  end_ = end;
+  return true;
+}
+
 void GameManager::update() {
+  // Game over comes first when both flags are set by the same frame. A flag raised after the
+  // other end has started (a capture during the level-complete wait) changes nothing.
   if (isGameOver) {
     if (!gameOverReported_) {
       gameOverReported_ = true;
-      start_routine(waitGameOver(kGameOverWait));
-      engine::Analytics::progress(engine::ProgressionStatus::Fail, ProgressText("Failed"));
+      if (ClaimEnd(End::GameOver)) {
+        start_routine(waitGameOver(kGameOverWait));
+        engine::Analytics::progress(engine::ProgressionStatus::Fail, ProgressText("Failed"));
+      }
     }
   } else if (isLevelComplete) {
     if (!levelCompleteReported_) {
       levelCompleteReported_ = true;
-      start_routine(waitlevelComplete(kLevelCompleteWait));
-      engine::Analytics::progress(engine::ProgressionStatus::Complete, ProgressText("Completed"));
+      if (ClaimEnd(End::LevelComplete)) {
+        start_routine(waitlevelComplete(kLevelCompleteWait));
+        engine::Analytics::progress(engine::ProgressionStatus::Complete, ProgressText("Completed"));
+      }
     }
   }
 }
 
-void GameManager::levelComplete(float time) { start_routine(waitlevelComplete(time)); }
+void GameManager::levelComplete(float time) {
+  if (ClaimEnd(End::LevelComplete)) start_routine(waitlevelComplete(time));
+}
 
-void GameManager::GameOverFunc(float time) { start_routine(waitGameOver(time)); }
+void GameManager::GameOverFunc(float time) {
+  if (ClaimEnd(End::GameOver)) start_routine(waitGameOver(time));
+}
 
 engine::Routine GameManager::waitGameOver(float time) {
   co_await engine::wait_seconds(time);

@@ -9,7 +9,8 @@
 // the chosen character when the scene starts, shows that character's villain and picks a set of
 // explore props; when play begins it applies the mode (fog, props, extra locks, the practice
 // variant). Every frame it watches the two end flags and runs the matching end once: a wait in
-// game time, then the end panel with the game frozen. It serves the pause panel and the end
+// game time, then the end panel with the game frozen. A run has one end: once the game-over or the
+// level-complete end has started, the other neither starts nor reports (the flags stay set). It serves the pause panel and the end
 // panels, and reports the start and the end of each run as analytics progression events.
 class GameManager : public engine::Behaviour {
  public:
@@ -52,9 +53,12 @@ class GameManager : public engine::Behaviour {
   // ---- Operations
   // Applies the current mode: props, extra locks, fog, and in mode 4 the practice variant.
   void FogActivator();
-  // Starts the level-complete end after `time` seconds of game time. Sends no event.
+  // Starts the level-complete end after `time` seconds of game time. Sends no event. Does
+  // nothing once the game-over end of this run has started (a second call while the level is
+  // completing starts a second wait for the same panel).
   void levelComplete(float time);
-  // Starts the game-over end after `time` seconds of game time. Sends no event.
+  // Starts the game-over end after `time` seconds of game time. Sends no event. Does nothing
+  // once the level-complete end of this run has started.
   void GameOverFunc(float time);
   // Disables the audio source on this object.
   void Off_GP_BGSound();
@@ -85,6 +89,12 @@ class GameManager : public engine::Behaviour {
                               const char* listName) const;
   std::string ProgressText(const char* word) const;
 
-  bool gameOverReported_ = false;       // the end check has started the game-over end
-  bool levelCompleteReported_ = false;  // the end check has started the level-complete end
+  // The two ends of a run. Only one of them happens: the first to start keeps the run.
+  enum class End { None, GameOver, LevelComplete };
+  // True when `end` may start: no end has started in this run yet, or this one has.
+  bool ClaimEnd(End end);
+
+  End end_ = End::None;                 // the end this run has started
+  bool gameOverReported_ = false;       // the end check has handled the game-over flag
+  bool levelCompleteReported_ = false;  // the end check has handled the level-complete flag
 };

@@ -351,6 +351,7 @@ void Detection::ResetPrompts() {
   objectHit = false;
   aimAlert = false;
   HideNameOfPickItem();
+  HideNameOfKey();
   HideItemTellRequiredKey();
   SetActive(pickUpButton, false);
 }
@@ -383,7 +384,7 @@ void Detection::PickUpItem(int item) {
   if (hit.distance > kPickRange) return;
   SetActive(pickUpButton, true);
   aimAlert = true;
-  SetNameChild(item, true);
+  ShowNameOfPickItem(item);
   if (!pickUp) return;
 
   pickUp = false;
@@ -452,7 +453,25 @@ void Detection::SetNameChild(int index, bool active) {
   panel->transform().child(index).game_object().set_active(active);
 }
 
-void Detection::ShowNameOfPickItem(int index) { SetNameChild(index, true); }
+void Detection::ShowNameOfPickItem(int index) {
+  // One name at a time: turning straight from one item in reach to another (or from a key)
+  // leaves no stale name behind.
+  GameObject* panel = PlayerPickItemNamePanel.get();
+  if (panel) {
+    engine::Transform& names = panel->transform();
+    for (int i = 0; i < names.child_count(); ++i) names.child(i).game_object().set_active(i == index);
+  }
+  HideNameOfKey();
+}
+
+void Detection::ShowNameOfKey(int index) {
+  HideNameOfPickItem();
+  if (DoorLockController* locks = doorController.get()) locks->ShowNameOfKey(index);
+}
+
+void Detection::HideNameOfKey() {
+  if (DoorLockController* locks = doorController.get()) locks->HideNameOfKey();
+}
 
 void Detection::HideNameOfPickItem() { DeactivateChildren(PlayerPickItemNamePanel); }
 
@@ -558,17 +577,21 @@ void Detection::HitKey() {
   if (hit.distance > kKeyRange) return;
   aimAlert = true;
   KeyController(*key, index);
-  ShowNameOfPickItem(index);
 }
 
 void Detection::KeyController(GameObject& key, int index) {
   DoorLockController* locks = doorController.get();
   if (!locks || index < 0 || index >= static_cast<int>(std::min(locks->DoorCon.size(), Keys.size()))) return;
   objectHit = true;
+  // A key is named by its own label: the item names count carried items, and item i is not
+  // the key of lock i.
+  ShowNameOfKey(index);
   if (!buttonHit) return;
   key.set_active(false);
   locks->DoorCon[index].keyPick = true;
   SetActive(Keys[index], true);
+  // Taken, like a picked-up item: its name goes with it.
+  locks->HideNameOfKey();
 }
 
 void Detection::HitLock() {

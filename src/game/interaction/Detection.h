@@ -181,6 +181,8 @@ class Detection : public engine::Behaviour {
   void DropObjectDetector();
   // Escape checks of the boat and the main door.
   void CheckBoatPartsBool();
+  // Shows the name of carried item `index` and hides every other name: the other item names and
+  // the key labels of the door lock controller.
   void ShowNameOfPickItem(int index);
   void HideNameOfPickItem();
   void HideItemTellRequiredKey();
@@ -201,8 +203,9 @@ class Detection : public engine::Behaviour {
   void HitInjectionGun();
   // True when the door lock controller has at least one lock and every lock is open.
   bool Unlock_all_Lock() const;
-  // The "Key" action on `key`, the key of lock `index`: while E is held it is taken (hidden,
-  // marked picked, its in-hand view shown). `index` must be a lock index (HitKey checks it).
+  // The "Key" action on `key`, the key of lock `index`: its label shows (alone, like an item
+  // name); while E is held it is taken (hidden, marked picked, its in-hand view shown) and its
+  // label hides. `index` must be a lock index (HitKey checks it).
   void KeyController(engine::GameObject& key, int index);
   // Open or close the hit door while E is held; the interact zone shows within 1.0.
   void DoorOpen_Close();
@@ -227,6 +230,9 @@ class Detection : public engine::Behaviour {
   void PickUpItem(int item);
   void DropItem(int item);
   void SetNameChild(int index, bool active);
+  // The label of the key of lock `index`, shown alone: item names and other key labels hide.
+  void ShowNameOfKey(int index);
+  void HideNameOfKey();
 
   // The lock index named by the hit "Key" or "Lock" object, or -1 after logging the bad name.
   int LockIndexOf(engine::GameObject& object);

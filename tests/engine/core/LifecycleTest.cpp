@@ -113,6 +113,40 @@ TEST(Lifecycle, DisabledBehaviourAwakesButDoesNotStartOrUpdate) {
   EXPECT_EQ(j.count("o.update"), 1);
 }
 
+TEST(Lifecycle, EnabledWhileItsObjectIsInactiveWaitsForTheObject) {
+  // The behaviour is switched off, its object (through a parent) taken out of play, and the
+  // behaviour switched on again there: nothing runs until the object is back.
+  enum Before { NeverWoken, WokenNotStarted, Started };
+  for (Before before : {NeverWoken, WokenNotStarted, Started}) {
+    SCOPED_TRACE(static_cast<int>(before));
+    Journal j;  // outlives the world, whose teardown still calls hooks
+    TestWorld tw;
+    auto& parent = tw.create("parent");
+    auto& child = tw.create("child", &parent);
+    if (before == NeverWoken) parent.set_active(false);
+    auto& r = child.add_component<Recorder>(j, "c");
+    if (before == Started) tw.step();
+    r.set_enabled(false);
+    parent.set_active(false);
+    j.lines.clear();
+
+    r.set_enabled(true);
+    EXPECT_TRUE(r.enabled());
+    EXPECT_FALSE(r.is_active_and_enabled());
+    tw.step(3);
+    EXPECT_TRUE(j.lines.empty()) << j.lines.front();
+
+    parent.set_active(true);
+    tw.step();
+    std::vector<std::string> expected;
+    if (before == NeverWoken) expected.push_back("c.awake");
+    expected.push_back("c.enable");
+    if (before != Started) expected.push_back("c.start");
+    expected.insert(expected.end(), {"c.update", "c.late"});
+    EXPECT_EQ(without(j.lines, ".fixed"), expected);
+  }
+}
+
 TEST(Lifecycle, FixedStepsFollowScaledTime) {
   Journal j;
   TestWorld tw(0.05f);  // 2.5 fixed steps of 0.02 per frame

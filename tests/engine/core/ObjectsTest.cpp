@@ -47,6 +47,42 @@ TEST(Transform, ParentingKeepsOrSetsWorldPlacement) {
   EXPECT_EQ(parent.transform().child_count(), 1);
 }
 
+TEST(Transform, ChildRotationUnderAParentPitchedOrRolled) {
+  // Turns by right-hand rules: pitch 90 takes forward (+Z) to -Y, roll 90 takes right (+X) to +Y.
+  struct Case {
+    const char* name;
+    Vec3 parentEuler, childEuler;
+    Vec3 forward, up, right, position;  // of the child in the world; the parent stands at (1, 2, 3)
+  } cases[] = {
+      {"pitched parent, yawed child", {90, 0, 0}, {0, 90, 0}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 1, 3}},
+      {"rolled parent, pitched child", {0, 0, 90}, {90, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 2, 4}},
+      {"pitched parent, plain child", {90, 0, 0}, {0, 0, 0}, {0, -1, 0}, {0, 0, 1}, {1, 0, 0}, {1, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld tw;
+    auto& parent = tw.create("parent");
+    parent.transform().set_position({1, 2, 3});
+    parent.transform().set_euler_angles(c.parentEuler);
+    auto& child = tw.create("child", &parent);
+    child.transform().set_local_euler_angles(c.childEuler);
+    child.transform().set_local_position({0, 0, 1});
+    expect_vec(child.transform().forward(), c.forward);
+    expect_vec(child.transform().up(), c.up);
+    expect_vec(child.transform().right(), c.right);
+    expect_vec(child.transform().position(), c.position);
+
+    // Setting the world rotation under the turned parent gives the same local rotation back.
+    Quat world = child.transform().rotation();
+    child.transform().set_local_rotation(quat_identity());
+    child.transform().set_rotation(world);
+    EXPECT_NEAR(std::abs(glm::dot(child.transform().local_rotation(), quat_from_euler(c.childEuler))), 1.0f, 1e-5f);
+    // A grandchild follows both turns.
+    auto& grandchild = tw.create("grandchild", &child);
+    expect_vec(grandchild.transform().forward(), c.forward);
+  }
+}
+
 TEST(Transform, EulerRoundTrip) {
   for (Vec3 e : {Vec3{0, 0, 0}, Vec3{30, 45, 0}, Vec3{0, 270, 10}, Vec3{350, 10, 20}}) {
     Vec3 back = euler_from_quat(quat_from_euler(e));

@@ -222,3 +222,30 @@ TEST(Routines, InvokeSurvivesDeactivationAndEndsWithDestruction) {
   tw.step(5);
   EXPECT_EQ(calls, 1);
 }
+
+TEST(Routines, InvokeKeepsItsScaledDueTimeAcrossAPause) {
+  TestWorld tw(0.1f);
+  auto& h = tw.create("h").add_component<Host>();
+  int once = 0, rep = 0, duringPause = 0;
+  h.invoke([&] { ++once; }, 0.5f);
+  h.invoke_repeating([&] { ++rep; }, 0.2f, 0.2f);
+  tw.step(3);  // game time 0.3: the repeat ran once
+  ASSERT_EQ(rep, 1);
+  tw->set_time_scale(0.0f);
+  h.invoke([&] { ++duringPause; }, 0.1f);  // asked for while paused
+  tw.step(30);  // three seconds of real time, none of game time
+  EXPECT_EQ(once, 0);
+  EXPECT_EQ(rep, 1);
+  EXPECT_EQ(duringPause, 0);
+
+  // Game time goes on from 0.3: each call is due where it was, not later and not at once.
+  tw->set_time_scale(1.0f);
+  tw.step();  // 0.4
+  EXPECT_EQ(once, 0);
+  EXPECT_EQ(rep, 2);
+  EXPECT_EQ(duringPause, 1);
+  tw.step();  // 0.5
+  EXPECT_EQ(once, 1);
+  tw.step(2);  // 0.7
+  EXPECT_EQ(rep, 3);
+}

@@ -193,3 +193,64 @@ TEST(PhysicsSphereCast, SweepsTheSphereToTheFirstCollider) {
   EXPECT_EQ(hit->game_object->name(), "Side");
   EXPECT_FALSE(physics(tw).raycast(kAlongZ, 5.0f));
 }
+
+TEST(PhysicsQueryReach, HitAtExactlyTheMaximumDistanceCounts) {
+  constexpr float kRadius = 0.25f;
+  for (float length : {0.5f, 2.0f, 4.0f, 100.0f}) {
+    SCOPED_TRACE(length);
+    testing_support::TestWorld tw;
+    // Boxes with their near face at exactly `length` along +z: one hit by the ray, one beside it
+    // for the sphere, a wall of triangles below them for a third ray.
+    box(tw, "Face", {0, 0, length + 0.5f});
+    box(tw, "SweepFace", {3, 0, length + 0.5f});
+    GameObject& wall = tw.create("Wall");
+    wall.transform().set_position({-3, 0, length});
+    wall.add_component<MeshCollider>().set_mesh({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {0, 1, 2, 0, 2, 3});
+
+    auto hit = physics(tw).raycast(kAlongZ, length);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->game_object->name(), "Face");
+    EXPECT_FLOAT_EQ(hit->distance, length);
+    EXPECT_EQ(physics(tw).raycast_all(kAlongZ, length).size(), 1u);
+    EXPECT_FALSE(physics(tw).raycast(kAlongZ, std::nextafter(length, 0.0f)));
+
+    auto mesh = physics(tw).raycast(Ray{Vec3(-3, 0, 0), Vec3(0, 0, 1)}, length);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->game_object->name(), "Wall");
+    EXPECT_NEAR(mesh->distance, length, 1e-5f * length);
+
+    // The sphere touches the face once its centre has gone `length - kRadius`.
+    const Ray beside{Vec3(3, 0, 0), Vec3(0, 0, 1)};
+    auto swept = physics(tw).sphere_cast(beside, kRadius, length - kRadius);
+    ASSERT_TRUE(swept);
+    EXPECT_EQ(swept->game_object->name(), "SweepFace");
+    EXPECT_LE(swept->distance, length - kRadius);
+    EXPECT_NEAR(swept->distance, length - kRadius, 1e-4f);
+    EXPECT_FALSE(physics(tw).sphere_cast(beside, kRadius, length - kRadius - 0.01f));
+  }
+}
+
+TEST(PhysicsQueryReach, CollidersAtTheSameDistanceAreOrderedByWhenTheyJoined) {
+  // Two boxes share their near face at z = 2.5: the one that joined the world first wins every
+  // query, with a reach past the face or ending on it, whichever of the two is the larger (and so
+  // wherever the broadphase puts them).
+  for (bool firstIsLarger : {false, true}) {
+    for (float reach : {20.0f, 2.5f}) {
+      SCOPED_TRACE(testing::Message() << "reach " << reach << (firstIsLarger ? ", first larger" : ""));
+      testing_support::TestWorld tw;
+      const Vec3 small(1.0f), large(3.0f, 3.0f, 1.0f);
+      box(tw, "First", {0, 0, 3}, firstIsLarger ? large : small);
+      box(tw, "Second", {0, 0, 3}, firstIsLarger ? small : large);
+      auto hit = physics(tw).raycast(kAlongZ, reach);
+      ASSERT_TRUE(hit);
+      EXPECT_EQ(hit->game_object->name(), "First");
+      auto all = physics(tw).raycast_all(kAlongZ, reach);
+      ASSERT_EQ(all.size(), 2u);
+      EXPECT_EQ(all[0].game_object->name(), "First");
+      EXPECT_EQ(all[1].game_object->name(), "Second");
+      auto swept = physics(tw).sphere_cast(kAlongZ, 0.25f, reach - 0.25f);
+      ASSERT_TRUE(swept);
+      EXPECT_EQ(swept->game_object->name(), "First");
+    }
+  }
+}

@@ -239,6 +239,43 @@ TEST(SettingsStore, KilledProcessLosesOnlyUnflushedWrites) {
   EXPECT_EQ(tw.log().errors(), 0);
 }
 
+// A delete-all with nothing written after it is made durable by the flush itself: a process
+// killed right after that flush (no closing flush) leaves a store that reads every default.
+TEST(SettingsStore, FlushedRemoveAllAloneSurvivesAKill) {
+  TestWorld tw;  // the parent does not open the store before the child is gone
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    auto& s = store(tw);
+    s.set_int("level", 3);
+    s.set_string("unlockedItems", "0,2");
+    bool ok = s.flush();
+    s.remove_all();
+    ok = ok && s.dirty() && s.flush() && !s.dirty();
+    char byte = ok ? 'y' : 'n';
+    if (write(ready[1], &byte, 1) != 1) _exit(2);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(byte, 'y');
+
+  auto& s = store(tw);
+  EXPECT_FALSE(s.has("level"));
+  EXPECT_EQ(s.get_int("level", 1), 1);
+  EXPECT_EQ(s.get_string("unlockedItems", "0"), "0");
+  EXPECT_EQ(tw.log().errors(), 0);
+}
+
 // No usable data folder: reported once, the store works from memory, flush says it failed.
 TEST(SettingsStore, UnusableFolderKeepsTheGameRunning) {
   TestWorld tw;

@@ -103,3 +103,30 @@ TEST(DoorLockControllerTest, DroppedLockFallsAndGoesFiveSecondsLater) {
 }
 
 }  // namespace
+
+TEST(DoorLockControllerTest, KeyLabelsShowOneAtATime) {
+  TestWorld tw;
+  DoorLockController& controller = MakeController(tw, {1, 1, 1});
+  // Without a key-name panel nothing happens.
+  controller.ShowNameOfKey(1);
+  controller.HideNameOfKey();
+
+  GameObject& panel = tw.create("key names");
+  for (int i = 0; i < 3; ++i) tw.create("key name " + std::to_string(i), &panel).set_active(i == 2);
+  controller.KeyNamePanel = panel;
+  auto shown = [&] {
+    std::vector<int> out;
+    for (int i = 0; i < panel.transform().child_count(); ++i)
+      if (panel.transform().child(i).game_object().active_self()) out.push_back(i);
+    return out;
+  };
+  controller.ShowNameOfKey(0);
+  EXPECT_EQ(shown(), std::vector<int>{0});
+  controller.ShowNameOfKey(1);
+  EXPECT_EQ(shown(), std::vector<int>{1});
+  controller.ShowNameOfKey(7);  // no such label: none is shown
+  EXPECT_EQ(shown(), std::vector<int>{});
+  controller.ShowNameOfKey(2);
+  controller.HideNameOfKey();
+  EXPECT_EQ(shown(), std::vector<int>{});
+}

@@ -106,6 +106,11 @@ TEST_F(DoorTest, CenteredDoorGetsItsHingeAtTheEdge) {
       {90, {0, 0, 0}, {1, 2, 0.1f}, P::Right, {0, 0, -0.5f}},
       {0, {2, 1, 3}, {0.1f, 2, 1.2f}, P::Left, {2, 1, 3.6f}},   // deeper than wide: the z edge
       {0, {2, 1, 3}, {0.1f, 2, 1.2f}, P::Right, {2, 1, 2.4f}},
+      // Turned further, deeper than wide, hinge on the right: the edge goes round with the door.
+      {90, {2, 1, 3}, {0.1f, 2, 1.2f}, P::Right, {1.4f, 1, 3}},
+      {180, {2, 1, 3}, {0.1f, 2, 1.2f}, P::Right, {2, 1, 3.6f}},
+      {270, {2, 1, 3}, {0.1f, 2, 1.2f}, P::Right, {2.6f, 1, 3}},
+      {180, {0, 0, 0}, {1, 2, 0.1f}, P::Left, {0.5f, 0, 0}},
   };
   std::vector<Door*> doors;
   for (const Case& c : cases) doors.push_back(&MakeDoor({c.position, c.yaw, c.scale, Door::TypeOfHinge::Centered, c.side}));

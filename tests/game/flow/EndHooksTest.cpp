@@ -80,6 +80,32 @@ TEST_F(BoatFixture, BoatStandsStillUntilItRunsAndEveryComEntryCounts) {
   EXPECT_EQ(gm->running_routines(), 2);
 }
 
+TEST_F(BoatFixture, BoatStandsStillWhileTheGameIsPausedOrFrozenByAnEndPanel) {
+  Load(1, 0);
+  MakeBoat(1.0f, true);  // 5 s from the finish
+  tw.advance(0.5);
+  const float moving = run->transform().position().x;
+  ASSERT_GT(moving, 0.4f);
+
+  gm->btn_pause();
+  tw.advance(2.0);
+  EXPECT_FLOAT_EQ(run->transform().position().x, moving);
+  gm->btn_resume();
+  tw.advance(0.5);
+  const float resumed = run->transform().position().x;
+  EXPECT_NEAR(resumed, moving + 0.5f, 0.05f);
+
+  // The level-complete panel freezes the game 2 s after the flag: the boat stops there.
+  GameManager::isLevelComplete = true;
+  tw.advance(2.1);
+  ASSERT_TRUE(on(levelComplete));
+  const float frozen = run->transform().position().x;
+  EXPECT_NEAR(frozen, resumed + 2.0f, 0.1f);
+  tw.advance(3.0);
+  EXPECT_FLOAT_EQ(run->transform().position().x, frozen);
+  EXPECT_FALSE(tw.log().contains("Boat Hit Com Trigger"));
+}
+
 TEST_F(FlowFixture, DoorCloseStepOfTheGameOverCutsceneEndsTheGame) {
   Load(1, 0);
   auto makeDoor = [&](const char* name) {

@@ -147,6 +147,67 @@ TEST_F(FlowFixture, GameOverFlagBlocksTheLevelCompleteEnd) {
   EXPECT_EQ(tw.log().count("Level Complete"), 0);
 }
 
+TEST_F(FlowFixture, OnceOneEndHasStartedTheOtherNeitherStartsNorReports) {
+  // How an end is started: a flag through the end check, or a direct call (the boat and the
+  // escape cutscene complete the level, the final cutscene ends the game).
+  enum How { None, LevelFlag, LevelCall, GameOverFlag, GameOverCall };
+  struct Case {
+    const char* name;
+    How first;   // at once
+    How second;  // 1 s later (the second villain's capture, or the player reaching the finish)
+    bool levelCompleteWins;
+    float panelAt;  // seconds after the first end
+    std::vector<ProgressionStatus> ends;  // progression events after the start
+  } cases[] = {
+      {"capture during the level-complete wait", LevelFlag, GameOverFlag, true, 2.0f,
+       {ProgressionStatus::Complete}},
+      {"capture during the escape cutscene's wait", LevelCall, GameOverFlag, true, 8.0f, {}},
+      {"final cutscene during the level-complete wait", LevelFlag, GameOverCall, true, 2.0f,
+       {ProgressionStatus::Complete}},
+      {"finish reached during the game-over wait", GameOverFlag, LevelFlag, false, 5.0f, {ProgressionStatus::Fail}},
+      {"boat finish during the final cutscene's wait", GameOverCall, LevelCall, false, 2.5f, {}},
+      {"capture before any end", None, GameOverFlag, false, 6.0f, {ProgressionStatus::Fail}},
+  };
+  auto begin = [&](How how, float levelWait) {
+    switch (how) {
+      case None: break;
+      case LevelFlag: GameManager::isLevelComplete = true; break;
+      case LevelCall: gm->levelComplete(levelWait); break;
+      case GameOverFlag: GameManager::isGameOver = true; break;
+      case GameOverCall: gm->GameOverFunc(2.5f); break;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(1, 0);
+    tw->service<engine::Analytics>().clear_events();
+    tw.log().clear();
+    begin(c.first, 8.0f);  // the escape cutscene's wait
+    tw.advance(1.0);
+    begin(c.second, 10.0f);  // the boat's wait
+    const Ref<GameObject>& winner = c.levelCompleteWins ? levelComplete : gameOver;
+    const Ref<GameObject>& loser = c.levelCompleteWins ? gameOver : levelComplete;
+    tw.advance(c.panelAt - 1.0f - 0.1f);
+    EXPECT_FALSE(on(winner));
+    tw.advance(0.2);
+    EXPECT_TRUE(on(winner));
+    EXPECT_EQ(tw->time_scale(), 0.0f);
+
+    // Even with the game running again nothing of the other end follows.
+    tw->set_time_scale(1.0f);
+    tw.advance(12.0);
+    EXPECT_FALSE(on(loser));
+    EXPECT_EQ(gm->running_routines(), 0);
+    std::vector<ProgressionStatus> ends;
+    for (const auto& e : events()) ends.push_back(e.status);
+    EXPECT_EQ(ends, c.ends);
+    EXPECT_EQ(tw.log().count("Level Complete"), c.levelCompleteWins ? 1 : 0);
+    // The flags read as they were set.
+    EXPECT_EQ(GameManager::isGameOver, c.first == GameOverFlag || c.second == GameOverFlag);
+    EXPECT_EQ(GameManager::isLevelComplete, c.first == LevelFlag || c.second == LevelFlag);
+  }
+}
+
 TEST_F(FlowFixture, EndsStartAgainInTheNextSceneRun) {
   Load(1, 0);
   GameManager::isLevelComplete = true;

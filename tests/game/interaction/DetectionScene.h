@@ -2,8 +2,8 @@
 // A small scene for Detection: the player (with Detection, a character controller and a
 // speaker), its camera tagged "MainCamera" looking along +Z from the origin, the prompt panels
 // and buttons, the interact touch zone, in-hand objects and world templates of the fifteen
-// carried items, the lock and exit objects (door lock controller with three locks and their
-// key views, boat and main-door parts, Kanta door, sounds), and boxes that tests put on the aim
+// carried items, the lock and exit objects (door lock controller with three locks, their key
+// views and key-name labels, boat and main-door parts, Kanta door, sounds), and boxes that tests put on the aim
 // line at chosen distances. Everything but those boxes lies off the aim line.
 #include <array>
 #include <string>
@@ -77,6 +77,7 @@ struct DetectionScene {
   static constexpr int kLocks = 3;
   engine::Ref<DoorLockController> locks;
   std::array<engine::Ref<engine::GameObject>, kLocks> keyViews;  // Detection::Keys
+  engine::Ref<engine::GameObject> keyNamePanel;                  // child i names the key of lock i
   engine::Ref<engine::GameObject> lockerDoor, woodenboxPivot, boatGate, oilPanel, gpButtons, stick, runningBoat,
       boatCutScene, kantaParent, kantaAlertPoint, jaliLock, doorWheel, attachedHandle, mainDoorLocked,
       mainDoorUnlocked, stunBoxDrop;
@@ -92,6 +93,12 @@ struct DetectionScene {
   int namesShown() const {
     int n = 0;
     for (int i = 0; i < namePanel->transform().child_count(); ++i) n += nameShown(i) ? 1 : 0;
+    return n;
+  }
+  bool keyNameShown(int i) const { return keyNamePanel->transform().child(i).game_object().active_self(); }
+  int keyNamesShown() const {
+    int n = 0;
+    for (int i = 0; i < keyNamePanel->transform().child_count(); ++i) n += keyNameShown(i) ? 1 : 0;
     return n;
   }
   int requiredShown() const {
@@ -209,6 +216,9 @@ inline DetectionScene BuildDetectionScene(engine::World& w, const SceneOptions& 
   GameObject& lockObject = w.create("Door locks");
   DoorLockController& locks = lockObject.add_component<DoorLockController>();
   s.locks = locks;
+  GameObject& keyNames = w.create("Key names");
+  for (int i = 0; i < DetectionScene::kLocks; ++i) makeHidden("Key name " + std::to_string(i), &keyNames);
+  s.keyNamePanel = locks.KeyNamePanel = keyNames;
   for (int i = 0; i < DetectionScene::kLocks; ++i) {
     // The keys lie far below the aim line; the shuffle shows them at their one place.
     keyController entry;

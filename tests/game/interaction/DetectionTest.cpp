@@ -173,6 +173,45 @@ TEST_F(DetectionTest, OutOfRangeAndEmptySpaceKeepThePromptsAWallClearsThem) {
   EXPECT_FALSE(d().objectHit);
 }
 
+TEST(DetectionNames, OneNameAtATimeWhenTurningStraightFromOneTargetToAnother) {
+  // A target in reach: a carried item (its name) or a key of the door lock controller (its
+  // label, named by the lock index).
+  struct Target {
+    const char* tag;
+    const char* name;
+    float distance;
+    int item;  // item name shown, or -1
+    int key;   // key label shown, or -1
+  };
+  const Target vase{"vas", "", 1.5f, Detection::Vas, -1};
+  const Target crowbar{"CrowBar", "", 1.0f, Detection::CrowBar, -1};
+  const Target key0{"Key", "0", 3.0f, -1, 0};
+  const Target key2{"Key", "2", 2.0f, -1, 2};
+  const std::pair<Target, Target> turns[] = {
+      {vase, crowbar}, {crowbar, vase}, {vase, key0}, {key0, vase}, {key0, key2}, {key2, crowbar},
+  };
+  for (const auto& [from, to] : turns) {
+    SCOPED_TRACE(std::string(from.tag) + from.name + " to " + to.tag + to.name);
+    TestWorld tw;
+    DetectionScene s = BuildDetectionScene(tw.world());
+    for (const Target* t : {&from, &to}) {
+      GameObject& box = s.Box(t->tag, t->distance);
+      if (*t->name) box.set_name(t->name);
+      tw.step();
+      EXPECT_EQ(s.namesShown(), t->item >= 0 ? 1 : 0);
+      if (t->item >= 0) EXPECT_TRUE(s.nameShown(t->item));
+      EXPECT_EQ(s.keyNamesShown(), t->key >= 0 ? 1 : 0);
+      if (t->key >= 0) EXPECT_TRUE(s.keyNameShown(t->key));
+      DetectionScene::Away(box);
+    }
+    // Any other tag clears item names and key labels alike.
+    s.Box("Wall", 3.0f);
+    tw.step();
+    EXPECT_EQ(s.namesShown(), 0);
+    EXPECT_EQ(s.keyNamesShown(), 0);
+  }
+}
+
 TEST_F(DetectionTest, LockDoorAndWeaponTagsEndTheDispatchALockedMainDoorResets) {
   const char* tags[] = {"StunGunBox", "padlock", "BoatBreaker", "KantaDoorButton", "BoatSteeringBar",
                         "BoatSparkPlugBar", "OilBar", "ChainLock", "securitydoor", "MainDoorPadlock",
@@ -180,15 +219,18 @@ TEST_F(DetectionTest, LockDoorAndWeaponTagsEndTheDispatchALockedMainDoorResets) 
                         "MainDoorHandle", "Lock", "Chest", "Door", "Key", "Drawer", "InjectionGun"};
   GameObject& vase = ShowVasePrompt();
   DetectionScene::Away(vase);
+  bool keyNamed = false;  // the key's own label has taken the vase name's place
   for (const char* tag : tags) {
     SCOPED_TRACE(tag);
     GameObject& box = s.Box(tag, 0.5f);
     // Keys and locks are named with their lock index.
     if (std::string_view(tag) == "Key" || std::string_view(tag) == "Lock") box.set_name("0");
+    keyNamed = keyNamed || std::string_view(tag) == "Key";
     tw.step();
     EXPECT_EQ(d().hit.gameObject.get(), &box);
     EXPECT_TRUE(s.active(s.pickUpButton)) << "fell through to the prompt reset";
-    EXPECT_TRUE(s.nameShown(Detection::Vas));
+    EXPECT_EQ(s.nameShown(Detection::Vas), !keyNamed);
+    EXPECT_EQ(s.keyNameShown(0), keyNamed);
     EXPECT_TRUE(d().aimAlert);
     DetectionScene::Away(box);
   }

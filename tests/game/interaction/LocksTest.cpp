@@ -512,11 +512,15 @@ TEST(LocksKeys, KeyIsTakenAndOpensItsLock) {
   tw.step();
   EXPECT_TRUE(d.aimAlert);
   EXPECT_TRUE(d.objectHit);
-  EXPECT_TRUE(s.nameShown(1));
+  // Named by its own label, not by the name of carried item 1 (the vase).
+  EXPECT_TRUE(s.keyNameShown(1));
+  EXPECT_EQ(s.keyNamesShown(), 1);
+  EXPECT_EQ(s.namesShown(), 0);
   EXPECT_TRUE(key->active_self());
   HoldE(tw, true);
   tw.step();
   EXPECT_FALSE(key->active_self());
+  EXPECT_EQ(s.keyNamesShown(), 0) << "a taken key's label goes with it";
   for (int i = 0; i < DetectionScene::kLocks; ++i) {
     EXPECT_EQ(s.locks->DoorCon[i].keyPick, i == 1) << i;
     EXPECT_EQ(s.active(s.keyViews[i]), i == 1) << i;
@@ -595,6 +599,7 @@ TEST(LocksKeys, BadKeyAndLockNamesLogAndResetThePrompts) {
       EXPECT_FALSE(d.objectHit);
       EXPECT_FALSE(s.active(s.pickUpButton));
       EXPECT_EQ(s.namesShown(), 0);
+      EXPECT_EQ(s.keyNamesShown(), 0);
       EXPECT_TRUE(box.active_self());
       for (int i = 0; i < DetectionScene::kLocks; ++i) {
         EXPECT_FALSE(s.active(s.keyViews[i]));

@@ -178,3 +178,26 @@ TEST(OrvellaControlTest, RestartLoadsTheFirstSceneOfTheList) {
   EXPECT_EQ(w->scene_index(), 0);
   World::clear_scene_registry();
 }
+
+// Every way point of a patrol is picked over seeds, the last one too, and the villain heads for
+// the point it picked.
+TEST(OrvellaControlTest, PatrolPicksReachEveryWayPoint) {
+  const std::vector<Vec3> points{{5, 0, 5}, {5, 0, -5}, {-5, 0, 5}, {-5, 0, -5}};
+  std::vector<int> picked(points.size(), 0);
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    TestWorld w(kDt, seed);
+    BuildHouse(w.world());
+    VillainOptions o;
+    o.position = Vec3(-2.0f, 0.0f, 0.0f);
+    o.wayPoints = points;
+    Villain v = BuildVillain(w.world(), o);
+    w.step();
+    const int i = v.control->randomIndex;
+    ASSERT_GE(i, 0);
+    ASSERT_LT(i, static_cast<int>(points.size()));
+    EXPECT_EQ(v.agent->destination(), points[i]);
+    ++picked[i];
+  }
+  for (size_t i = 0; i < points.size(); ++i) EXPECT_GT(picked[i], 0) << "way point " << i << " never picked";
+}

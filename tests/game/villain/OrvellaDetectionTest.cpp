@@ -278,3 +278,33 @@ TEST(OrvellaDetectionTest, EmptyLaughListIsReportedAndTheAlertStillHappens) {
   EXPECT_EQ(w.log().count("OrvellaDetection has no laugh clip"), 1);
   EXPECT_EQ(v.agent->destination(), entry);
 }
+
+// Each sighting picks its laugh uniformly from the whole list, and the laugh heard is the one
+// picked (the laughs differ in length, so the time the source sounds tells which it was).
+TEST(OrvellaDetectionTest, SightingLaughIsPickedFromTheWholeList) {
+  const float lengths[] = {0.3f, 0.6f, 0.9f};
+  std::vector<int> picked(3, 0);
+  for (uint32_t seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    TestWorld w(kDt, seed);
+    BuildHouse(w.world());
+    Player p = BuildPlayer(w.world(), kFar);
+    VillainOptions o;
+    o.senses = Senses::Main;
+    o.control = false;
+    Villain v = BuildVillain(w.world(), o, &p);
+    v.det->orvellaLough = {Laugh("short", lengths[0]), Laugh("middle", lengths[1]), Laugh("long", lengths[2])};
+    w.step();
+    p.body->transform().set_position(v.position() + Vec3(3.0f, 0.0f, 0.0f));
+    w.step();
+    const int i = v.det->RandomLaugh;
+    ASSERT_GE(i, 0);
+    ASSERT_LT(i, 3);
+    ++picked[i];
+    w.advance(lengths[i] - 0.1f);
+    EXPECT_TRUE(v.source->is_playing());
+    w.advance(0.15);
+    EXPECT_FALSE(v.source->is_playing());
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_GT(picked[i], 0) << "laugh " << i << " never picked";
+}
