@@ -21,6 +21,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/JointSet.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -220,6 +222,9 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderProxy*> triggers;
   std::vector<BodyProxy*> bodies;  // in the simulation
   std::vector<std::unique_ptr<BodyProxy>> all_bodies;
+  // Declared after the bodies: its constraints go before the bodies they join.
+  JointSet joints{dyn};
+  std::vector<Joint*> joint_components;  // registered joints
   std::vector<ColliderProxy*> bad_colliders;
   std::vector<BodyProxy*> bad_bodies;
 
@@ -242,6 +247,11 @@ struct PhysicsWorld::Impl {
   btCollisionObject query_object;
 
   ~Impl() {
+    for (Joint* j : joint_components) {
+      j->proxy_ = nullptr;
+      j->physics_ = nullptr;
+    }
+    joints.clear();
     for (auto& p : all) {
       if (p->object) dyn.removeCollisionObject(p->object.get());
       p->object.reset();
@@ -477,6 +487,7 @@ struct PhysicsWorld::Impl {
 
   void remove_body(BodyProxy* b) {
     if (!b->in_world) return;
+    joints.body_leaving(b->body.get());
     dyn.removeRigidBody(b->body.get());
     b->in_world = false;
     list_remove(bodies, b, &BodyProxy::list_index);
@@ -1509,6 +1520,12 @@ void PhysicsWorld::after_fixed_update() {
   Impl& m = *impl_;
   ++m.step;
   m.sync();
+  if (!m.joints.empty()) {
+    m.joints.join_waiting([](const RigidBody* rb) -> btRigidBody* {
+      BodyProxy* b = rb ? rb->proxy_ : nullptr;
+      return b && b->in_world ? b->body.get() : nullptr;
+    });
+  }
   for (BodyProxy* b : m.bodies) b->prev_velocity = b->body->getLinearVelocity();
   m.dyn.stepSimulation(world().fixed_dt(), 0);
   // Dynamic bodies tell their transforms where they went.
@@ -1671,6 +1688,23 @@ void PhysicsWorld::body_changed(RigidBody& rb) {
   if (!b || !b->registered) return;
   impl_->rebuild_body(b);
 }
+
+void PhysicsWorld::joint_enabled(Joint& j) {
+  Impl& m = *impl_;
+  if (j.proxy_) return;
+  j.proxy_ = m.joints.add(j);
+  m.joint_components.push_back(&j);
+}
+
+void PhysicsWorld::joint_disabled(Joint& j) {
+  Impl& m = *impl_;
+  if (!j.proxy_) return;
+  m.joints.remove(j.proxy_);
+  j.proxy_ = nullptr;
+  Impl::erase_value(m.joint_components, &j);
+}
+
+void PhysicsWorld::joint_refresh(Joint& j) { impl_->joints.reset(j.proxy_); }
 
 bool PhysicsWorld::body_live(const RigidBody& rb) {
   BodyProxy* b = rb.proxy_;

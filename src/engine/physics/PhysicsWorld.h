@@ -13,6 +13,7 @@ namespace engine {
 class Collider;
 class RigidBody;
 class CharacterController;
+class Joint;
 enum class ForceMode;
 
 // Layer masks: one bit per layer (GameObject::layer(), 0..31).
@@ -91,6 +92,7 @@ class PhysicsWorld : public Service {
   friend class Collider;
   friend class RigidBody;
   friend class CharacterController;
+  friend class Joint;
   struct Impl;
 
   // Used by the components.
@@ -110,6 +112,9 @@ class PhysicsWorld : public Service {
   void body_push(RigidBody& b, Vec3 v, ForceMode mode, bool torque, const Vec3* at_point);
   bool body_sleeping(const RigidBody& b);
   void body_activate(RigidBody& b, bool awake);
+  void joint_enabled(Joint& j);
+  void joint_disabled(Joint& j);
+  void joint_refresh(Joint& j);
 
   // Character controller motion.
   struct SweepHit {
