@@ -678,10 +678,7 @@ void Detection::HitDrawer() {
   if (engine::Collider* c = hit.collider.get()) engine::destroy(*c);
 }
 
-// ---- Weapon targets
-// Not handled yet: takes its hit and ends the dispatch without changing anything.
-
-void Detection::HitInjectionGun() {}
+// The injection gun and the shots are in DetectionWeapons.cpp.
 
 // ---- Escapes
 

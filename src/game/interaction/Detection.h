@@ -85,6 +85,17 @@ class Detection : public engine::Behaviour {
   engine::Ref<engine::GameObject> BtnShotPlayer;       // the shot button
   engine::Ref<engine::GameObject> TaserBullet_Loaded;  // the dart shown on the loaded taser
 
+  // ---- Weapons: one shot per pick-up of the shotgun or the taser gun, through the shot button.
+  engine::Ref<engine::GameObject> ShotGun_BulletPoint;  // muzzle: placement of every projectile
+  engine::Template Bullet;       // the shotgun's projectile, with a rigid body
+  engine::Template TaserBullet;  // the taser's dart, with a rigid body
+  engine::ClipRef ShotGunSound;
+  engine::ClipRef TaserBulletSound;
+  engine::Ref<engine::GameObject> injectionGun;  // the injection gun in the player's hand
+  bool injectionPick = false;                    // the injection gun has been taken
+  static constexpr float kShotSpeed = 10.0f;      // m/s along the muzzle's forward axis
+  static constexpr float kProjectileLife = 32.0f;  // seconds of game time from the shot to its removal
+
   // ---- Carried items: flag (carried), in-hand object, world template of a dropped copy.
   bool Havecrowbar = false;
   bool Havevas = false;
@@ -201,6 +212,11 @@ class Detection : public engine::Behaviour {
   void HitKey();
   void HitDrawer();
   void HitInjectionGun();
+  // The shot button: fires the carried shotgun (tested first) or taser gun once and hides the
+  // button; with neither carried nothing happens. `inj` is not read.
+  void ShotPlayer(engine::GameObject* inj);
+  // Cancels a pending drop request.
+  void offFullInjection();
   // True when the door lock controller has at least one lock and every lock is open.
   bool Unlock_all_Lock() const;
   // The "Key" action on `key`, the key of lock `index`: its label shows (alone, like an item
