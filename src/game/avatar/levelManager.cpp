@@ -1,0 +1,1 @@
+#include "game/avatar/levelManager.h"
