@@ -15,6 +15,7 @@ namespace engine::physics_detail {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr int kJointSolverPasses = 10;
 
 btVector3 to_bt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
 btQuaternion to_bt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
@@ -154,6 +155,8 @@ bool JointSet::join(JointProxy* p, const LiveBody& live) {
     cone->setLimit(swing, swing, limit_deg(j.twist_limit, 0.0f, 180.0f) * kDegToRad);
     c = std::move(cone);
   }
+  // Chains of joints under load (a ragdoll) need more passes than contacts do to hold their limits.
+  c->setOverrideNumSolverIterations(kJointSolverPasses);
   dyn_.addConstraint(c.get(), true);
   a->activate(true);
   if (b) b->activate(true);
