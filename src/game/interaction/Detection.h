@@ -57,7 +57,7 @@ class Detection : public engine::Behaviour {
 
   // ---- Requests and aim state
   bool pickUp = false;      // pick-up request (pick-up button); cleared by the action that uses it
-  bool dropObject = false;  // drop request (drop button); cleared by the drop step
+  bool dropObject = false;  // drop request (drop button); cleared by the drop step or offFullInjection
   bool upstairs = false;    // stairs request (stairs button); cleared on leaving a stairs volume
   bool buttonHit = false;   // the interact key E is held this frame
   bool objectHit = false;   // an interact-key target is in range: interact zone shown next frame

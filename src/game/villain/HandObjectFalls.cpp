@@ -11,10 +11,6 @@ void HandObjectFalls::FindVillains() {
   found_ = true;
   Orvella = engine::find("Orvella");
   ThadREK = engine::find("Thadrek");
-  if (!get_component<engine::AudioSource>())
-    engine::log_error("HandObjectFalls on '" + name() + "': no audio source; it lands without a sound");
-  if (!get_component<engine::BoxCollider>())
-    engine::log_error("HandObjectFalls on '" + name() + "': no box collider");
 }
 
 void HandObjectFalls::start() { FindVillains(); }
@@ -25,8 +21,16 @@ void HandObjectFalls::on_trigger_enter(engine::Collider& other) {
   if (landed_ || !other.game_object().compare_tag("Floor")) return;
   // Without a box to remove, this keeps the landing to one report all the same.
   landed_ = true;
-  if (auto* source = get_component<engine::AudioSource>(); source && FallSound) source->play_one_shot(FallSound);
-  if (auto* box = get_component<engine::BoxCollider>()) engine::destroy(*box);
+  if (auto* source = get_component<engine::AudioSource>()) {
+    if (FallSound) source->play_one_shot(FallSound);
+  } else {
+    engine::log_error("HandObjectFalls on '" + name() + "': no audio source; it lands without a sound");
+  }
+  if (auto* box = get_component<engine::BoxCollider>()) {
+    engine::destroy(*box);
+  } else {
+    engine::log_error("HandObjectFalls on '" + name() + "': no box collider");
+  }
   Alert(Orvella.get());
   Alert(ThadREK.get());
 }

@@ -202,7 +202,9 @@ TEST_F(WeaponsTest, AProjectileIsRemovedAtThirtyTwoSecondsWithOrWithoutABody) {
     PickUp(Detection::ShotGun);
     double shotAt = tw->time();
     ASSERT_TRUE(shotButton->click());
-    if (!body) EXPECT_TRUE(tw.log().contains("Detection: the projectile 'Shell' has no rigid body; it does not fly"));
+    if (!body) {
+      EXPECT_TRUE(tw.log().contains("Detection: the projectile 'Shell' has no rigid body; it does not fly"));
+    }
     ASSERT_EQ(Shots("Shell").size(), 1u);
     Ref<GameObject> shell = Shots("Shell")[0];
     tw.step_until([&] { return tw->time() - shotAt >= 31.9; });

@@ -195,6 +195,14 @@ TEST(HandObjectFallsTest, AbsentInactiveOrIncompleteVillainsAndAMissingBoxAreSki
     s.tw.advance(2.0);
     EXPECT_EQ(s.tw.log().count_containing("'Thadrek' has no OrvellaDetection"), 1) << "one landing";
   }
+  {
+    SCOPED_TRACE("no audio source");
+    NoiseScene s(/*withThadrek=*/false);
+    destroy(*s.source);
+    s.tw.step_until([&] { return s.orvella.control->RunAnim; }, 120);
+    EXPECT_TRUE(s.orvella.control->RunAnim) << "lands silently, the alert still goes";
+    EXPECT_TRUE(s.tw.log().contains("HandObjectFalls on 'Vase': no audio source; it lands without a sound"));
+  }
 }
 
 // ---- Spark and burst
