@@ -168,6 +168,24 @@ TEST(HandObjectFallsTest, TheFirstFloorContactMakesOneSoundAndSendsBothVillainsR
   EXPECT_NEAR(s.orvella.agent->destination().x, -8.0f, 1e-4f);
 }
 
+TEST(HandObjectFallsTest, ALandingInTheFirstPhysicsStepBeforeStartStillAlerts) {
+  NoiseScene s(/*withThadrek=*/false);
+  s.tw.step();
+  // Dropped already touching the floor: the contact comes before its start.
+  GameObject& cup = s.tw.create("Cup");
+  cup.transform().set_position(Vec3(-2.0f, 0.1f, 2.0f));
+  auto& box = cup.add_component<BoxCollider>();
+  box.set_size(Vec3(0.4f));
+  box.set_is_trigger(true);
+  cup.add_component<AudioSource>();
+  auto& falls = cup.add_component<HandObjectFalls>();
+  falls.FallSound = s.thud;
+  s.tw.step();
+  EXPECT_TRUE(s.orvella.control->RunAnim);
+  EXPECT_NEAR(s.orvella.agent->destination().x, -2.0f, 0.3f);
+  EXPECT_EQ(falls.Orvella.get(), s.orvella.object.get());
+}
+
 TEST(HandObjectFallsTest, AbsentInactiveOrIncompleteVillainsAndAMissingBoxAreSkipped) {
   {
     SCOPED_TRACE("no Thadrek");
