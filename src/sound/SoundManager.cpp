@@ -86,19 +86,7 @@ void SoundManager::StartMusic(const engine::ClipRef& clip) {
   std::erase_if(tracks_, [](const Track& t) { return !t.source; });
   if (engine::AudioSource* current = CurrentMusic(); current && current->clip == clip) return;
 
-  for (Track& t : tracks_) {
-    if (t.fadingOut) continue;
-    if (!t.started) {  // replaced before it ever sounded: nothing to fade
-      engine::destroy(t.source->game_object());
-      t.source = {};
-      continue;
-    }
-    t.from = t.Volume();
-    t.to = 0.0f;
-    t.elapsed = 0.0f;
-    t.fadingOut = true;
-  }
-  std::erase_if(tracks_, [](const Track& t) { return !t.source; });
+  FadeOutTracks();
 
   // A root object of the current scene: the track ends with a scene load.
   engine::GameObject& object = engine::World::get().create("SoundManager Music " + clip->name());
@@ -115,6 +103,27 @@ void SoundManager::StartMusic(const engine::ClipRef& clip) {
     track.started = true;
   }
   tracks_.push_back(std::move(track));
+}
+
+void SoundManager::FadeOutTracks() {
+  for (Track& t : tracks_) {
+    if (!t.source || t.fadingOut) continue;
+    if (!t.started) {  // replaced or stopped before it ever sounded: nothing to fade
+      engine::destroy(t.source->game_object());
+      t.source = {};
+      continue;
+    }
+    t.from = t.Volume();
+    t.to = 0.0f;
+    t.elapsed = 0.0f;
+    t.fadingOut = true;
+  }
+  std::erase_if(tracks_, [](const Track& t) { return !t.source; });
+}
+
+void SoundManager::StopMusic() {
+  // Nothing to end without a player: StopMusic never makes one.
+  if (SoundManager* s = Instance.get()) s->FadeOutTracks();
 }
 
 void SoundManager::StartUISound(const engine::ClipRef& clip) {

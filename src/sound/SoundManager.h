@@ -44,6 +44,11 @@ class SoundManager : public engine::Behaviour {
   // The track that is already the current one (same clip, not fading out) goes on unchanged.
   // A null clip logs "Sound Manager: Audio clip is null, cannot play music" and changes nothing.
   static void PlayMusic(const engine::ClipRef& clip);
+  // Ends the music: every track still sounding fades out over kMusicFadeSeconds of real time,
+  // stops and goes away, and the scene stays silent until the next PlayMusic. With no track it
+  // does nothing (and logs nothing). The channel factors and the global audio pause are left
+  // as they are; sounds on other sources play on.
+  static void StopMusic();
   // Plays `clip` once on the UI-sound channel at volume kUISoundVolume. A null clip logs an
   // error and plays nothing.
   static void PlayUISound(const engine::ClipRef& clip);
@@ -71,6 +76,9 @@ class SoundManager : public engine::Behaviour {
   };
 
   void StartMusic(const engine::ClipRef& clip);
+  // Turns every track that is not yet fading out into a fade-out from its volume now; a track
+  // that never sounded goes at once.
+  void FadeOutTracks();
   void StartUISound(const engine::ClipRef& clip);
   // Advances the fades by `seconds`, starts waiting tracks, drops finished ones and applies
   // the channel factors.

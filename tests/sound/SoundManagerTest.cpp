@@ -159,6 +159,45 @@ TEST_F(SoundFixture, SceneLoadEndsTheTrackButNotThePlayer) {
   EXPECT_NEAR(Heard(), 0.2f, 1e-4f);
 }
 
+TEST_F(SoundFixture, StopMusicFadesEveryTrackOutInRealTimeAndEndsIt) {
+  SoundManager::StopMusic();  // no player, no track: nothing happens
+  EXPECT_FALSE(SoundManager::Instance);
+  SoundManager::PlayMusic(musicA);
+  tw.advance(2.0);
+  Ref<AudioSource> a = Music();
+  SoundManager::PlayMusic(musicB);
+  tw.advance(0.5);  // A half faded out, B half faded in
+  Ref<AudioSource> b = Music();
+  Ref<AudioSource> other = tw.create("Speaker").add_component<AudioSource>();
+  other->play_one_shot(Flat("footsteps", 3.0f, 0.1f));
+
+  tw->set_time_scale(0.0f);  // a paused game still fades
+  SoundManager::StopMusic();
+  EXPECT_EQ(Music(), nullptr);
+  tw.advance(0.5);
+  ASSERT_TRUE(b);
+  EXPECT_NEAR(b->volume, 0.125f, 0.02f) << "from where its fade-in had got to";
+  EXPECT_TRUE(other->is_playing());
+  tw.advance(0.55);
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(b);
+  EXPECT_EQ(Player().MusicTrackCount(), 0);
+  EXPECT_TRUE(other->is_playing()) << "other sources play on";
+  other->stop();
+  tw.step();
+  EXPECT_EQ(Heard(), 0.0f);
+  EXPECT_EQ(SoundManager::globalMusicVolume, 1.0f);
+  EXPECT_FALSE(AudioListener::paused());
+
+  // Stopping again does nothing; new music plays as usual, from silence.
+  SoundManager::StopMusic();
+  SoundManager::PlayMusic(musicB);
+  tw.advance(1.1);
+  ASSERT_NE(Music(), nullptr);
+  EXPECT_FLOAT_EQ(Music()->volume, 0.5f);
+  EXPECT_EQ(tw.log().entries().size(), 0u);
+}
+
 TEST_F(SoundFixture, SecondPlayerInASceneLeavesTheFirstInCharge) {
   SoundManager& first = SoundManager::Get();
   Ref<SoundManager> second = tw.create("Menu SoundManager").add_component<SoundManager>();

@@ -21,6 +21,8 @@ HE_STATICS_RESET({ FirstPersonCharacterStatics::reset(); });
 namespace {
 
 constexpr float kReferenceHeight = 720.0f;
+// Rise between two walks (world units) that counts as a lift by another caller.
+constexpr float kLiftEpsilon = 1e-4f;
 
 float signed_angle(float degrees) {
   float a = std::fmod(degrees, 360.0f);
@@ -103,13 +105,23 @@ void FirstPersonCharacter::update() {
 
   CharacterController* cc = get_component<CharacterController>();
   if (cc && cc->is_active_and_enabled()) {
-    vertical_speed_ -= gravity * dt;
+    // Raised by another caller since the last walk: no fall speed while lifted (it would soon
+    // outrun the lift), and none of the grounded push either.
+    const bool lifted = has_walked_ && transform().position().y > walked_y_ + kLiftEpsilon;
+    if (lifted) {
+      vertical_speed_ = std::max(vertical_speed_, 0.0f);
+    } else {
+      vertical_speed_ -= gravity * dt;
+    }
     uint32_t flags = cc->move(step + kUp * (vertical_speed_ * dt));
     // Grounded: keep a small downward push so the next move still finds the ground.
     if ((flags & kCollidedBelow) && vertical_speed_ < 0.0f) vertical_speed_ = -2.0f;
     if ((flags & kCollidedAbove) && vertical_speed_ > 0.0f) vertical_speed_ = 0.0f;
-  } else if (step != Vec3(0.0f)) {
-    transform().translate(step);
+    walked_y_ = transform().position().y;
+    has_walked_ = true;
+  } else {
+    has_walked_ = false;
+    if (step != Vec3(0.0f)) transform().translate(step);
   }
 }
 

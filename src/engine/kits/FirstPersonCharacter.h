@@ -16,7 +16,9 @@ namespace engine {
 //   height), so the same swipe turns the same on any screen.
 //   Walk: the axes (the stick, WASD, a gamepad) move the body along its own forward and right,
 //   flattened, at walk_speed; through the CharacterController on this object when there is one
-//   (with gravity), else by moving the transform (no gravity).
+//   (with gravity), else by moving the transform (no gravity). While something else raises the
+//   controller between two of its walks (a climb, a lift), the fall speed does not build up, so
+//   gravity does not cancel the lift; it falls again once the lift stops.
 // current() is the enabled instance (the last one enabled); it is empty while none is enabled.
 class FirstPersonCharacter : public Behaviour {
  public:
@@ -55,6 +57,8 @@ class FirstPersonCharacter : public Behaviour {
   float yaw_ = 0.0f;
   float pitch_ = 0.0f;
   float vertical_speed_ = 0.0f;
+  float walked_y_ = 0.0f;    // height of the body after its last walk through the controller
+  bool has_walked_ = false;  // walked_y_ holds a height
 };
 
 }  // namespace engine

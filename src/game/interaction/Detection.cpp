@@ -534,15 +534,18 @@ void Detection::HitKantaDoorButton() {
     GameObject& alert = world().instantiate(KantaDoorAlertObject, at.position(), at.rotation());
     engine::destroy(alert, kKantaButtonPause);
   }
-  if (collider) start_routine(KantaDoorButtonColOff(collider));
+  if (collider) KantaDoorButtonColOff(collider);
   GameObject* parts = KantaDoorParent.get();
   for (int i = 0; i < 2 && parts && i < parts->transform().child_count(); ++i)
     PlayAnimation(&parts->transform().child(i).game_object());
 }
 
-engine::Routine Detection::KantaDoorButtonColOff(Ref<engine::Collider> buttonCollider) {
-  co_await engine::wait_seconds(kKantaButtonPause);
-  if (engine::Collider* c = buttonCollider.get()) c->set_enabled(true);
+void Detection::KantaDoorButtonColOff(Ref<engine::Collider> buttonCollider) {
+  invoke(
+      [buttonCollider] {
+        if (engine::Collider* c = buttonCollider.get()) c->set_enabled(true);
+      },
+      kKantaButtonPause);
 }
 
 // ---- Indexed keys and locks of the door lock controller

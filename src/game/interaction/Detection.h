@@ -229,13 +229,43 @@ class Detection : public engine::Behaviour {
   bool DrawerOpen(const engine::Animator& machine) const;
   // Opens a drawer: its sound, then "off" := false and "on" := true.
   void Drawer_Open(engine::Animator& machine);
-  // Waits 3 s of game time and enables `buttonCollider` again (the Kanta door button).
-  static engine::Routine KantaDoorButtonColOff(engine::Ref<engine::Collider> buttonCollider);
+  // Enables `buttonCollider` (the Kanta door button) again after 3 s of game time. A delayed
+  // call, not a routine: hiding switches the player object off, which would end a routine and
+  // leave the button dead for good.
+  void KantaDoorButtonColOff(engine::Ref<engine::Collider> buttonCollider);
+
+  // ---- Trigger volumes and the end-of-game hooks (DetectionTriggers.cpp)
+  // Entering "Com" sets GameManager::isLevelComplete; entering "MainDoorEscape" starts the
+  // escape: fade, escape sound, controls and PlayerParent away, game music off, and the escape
+  // cutscene 4 s later with the level-complete panel 8 s after that. Each entry runs it again.
+  // In an "upstair" volume the stairs button shows; once `upstairs` is set the controller
+  // climbs 2 units a second until the player leaves, which clears the request and moves the
+  // player one unit along world x.
+  engine::Ref<engine::GameObject> UpStairButtons;  // the stairs button
+  engine::Vec3 moveDirection{0.0f};                // the climb, (0, 2, 0) once climbing
+  engine::ClipRef UpStairsSound;
+  engine::ClipRef RunAwaySound;                    // the escape's sound
+  engine::Ref<engine::GameObject> PlayerParent;    // hidden by both hooks; must not hold this object
+  engine::Ref<engine::GameObject> BloodScreen;     // hidden by the capture hook
+  engine::Ref<engine::GameObject> CutSceneMainDoorLevelComplete;
+  engine::Ref<engine::GameObject> CutSceneGameOver;
+  engine::Ref<engine::GameObject> HorrorMan, HorrorMan1, HorrorMan2, HorrorMan3;  // hidden by HorrorManOff
+
+  // The final capture's hook: fade, controls, PlayerParent and the blood overlay away, game
+  // music and fog off, and the game-over cutscene 4 s later.
+  void GameOverCutSceneFun();
+  // Waiting routines, run on this component in game time (time scale 0 holds them).
+  engine::Routine CutSceneActive();          // 4 s: escape cutscene, then levelComplete(8)
+  engine::Routine GameOverCutSceneActive();  // 4 s: game-over cutscene
+  engine::Routine HorrorManOff();            // 2 s: the four HorrorMan objects off (scene events)
 
   // ---- Engine hooks
   void awake() override;
   void update() override;
   void on_destroy() override;
+  void on_trigger_enter(engine::Collider& other) override;
+  void on_trigger_stay(engine::Collider& other) override;
+  void on_trigger_exit(engine::Collider& other) override;
 
  private:
   struct TagRoute;
@@ -253,6 +283,10 @@ class Detection : public engine::Behaviour {
   // The lock index named by the hit "Key" or "Lock" object, or -1 after logging the bad name.
   int LockIndexOf(engine::GameObject& object);
   engine::Ref<engine::GameObject> badLockName_;  // the last misnamed key or lock logged
+
+  // Both end hooks: the fade, the controls, PlayerParent, children 4 and 7, and the game music.
+  void TakeAwayControls();
+  void MainDoorEscape();
 
   void ArmTaserGun();
   void ArmShotGun();

@@ -107,5 +107,36 @@ TEST_F(FirstPersonCharacterTest, WithACharacterControllerItFallsOntoTheFloorAndW
   EXPECT_TRUE(cc.is_grounded());
 }
 
+// Another component lifting the controller in every physics step, 2 units a second.
+struct Lift : Component {
+  bool lifting = true;
+  void fixed_update() override {
+    if (lifting) get_component<CharacterController>()->move(Vec3(0.0f, 2.0f * world().dt(), 0.0f));
+  }
+};
+
+TEST_F(FirstPersonCharacterTest, FallSpeedDoesNotBuildWhileAnotherCallerLiftsTheController) {
+  GameObject& floor = tw.create("Floor");
+  floor.transform().set_position(Vec3(0.0f, -0.5f, 0.0f));
+  floor.add_component<BoxCollider>().set_size(Vec3(40.0f, 1.0f, 40.0f));
+  CharacterController& cc = fpc->game_object().add_component<CharacterController>();
+  fpc->transform().set_position(Vec3(0.0f, 1.0f, 0.0f));
+  tw.advance(0.5);
+  ASSERT_TRUE(cc.is_grounded());
+
+  Lift& lift = fpc->game_object().add_component<Lift>();
+  tw.advance(1.0);
+  const float lifted = fpc->transform().position().y - 1.0f;
+  EXPECT_GE(lifted, 1.8f);
+  EXPECT_LE(lifted, 2.05f);
+  EXPECT_GE(fpc->vertical_speed(), -0.5f) << "no fall speed saved up for later";
+
+  // Once the lift stops, gravity brings the body back to the floor.
+  lift.lifting = false;
+  tw.advance(1.5);
+  EXPECT_TRUE(cc.is_grounded());
+  EXPECT_NEAR(fpc->transform().position().y, 1.0f, 0.1f);
+}
+
 }  // namespace
 }  // namespace kits_test

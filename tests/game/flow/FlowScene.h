@@ -5,6 +5,7 @@
 // scene's own fog (on, 1 to 50). Tests choose the saved mode and character, then load it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct FlowFixture : ::testing::Test {
       extraLocks, practice, boat, wheelBar;
   std::vector<Ref<GameObject>> players, explore;
   engine::ClipRef music = engine::synth::tone("game music", {220.0f, 0.0f, 0.5f});
+  // [opt] more of the scene, built in the same build scope after the manager's part.
+  std::function<void(engine::World&)> extra;
 
   void TearDown() override { engine::World::clear_scene_registry(); }
 
@@ -80,6 +83,7 @@ struct FlowFixture : ::testing::Test {
     engine::RenderSettings::set_fog(true);
     engine::RenderSettings::set_fog_start(1.0f);
     engine::RenderSettings::set_fog_end(50.0f);
+    if (extra) extra(w);
   }
 
   // Saves the mode and the character as the menus would, loads the scene and runs its first

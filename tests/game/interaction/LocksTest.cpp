@@ -452,6 +452,26 @@ TEST(LocksKanta, ButtonCannotBePressedAgainWithinThreeSeconds) {
   EXPECT_NE(tw->find("Kanta alert"), nullptr);
 }
 
+TEST(LocksKanta, HidingRightAfterAPressDoesNotLeaveTheButtonDead) {
+  TestWorld tw;
+  DetectionScene s = BuildDetectionScene(tw.world());
+  GameObject& button = s.Box("KantaDoorButton", 2.0f);
+  BoxCollider& collider = *button.get_component<BoxCollider>();
+  tw.step();
+  s.det->pickUp = true;
+  tw.step();
+  ASSERT_FALSE(collider.enabled());
+  // Hiding switches the player object off 1 s after the press and brings it back at 5 s.
+  tw.advance(1.0);
+  s.player->set_active(false);
+  tw.advance(1.9);
+  EXPECT_FALSE(collider.enabled()) << "still within the 3 s";
+  tw.advance(2.1);
+  s.player->set_active(true);
+  tw.step();
+  EXPECT_TRUE(collider.enabled());
+}
+
 TEST(LocksDrawer, ClosedDrawerOpensOnceAnOpenOneIgnoresE) {
   struct Case {
     const char* state;
