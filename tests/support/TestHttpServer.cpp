@@ -1,5 +1,7 @@
 #include "support/TestHttpServer.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <stdexcept>
 #include <thread>
@@ -13,6 +15,7 @@ namespace testing_support {
 struct TestHttpServer::Impl {
   httplib::Server server;
   std::thread thread;
+  std::atomic<bool> listen_ended{false};  // the listening loop has returned
   mutable std::mutex mutex;
   std::condition_variable stop_signal;
   bool stopping = false;
@@ -73,7 +76,13 @@ TestHttpServer::TestHttpServer() : impl_(std::make_unique<Impl>()) {
   impl->server.set_keep_alive_max_count(1);
   port_ = impl->server.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("test server: cannot bind 127.0.0.1");
-  impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
+  impl->thread = std::thread([impl] {
+    impl->server.listen_after_bind();
+    impl->listen_ended = true;
+  });
+  // The server's stop() does nothing until its loop runs, so a server dropped before its
+  // thread got going (a busy machine) would never stop: wait for the loop before handing it out.
+  while (!impl->server.is_running() && !impl->listen_ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TestHttpServer::~TestHttpServer() {
