@@ -29,6 +29,9 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active, const
 void DaysController::start() {
   Preferences& prefs = Preferences::Instance();
   const int day = prefs.CurrentDays();
+  // Only a stored 0 is the first day: a damaged index shown with panel 0 still plays at once.
+  // Taken now, so a capture during the panel does not turn day 0 into a later day.
+  firstDay_ = day == 0;
   engine::log_info("Current Day Num=" + std::to_string(day));
   engine::log_info("Total Given Days=" + std::to_string(prefs.Days()));
 
@@ -64,8 +67,7 @@ engine::GameObject* DaysController::DayPanel(int day) const {
 engine::Routine DaysController::DayStart(engine::Ref<engine::GameObject> panel, float wait) {
   co_await engine::wait_seconds(wait);
   if (engine::GameObject* p = panel.get()) p->set_active(false);
-  // Only a stored 0 is the first day: a damaged index shown with panel 0 still plays at once.
-  if (Preferences::Instance().CurrentDays() != 0) {
+  if (!firstDay_) {
     SetActive(animCam, false, "animCam");
     SetActive(StartText, false, "StartText");
     SetActive(Player, true, "Player");

@@ -57,4 +57,6 @@ class DaysController : public engine::Behaviour {
   void RandomVoice();
   // The panel object of day `day`; an index outside daysPanel is logged and clamped.
   engine::GameObject* DayPanel(int day) const;
+
+  bool firstDay_ = false;  // this run is day 0 (as saved when it started)
 };
