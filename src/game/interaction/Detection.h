@@ -284,7 +284,8 @@ class Detection : public engine::Behaviour {
   int LockIndexOf(engine::GameObject& object);
   engine::Ref<engine::GameObject> badLockName_;  // the last misnamed key or lock logged
 
-  // Both end hooks: the fade, the controls, PlayerParent, children 4 and 7, and the game music.
+  // Both end hooks: the controls, PlayerParent and children 4 and 7 away, background sound and
+  // music off.
   void TakeAwayControls();
   void MainDoorEscape();
 
