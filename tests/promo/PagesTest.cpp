@@ -250,3 +250,24 @@ TEST_F(PromoFixture, ASceneLoadMidDownloadIsClean) {
   EXPECT_FALSE(has_file(kMoreApps.descriptor));
   EXPECT_EQ(tw.log().errors(), 0);
 }
+
+TEST_F(PromoFixture, EntriesWithoutAUsableIconOrIdFailAloneAndLocalFilesAreNeverCopied) {
+  serve_icons(1);
+  std::string text = nlohmann::json{{"Version", 1},
+                                    {"AppsList-Android",
+                                     {{{"AppTitle", "No id"}, {"IconUrl", server.url("/icon0.png")}},
+                                      {{"AppTitle", "Local"}, {"IconUrl", "file:///etc/passwd"}, {"Id", "a.local"}},
+                                      {{"AppTitle", "No icon"}, {"Id", "a.none"}}}}}
+                         .dump();
+  server.serve("/d.json", text);
+  MorePage p = more_apps(server.url("/d.json"));
+  ASSERT_TRUE(settle(p.handler->game_object()));
+  EXPECT_EQ(names_in(*p.content), (std::vector<std::string>{"No id"}));
+  EXPECT_EQ(tw.log().count(LogLevel::Error, "MoreAppsPage: WWW error: unsupported URL scheme"), 1);
+  EXPECT_EQ(tw.log().count(LogLevel::Error, "MoreAppsPage: WWW error: no URL"), 1);
+  EXPECT_EQ(tw.log().count(LogLevel::Error, "MoreAppsPage: Failded to load image"), 2);
+  EXPECT_FALSE(has_file(kMoreApps.icon(1)));
+  EXPECT_FALSE(has_file(kMoreApps.icon(2)));
+  entry_button(*p.content, 0)->click();
+  EXPECT_EQ(opened(), (std::vector<std::string>{"https://store.test/store/apps/details?id="}));
+}
