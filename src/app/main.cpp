@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "scenes/PromoPages.h"
 
 int main(int argc, char** argv) {
   app::AppOptions o;
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
   int quality = 0;
   auto* quality_opt = cli.add_option("--quality", quality, "Graphics quality level 1-5")->check(CLI::Range(1, 5));
   cli.add_flag("--show-frame-time", o.show_frame_time, "Show the frame-time overlay (F3 toggles)");
+  std::string promo_url;
+  cli.add_option("--promo-url", promo_url, "Download the cross-promotion descriptor from URL (http or https)");
   CLI11_PARSE(cli, argc, argv);
 
   if (*frames_opt) o.frames = frames;
@@ -37,5 +40,6 @@ int main(int argc, char** argv) {
   o.data_dir = data_dir;
   o.screenshot = screenshot;
   o.vsync = !no_vsync;
+  scenes::set_promo_config_url(promo_url);
   return app::run(o);
 }

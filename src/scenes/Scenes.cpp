@@ -1,10 +1,14 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/DemoScene.h"
+#include "scenes/PromoPreviewScene.h"
 
 namespace scenes {
 
-void register_all() { engine::World::register_scene(kDemoSceneName, kDemoBuildIndex, build_demo_scene); }
+void register_all() {
+  engine::World::register_scene(kDemoSceneName, kDemoBuildIndex, build_demo_scene);
+  engine::World::register_scene(kPromoPreviewSceneName, kPromoPreviewBuildIndex, build_promo_preview_scene);
+}
 
 std::string start_scene() {
   std::string first = engine::World::scene_name_at(0);

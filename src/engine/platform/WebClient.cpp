@@ -34,8 +34,10 @@ namespace {
 
 using detail::DownloadRequest;
 
-// Polling interval of the worker: how soon it notices a cancelled transfer.
+// Polling interval of the worker while transfers run: how soon it notices a cancelled one. With
+// none running it sleeps until woken (a new request, or the client going away).
 constexpr int kPollMilliseconds = 20;
+constexpr int kIdleMilliseconds = 1000;
 constexpr long kMaxRedirects = 5;
 
 DownloadResult failure(std::string text, long status = 0) {
@@ -178,7 +180,7 @@ struct WebClient::Worker {
         if (t->easy && t->request->cancelled.load()) end(*t, failure("cancelled"));
       std::erase_if(transfers, [](const std::unique_ptr<Transfer>& t) { return t->easy == nullptr; });
 
-      curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+      curl_multi_poll(multi, nullptr, 0, transfers.empty() ? kIdleMilliseconds : kPollMilliseconds, nullptr);
     }
     for (auto& t : transfers) end(*t, failure("cancelled"));
     transfers.clear();

@@ -27,6 +27,7 @@ void draw_list(World& world, UiPainter& painter, int width, int height) {
   std::vector<UiVertex> fan;
   std::vector<PaintVertex> tris;
   for (const UiDrawItem& item : list.items) {
+    painter.set_clip(item.clip ? std::optional<PixelRect>(to_pixels(*item.clip)) : std::nullopt);
     if (item.kind == UiDrawItem::Kind::Text) {
       TextStyle style;
       style.font = item.bold ? FontStyle::Bold : FontStyle::Regular;
@@ -61,6 +62,7 @@ void draw_list(World& world, UiPainter& painter, int width, int height) {
       painter.quad(to_pixels(item.rect), item.color, img, item.uv_min, item.uv_max);
     }
   }
+  painter.set_clip(std::nullopt);
 }
 
 }  // namespace engine::ui_draw

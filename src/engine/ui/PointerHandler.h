@@ -29,6 +29,10 @@ class PointerHandler : public Behaviour {
   // True for invisible touch areas: the handler's own rect is hit even with no raycast-target
   // graphic on its object.
   virtual bool hit_area() const { return false; }
+  // True for scrolling lists: a press that went to a handler inside this one is handed over
+  // (the inner one gets on_pointer_cancel, this one a down and the drags) once it has moved
+  // far enough to be a drag (ScrollRect::kDragThreshold pixels).
+  virtual bool takes_child_drags() const { return false; }
 
   virtual void on_pointer_down(const PointerEvent& e) {}
   virtual void on_pointer_drag(const PointerEvent& e) {}

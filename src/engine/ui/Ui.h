@@ -7,6 +7,7 @@
 #include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
@@ -15,3 +16,4 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiService.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/ui/VerticalLayoutGroup.h"

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -49,23 +50,57 @@ std::vector<Canvas*> canvases_in_order(const World& world) {
 }
 
 // Visits the elements of a canvas in draw order (parents before children, siblings in order)
-// with each element's screen rect. Inactive objects and nested canvases are skipped.
+// with each element's screen rect and the clip rect of the scrolling viewports around it (none
+// outside any). Inactive objects and nested canvases are skipped.
+bool clips_children(const GameObject& o) {
+  const ScrollRect* s = o.get_component<ScrollRect>();
+  return s && s->clip_content && s->is_active_and_enabled();
+}
+
+ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 template <class F>
-void walk(GameObject& o, const ScreenRect& parent_rect, float scale, bool is_root, F&& visit) {
+void walk(GameObject& o, const ScreenRect& parent_rect, float scale, bool is_root, const std::optional<ScreenRect>& clip,
+          F&& visit) {
   const UiRect* r = is_root ? nullptr : o.get_component<UiRect>();
   ScreenRect rect = r ? ui_place(*r, parent_rect, scale) : parent_rect;
-  visit(o, rect);
+  visit(o, rect, clip);
   Transform& t = o.transform();
+  if (t.child_count() == 0) return;
+  std::optional<ScreenRect> inner = clip;
+  if (clips_children(o)) inner = clip ? intersect(*clip, rect) : rect;
   for (int i = 0; i < t.child_count(); ++i) {
     GameObject& child = t.child(i).game_object();
     if (!child.active_self() || child.get_component<Canvas>()) continue;
-    walk(child, rect, scale, false, visit);
+    walk(child, rect, scale, false, inner, visit);
   }
 }
 
 template <class F>
 void walk_canvas(Canvas& c, F&& visit) {
-  walk(c.game_object(), c.screen_rect(), c.scale(), true, visit);
+  walk(c.game_object(), c.screen_rect(), c.scale(), true, std::nullopt, visit);
+}
+
+bool outside(const ScreenRect& rect, const std::optional<ScreenRect>& clip) {
+  if (!clip) return false;
+  return rect.x >= clip->x + clip->width || rect.y >= clip->y + clip->height || rect.x + rect.width <= clip->x ||
+         rect.y + rect.height <= clip->y || clip->width <= 0.0f || clip->height <= 0.0f;
+}
+
+// The nearest handler above `h` (excluded) that takes drags from its children, or nullptr.
+PointerHandler* drag_taker_above(PointerHandler& h) {
+  for (GameObject* o = &h.game_object(); o; o = parent_of(*o)) {
+    for (auto& comp : o->components())
+      if (auto* t = dynamic_cast<PointerHandler*>(comp.get());
+          t && t != &h && t->takes_child_drags() && t->is_active_and_enabled())
+        return t;
+    if (o->get_component<Canvas>()) break;
+  }
+  return nullptr;
 }
 
 bool is_hit_target(const GameObject& o) {
@@ -182,8 +217,8 @@ struct UiService::State {
   Hit hit_test(const World& world, Vec2 p) const {
     Hit hit;
     for (Canvas* c : canvases_in_order(world))
-      walk_canvas(*c, [&](GameObject& o, const ScreenRect& rect) {
-        if (rect.contains(p) && is_hit_target(o)) hit.object = &o;
+      walk_canvas(*c, [&](GameObject& o, const ScreenRect& rect, const std::optional<ScreenRect>& clip) {
+        if (rect.contains(p) && (!clip || clip->contains(p)) && is_hit_target(o)) hit.object = &o;
       });
     if (hit.object) hit.handler = handler_of(hit.object);
     return hit;
@@ -294,6 +329,15 @@ void UiService::begin_frame() {
       case PointerPhase::Moved: {
         PointerTrack* t = s.track(p.id);
         if (!t || t->popup) break;
+        if (PointerHandler* h = t->handler.get(); h && !h->takes_child_drags() &&
+                                                   glm::length(p.position - t->press_position) >= ScrollRect::kDragThreshold)
+          if (PointerHandler* taker = drag_taker_above(*h); taker && taker->accepts_pointer()) {
+            --h->presses_;
+            h->on_pointer_cancel();
+            t->handler.reset(taker);
+            ++taker->presses_;
+            taker->on_pointer_down(ev);
+          }
         if (PointerHandler* h = t->handler.get(); h && (p.delta.x != 0.0f || p.delta.y != 0.0f)) h->on_pointer_drag(ev);
         break;
       }
@@ -349,7 +393,9 @@ void UiService::collect_draw_list(std::vector<UiDrawItem>& out) const {
   for (Canvas* c : canvases_in_order(world())) {
     float scale = c->scale();
     tints.clear();
-    walk_canvas(*c, [&](GameObject& o, const ScreenRect& rect) {
+    walk_canvas(*c, [&](GameObject& o, const ScreenRect& rect, const std::optional<ScreenRect>& clip) {
+      if (outside(rect, clip)) return;
+      size_t first_item = out.size();
       for (auto& comp : o.components())
         if (auto* sel = dynamic_cast<Selectable*>(comp.get()); sel && sel->is_active_and_enabled())
           if (const Graphic* g = sel->tinted_graphic()) tints.emplace_back(g, sel->tint());
@@ -368,6 +414,8 @@ void UiService::collect_draw_list(std::vector<UiDrawItem>& out) const {
                    text->bold, text->wrap, &o);
         }
       }
+      if (clip)
+        for (size_t i = first_item; i < out.size(); ++i) out[i].clip = clip;
     });
   }
 

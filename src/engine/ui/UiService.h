@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct UiDrawItem {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool bold = false;
   bool wrap = false;
+
+  // [opt] Draw only inside this screen rectangle (a scrolling viewport's); none: unclipped.
+  std::optional<ScreenRect> clip;
 
   const GameObject* object = nullptr;  // the element's object (null for labels); this frame only
 };

@@ -1,0 +1,46 @@
+#include "engine/platform/ImageDecoder.h"
+
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include <stb/stb_image.h>
+
+namespace engine {
+
+DecodedImage ImageDecoder::decode(std::string_view bytes, std::string name) {
+  DecodedImage out;
+  if (bytes.empty()) {
+    out.error = "no image data";
+    return out;
+  }
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+    out.error = "image file too large";
+    return out;
+  }
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  int len = static_cast<int>(bytes.size());
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
+    const char* why = stbi_failure_reason();
+    out.error = why ? why : "unknown image format";
+    return out;
+  }
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    out.error = "image too large (" + std::to_string(w) + " x " + std::to_string(h) + ")";
+    return out;
+  }
+  stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
+  if (!pixels) {
+    const char* why = stbi_failure_reason();
+    out.error = why ? why : "cannot decode the image";
+    return out;
+  }
+  size_t size = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  std::vector<uint8_t> rgba(pixels, pixels + size);
+  stbi_image_free(pixels);
+  out.sprite = Sprite::from_pixels(w, h, std::move(rgba), std::move(name));
+  return out;
+}
+
+}  // namespace engine

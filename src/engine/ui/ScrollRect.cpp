@@ -1,0 +1,58 @@
+#include "engine/ui/ScrollRect.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiService.h"
+
+namespace engine {
+
+namespace {
+float scale_of(const GameObject& o) {
+  Canvas* c = ui_canvas_of(o);
+  return c ? c->scale() : 1.0f;
+}
+}  // namespace
+
+Vec2 ScrollRect::max_scroll() const {
+  const UiRect* c = content.get();
+  const UiRect* view = get_component<UiRect>();
+  if (!c) return Vec2(0.0f);
+  Vec2 view_size = view ? view->size() : Vec2(ui_screen_rect(game_object()).size()) / scale_of(game_object());
+  return glm::max(c->size() - view_size, Vec2(0.0f));
+}
+
+Vec2 ScrollRect::scroll_position() const {
+  const UiRect* c = content.get();
+  return c ? -c->anchored_position : Vec2(0.0f);
+}
+
+void ScrollRect::set_scroll_position(Vec2 position) {
+  UiRect* c = content.get();
+  if (!c) return;
+  Vec2 limit = max_scroll();
+  Vec2 now = scroll_position();
+  Vec2 p = glm::clamp(position, Vec2(0.0f), limit);
+  if (!horizontal) p.x = std::clamp(now.x, 0.0f, limit.x);
+  if (!vertical) p.y = std::clamp(now.y, 0.0f, limit.y);
+  c->anchored_position = -p;
+}
+
+void ScrollRect::on_pointer_drag(const PointerEvent& e) {
+  set_scroll_position(scroll_position() - e.delta / scale_of(game_object()));
+}
+
+void ScrollRect::update() {
+  Vec2 wheel = Input::mouse_wheel();
+  if (wheel == Vec2(0.0f)) return;
+  if (!ui_screen_rect(game_object()).contains(Input::mouse_position())) return;
+  // Wheel away from the user (y > 0) shows what is above.
+  Vec2 step(vertical ? 0.0f : -wheel.y, -wheel.y);
+  if (horizontal && wheel.x != 0.0f) step.x = wheel.x;
+  set_scroll_position(scroll_position() + step * scroll_sensitivity);
+}
+
+void ScrollRect::late_update() { set_scroll_position(scroll_position()); }
+
+}  // namespace engine

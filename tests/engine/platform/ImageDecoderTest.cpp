@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <stb/stb_image_write.h>
+
+#include "engine/platform/ImageDecoder.h"
+
+using namespace engine;
+
+namespace {
+
+std::string png(int w, int h, const std::vector<uint8_t>& rgba) {
+  std::string out;
+  stbi_write_png_to_func(
+      [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+      &out, w, h, 4, rgba.data(), w * 4);
+  return out;
+}
+
+std::string png_of_size(int w, int h) { return png(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 200)); }
+
+}  // namespace
+
+TEST(ImageDecoder, DecodesPixelsRowsFromTheTop) {
+  std::vector<uint8_t> px = {255, 0, 0, 255,   0, 255, 0, 128,  // top row: red, half-transparent green
+                             0, 0, 255, 255,   10, 20, 30, 0};   // bottom row
+  DecodedImage img = ImageDecoder::decode(png(2, 2, px), "icon");
+  ASSERT_TRUE(img) << img.error;
+  EXPECT_EQ(img.sprite->width, 2);
+  EXPECT_EQ(img.sprite->height, 2);
+  EXPECT_EQ(img.sprite->name, "icon");
+  EXPECT_EQ(img.sprite->pixel(1, 0), Vec4(0, 255, 0, 128));
+  EXPECT_EQ(img.sprite->pixel(0, 1), Vec4(0, 0, 255, 255));
+}
+
+TEST(ImageDecoder, RefusesWhatItCannotOrMustNotDecode) {
+  std::string good = png_of_size(4, 4);
+  // A PNG header that claims 5000 x 5000 pixels, with no pixel data behind it.
+  std::string huge = png_of_size(1, 1);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) huge[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
+  };
+  put32(16, 5000);
+  put32(20, 5000);
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string error;  // empty: any non-empty reason
+  };
+  const Case cases[] = {
+      {"empty", "", "no image data"},
+      {"text", "<html>not an image</html>", ""},
+      {"cut", good.substr(0, good.size() / 2), ""},
+      {"wide", png_of_size(4097, 1), "image too large (4097 x 1)"},
+      {"huge header", huge, "image too large (5000 x 5000)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedImage img = ImageDecoder::decode(c.bytes);
+    EXPECT_FALSE(img);
+    EXPECT_FALSE(img.error.empty());
+    if (!c.error.empty()) {
+      EXPECT_EQ(img.error, c.error);
+    }
+  }
+  EXPECT_TRUE(ImageDecoder::decode(png_of_size(4096, 1)));
+}
