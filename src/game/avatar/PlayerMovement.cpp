@@ -69,7 +69,11 @@ void PlayerMovement::fixed_update() {
     Vec3 down = Gravity / g;
     if (GroundHeight > 0.0f && std::isfinite(GroundHeight))
       grounded_ = world().service<PhysicsWorld>().raycast(Ray{t.position(), down}, GroundHeight).has_value();
-    t.set_rotation(glm::slerp(t.rotation(), UprightTarget(down), clamp01(RotationRate)));
+    Quat now = t.rotation();
+    Quat turned = glm::slerp(now, UprightTarget(down), clamp01(RotationRate));
+    // Upright already (to about a millionth of a radian): leave the transform untouched, so that
+    // physics has no pose to mirror for a body at rest.
+    if (glm::length(turned - now) > 1e-6f && glm::length(turned + now) > 1e-6f) t.set_rotation(turned);
   }
 
   // Steering towards the stick's velocity, in the body's frame.
