@@ -30,8 +30,11 @@ void AimSensitivity::Apply() {
                          "the aim sensitivity is left as it is"))
     return;
   FirstPersonCharacter* kit = FirstPersonCharacter::current();
+  // A character that is only switched off (the player hiding, or caught) is no fault; a scene
+  // without any is.
+  if (!kit && world().find_object_of_type<FirstPersonCharacter>(true)) return;
   if (!reference_present(kit != nullptr, kitMissingLogged, "AimSensitivity", *this,
-                         "no first-person character is enabled", "the aim sensitivity is left as it is"))
+                         "the scene has no first-person character", "the aim sensitivity is left as it is"))
     return;
   float value = slider->value();
   if (!std::isfinite(value)) return;  // a bad value never reaches the look

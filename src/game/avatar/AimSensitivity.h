@@ -9,7 +9,8 @@ class Slider;
 
 // Feeds the look-sensitivity slider to the touch kit's first-person character: every frame the
 // kit's current character gets the slider's value as its aim sensitivity (from the next frame's
-// look on, when the kit turns before this component in a frame).
+// look on, when the kit turns before this component in a frame). While the character is switched
+// off (the player hiding) nothing is written.
 class AimSensitivity : public engine::Behaviour {
  public:
   engine::Ref<engine::Slider> slideAimSense;  // the sensitivity slider; its range is the scene's

@@ -41,9 +41,10 @@ void PlayerMovement::update() {
 
 Quat PlayerMovement::UprightTarget(Vec3 down) const {
   const Transform& t = transform();
-  // The heading kept is the body's right turned square to gravity: Gravity x right. When the right
-  // axis lies along gravity that product vanishes, so the forward (or, failing that, the up) axis
-  // with its gravity part taken out keeps the heading instead.
+  // The target looks along Gravity × the body's right axis, which keeps the heading. That product
+  // vanishes when the right axis lies along gravity (gravity turned to ±x with the body facing
+  // +z): then the forward axis with its gravity part taken out keeps the heading instead, or, were
+  // that zero too, the up axis.
   Vec3 forward = glm::cross(down, t.right());
   if (glm::length(forward) < 1e-4f) forward = t.forward() - down * glm::dot(t.forward(), down);
   if (glm::length(forward) < 1e-4f) forward = t.up() - down * glm::dot(t.up(), down);

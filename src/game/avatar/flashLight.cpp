@@ -7,7 +7,7 @@
 using namespace engine;
 
 void flashLight::start() {
-  fL = get_component<Light>();
+  if (!fL) fL = get_component<Light>();
   reference_present(static_cast<bool>(fL), lightMissingLogged, "flashLight", *this, "no Light on the object",
                     "the F key switches nothing");
 }

@@ -5,11 +5,11 @@ namespace engine {
 class Light;
 }
 
-// A keyboard switch for a light, for play on a desktop: the key F turns the light of this object
-// on when it is off and off when it is on.
+// A keyboard switch for a light, for play on a desktop: the key F turns the light on when it is
+// off and off when it is on. Without a light the key does nothing (one error line).
 class flashLight : public engine::Behaviour {
  public:
-  engine::Ref<engine::Light> fL;  // the light of this object, taken at start
+  engine::Ref<engine::Light> fL;  // the light; taken from this object at start unless set
 
   void start() override;
   void update() override;

@@ -152,16 +152,22 @@ TEST(AimSensitivityTest, TheSliderReachesTheKitEveryFrame) {
   } texts[] = {{0.35f, "0.35"}, {2.5f, "2.5"}, {-0.25f, "-0.25"}, {100.0f, "100"}, {0.1f, "0.1"}};
   for (const auto& t : texts) EXPECT_EQ(AimSensitivity::ShortText(t.value), t.text);
 
-  // No first-person character enabled, then no slider: one line each, nothing written.
-  player.kit->set_enabled(false);
+  // A character switched off with the hidden player is no fault; no slider, or no character in
+  // the scene at all, is one line each, and nothing is written.
+  player.object->set_active(false);
   tw.step(5);
-  EXPECT_EQ(tw.log().count_containing("AimSensitivity on 'Options': no first-person character is enabled"), 1);
-  player.kit->set_enabled(true);
+  EXPECT_EQ(tw.log().errors(), 0);
+  player.object->set_active(true);
   aim.slideAimSense = {};
   player.kit->aim_sensitivity = 0.8f;
   tw.step(5);
   EXPECT_FLOAT_EQ(player.kit->aim_sensitivity, 0.8f);
   EXPECT_EQ(tw.log().count_containing("AimSensitivity on 'Options': slideAimSense is not set"), 1);
+  aim.slideAimSense = slider;
+  destroy(*player.kit);
+  tw.step(5);
+  EXPECT_EQ(tw.log().count_containing("AimSensitivity on 'Options': the scene has no first-person character"), 1);
+  EXPECT_EQ(tw.log().errors(), 2);
 }
 
 TEST(FlashLightTest, TheFKeyTogglesTheLightAndNoLightIsNoFault) {
