@@ -8,9 +8,8 @@ class CharacterController;
 
 // Footstep sounds of the player's character controller: while the controller moves faster than
 // 0.2 m/s, `a` plays its clip from the start whenever it is silent and the pause since the last
-// step is over. The pause is 1 s of countdown by the physics step length taken off once per
-// frame, so the pace follows the frame rate (one step in 50 frames), as the game has always
-// sounded.
+// step is over. The pause is a countdown from 1 that loses the physics step length (0.02) once
+// per frame, so the pace follows the frame rate: one step every 50 frames, whatever their length.
 class footsteps : public engine::Behaviour {
  public:
   engine::Ref<engine::AudioSource> a;                   // plays the footstep clip (its `clip`)
