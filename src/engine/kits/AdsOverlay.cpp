@@ -60,6 +60,12 @@ void AdsOverlay::open(World& world, const std::string& network, const std::strin
   add_text(button_rect.game_object(), "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, {240.0f, 70.0f},
            button_label + "  (Esc)", 28, light, true);
   button.on_click.add_listener([clicked = clicked_] { *clicked = true; });
+  // Keyboard and pad: the button has the focus, Esc / back / pad B press it, and nothing behind
+  // the cover takes a pointer.
+  NavigationGroup& group = root.add_component<NavigationGroup>();
+  group.first_selected = button;
+  group.cancel_button = button;
+  group.modal = true;
   button_ = button;
   root_ = root;
   refresh_text();

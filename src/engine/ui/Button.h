@@ -16,6 +16,7 @@ class Button : public Selectable {
   bool click();
 
   void on_pointer_up(const PointerEvent& e, bool over) override;
+  bool on_submit() override { return click(); }
 };
 
 }  // namespace engine

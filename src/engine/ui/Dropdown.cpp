@@ -1,5 +1,7 @@
 #include "engine/ui/Dropdown.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -48,6 +50,7 @@ void Dropdown::refresh_shown_value() {
 void Dropdown::show_list() {
   if (expanded_ || !is_active_and_enabled() || options.empty()) return;
   expanded_ = true;
+  highlighted_ = clamp_index(value_);
   world().service<UiService>().set_open_dropdown(this);
 }
 
@@ -92,6 +95,32 @@ void Dropdown::on_disable() { hide_list(); }
 
 void Dropdown::on_pointer_up(const PointerEvent& e, bool over) {
   if (over && interactable) show_list();
+}
+
+bool Dropdown::on_submit() {
+  if (!navigable()) return false;
+  if (!expanded_) {
+    show_list();
+    return expanded_;
+  }
+  int pick = highlighted_;
+  hide_list();
+  set_value(pick);
+  return true;
+}
+
+bool Dropdown::on_move(MoveDirection direction) {
+  if (!expanded_) return false;
+  int n = static_cast<int>(options.size());
+  if (direction == MoveDirection::Up) highlighted_ = std::max(0, highlighted_ - 1);
+  if (direction == MoveDirection::Down) highlighted_ = std::min(n - 1, highlighted_ + 1);
+  return true;  // Left/Right do nothing while the list is open
+}
+
+bool Dropdown::on_cancel() {
+  if (!expanded_) return false;
+  hide_list();
+  return true;
 }
 
 }  // namespace engine

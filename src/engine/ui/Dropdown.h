@@ -49,10 +49,18 @@ class Dropdown : public Selectable {
   void awake() override;
   void on_disable() override;
   void on_pointer_up(const PointerEvent& e, bool over) override;
+  // Keyboard: submit opens the list (its highlight on the chosen option) or picks the
+  // highlighted option; Up/Down move the highlight while it is open; cancel closes it.
+  bool on_submit() override;
+  bool on_move(MoveDirection direction) override;
+  bool on_cancel() override;
+  // The option drawn highlighted in the open list (the chosen one when it opens).
+  int highlighted() const { return highlighted_; }
 
  private:
   int clamp_index(int index) const;
   int value_ = 0;
+  int highlighted_ = 0;
   bool expanded_ = false;
 };
 

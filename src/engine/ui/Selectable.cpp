@@ -5,6 +5,7 @@ namespace engine {
 Selectable::State Selectable::state() const {
   if (!interactable) return State::Disabled;
   if (pressed()) return State::Pressed;
+  if (selected_) return State::Selected;
   if (hovered()) return State::Highlighted;
   return State::Normal;
 }
@@ -13,6 +14,7 @@ Vec4 Selectable::tint() const {
   switch (state()) {
     case State::Normal: return colors.normal;
     case State::Highlighted: return colors.highlighted;
+    case State::Selected: return colors.selected;
     case State::Pressed: return colors.pressed;
     case State::Disabled: return colors.disabled;
   }

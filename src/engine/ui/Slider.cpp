@@ -1,5 +1,6 @@
 #include "engine/ui/Slider.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -47,6 +48,23 @@ void Slider::awake() { update_visuals(); }
 
 void Slider::on_pointer_down(const PointerEvent& e) { set_from_pointer(e.position); }
 void Slider::on_pointer_drag(const PointerEvent& e) { set_from_pointer(e.position); }
+
+bool Slider::on_move(MoveDirection d) {
+  bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
+  int sign = 0;
+  if (horizontal && (d == MoveDirection::Left || d == MoveDirection::Right)) {
+    sign = d == MoveDirection::Right ? 1 : -1;
+    if (direction == Direction::RightToLeft) sign = -sign;
+  } else if (!horizontal && (d == MoveDirection::Up || d == MoveDirection::Down)) {
+    sign = d == MoveDirection::Up ? 1 : -1;
+    if (direction == Direction::TopToBottom) sign = -sign;
+  }
+  if (sign == 0) return false;
+  float step = (max_ - min_) * 0.1f;
+  if (whole_) step = std::max(1.0f, std::round(step));
+  set_value(value_ + static_cast<float>(sign) * step);
+  return true;
+}
 
 void Slider::set_from_pointer(Vec2 p) {
   ScreenRect r = ui_screen_rect(game_object());

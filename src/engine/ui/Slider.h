@@ -36,6 +36,9 @@ class Slider : public Selectable {
   void awake() override;
   void on_pointer_down(const PointerEvent& e) override;
   void on_pointer_drag(const PointerEvent& e) override;
+  // Arrows along the slider's axis step the value by a tenth of the range (at least 1 with
+  // whole numbers); other directions navigate.
+  bool on_move(MoveDirection direction) override;
 
  private:
   float sanitize(float v) const;

@@ -19,6 +19,12 @@ void Toggle::on_pointer_up(const PointerEvent& e, bool over) {
   if (over && interactable && is_active_and_enabled()) set_is_on(!is_on_);
 }
 
+bool Toggle::on_submit() {
+  if (!navigable()) return false;
+  set_is_on(!is_on_);
+  return true;
+}
+
 void Toggle::show() {
   if (Graphic* g = graphic.get()) g->set_enabled(is_on_);
 }

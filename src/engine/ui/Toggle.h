@@ -18,6 +18,7 @@ class Toggle : public Selectable {
 
   void awake() override;
   void on_pointer_up(const PointerEvent& e, bool over) override;
+  bool on_submit() override;  // flips it
 
  private:
   void show();

@@ -10,10 +10,12 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/NavigationGroup.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiNavigation.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -216,12 +218,21 @@ struct UiService::State {
   };
   Hit hit_test(const World& world, Vec2 p) const {
     Hit hit;
+    GameObject* modal = nullptr;  // the topmost active modal group's object
     for (Canvas* c : canvases_in_order(world))
       walk_canvas(*c, [&](GameObject& o, const ScreenRect& rect, const std::optional<ScreenRect>& clip) {
         if (rect.contains(p) && (!clip || clip->contains(p)) && is_hit_target(o)) hit.object = &o;
+        if (auto* g = o.get_component<NavigationGroup>(); g && g->modal && g->is_active_and_enabled()) modal = &o;
       });
+    // A modal panel takes every press outside itself: it reaches nothing behind it.
+    if (modal && !is_within(hit.object, modal)) hit.object = modal;
     if (hit.object) hit.handler = handler_of(hit.object);
     return hit;
+  }
+  static bool is_within(const GameObject* o, const GameObject* root) {
+    for (; o; o = parent_of(*o))
+      if (o == root) return true;
+    return false;
   }
   PointerTrack* track(int id) {
     for (auto& t : tracks)
@@ -239,6 +250,11 @@ UiService::UiService(World& world) : Service(world), s_(std::make_unique<State>(
 UiService::~UiService() = default;
 
 Vec2 UiService::screen_size() const { return Input::screen_size(); }
+
+void UiService::visit_in_hit_order(const std::function<void(GameObject&, const ScreenRect&)>& visit) const {
+  for (Canvas* c : canvases_in_order(world()))
+    walk_canvas(*c, [&](GameObject& o, const ScreenRect& rect, const std::optional<ScreenRect>&) { visit(o, rect); });
+}
 
 GameObject* UiService::raycast(Vec2 p) const { return s_->hit_test(world(), p).object; }
 PointerHandler* UiService::handler_at(Vec2 p) const { return s_->hit_test(world(), p).handler; }
@@ -419,6 +435,21 @@ void UiService::collect_draw_list(std::vector<UiDrawItem>& out) const {
     });
   }
 
+  // The keyboard focus ring around the focused selectable, over its canvas.
+  if (const UiNavigation* nav = world().find_service<UiNavigation>(); nav && nav->focus_visible())
+    if (const Selectable* f = nav->focused()) {
+      ScreenRect r = ui_screen_rect(f->game_object());
+      Canvas* c = ui_canvas_of(f->game_object());
+      float t = 3.0f * (c ? c->scale() : 1.0f);
+      float g = t;  // gap between the element and the ring
+      ScreenRect o{r.x - g - t, r.y - g - t, r.width + 2 * (g + t), r.height + 2 * (g + t)};
+      const GameObject* obj = &f->game_object();
+      add_quad(out, {o.x, o.y, o.width, t}, focus_ring_color, obj);
+      add_quad(out, {o.x, o.y + o.height - t, o.width, t}, focus_ring_color, obj);
+      add_quad(out, {o.x, o.y + t, t, o.height - 2 * t}, focus_ring_color, obj);
+      add_quad(out, {o.x + o.width - t, o.y + t, t, o.height - 2 * t}, focus_ring_color, obj);
+    }
+
   // The open drop-down list, over every canvas.
   if (Dropdown* d = s_->open_dropdown.get(); live(d) && d->is_expanded()) {
     Canvas* c = ui_canvas_of(d->game_object());
@@ -430,7 +461,7 @@ void UiService::collect_draw_list(std::vector<UiDrawItem>& out) const {
     for (size_t i = 0; i < items.size(); ++i) {
       ScreenRect r = items[i];
       ScreenRect inner{r.x + 2.0f * scale, r.y + 1.0f * scale, r.width - 4.0f * scale, r.height - 2.0f * scale};
-      add_quad(out, inner, static_cast<int>(i) == d->value() ? d->selected_item_color : d->item_color, o);
+      add_quad(out, inner, static_cast<int>(i) == d->highlighted() ? d->selected_item_color : d->item_color, o);
       ScreenRect text_rect{r.x + pad, r.y, r.width - 2.0f * pad, r.height};
       add_text(out, text_rect, d->options[i], d->item_text_color, static_cast<float>(d->item_font_size) * scale,
                TextAnchor::MiddleLeft, false, false, o);

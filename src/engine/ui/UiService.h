@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,8 +100,16 @@ class UiService : public Service {
   // a pointer there (nullptr if none, or if the element has none).
   GameObject* raycast(Vec2 screen_point) const;
   PointerHandler* handler_at(Vec2 screen_point) const;
-  // Whether a screen point is over the UI (would be claimed by a press there).
+  // Whether a screen point is over the UI (would be claimed by a press there). While a modal
+  // NavigationGroup is active every point is: presses outside it reach nothing behind it.
   bool is_over_ui(Vec2 screen_point) const;
+
+  // Visits every active object of every active canvas in pointer-hit order (back to front:
+  // canvas order, parents before children, siblings in order) with its screen rect.
+  void visit_in_hit_order(const std::function<void(GameObject&, const ScreenRect&)>& visit) const;
+
+  // Colour of the keyboard focus ring (UiNavigation), drawn over the focused element.
+  Vec4 focus_ring_color{1.0f, 0.82f, 0.35f, 0.95f};
 
   // Builds the frame's draw list: every active canvas in draw order, then the open drop-down
   // list, then the immediate-mode labels of this frame. Call it after on_gui (the renderer's
