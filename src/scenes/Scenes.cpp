@@ -2,12 +2,18 @@
 
 #include "scenes/DemoScene.h"
 #include "scenes/PromoPreviewScene.h"
+#include "scenes/GamePlayPlaceholder.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/SplashScene.h"
 
 namespace scenes {
 
 void register_all() {
   engine::World::register_scene(kDemoSceneName, kDemoBuildIndex, build_demo_scene);
   engine::World::register_scene(kPromoPreviewSceneName, kPromoPreviewBuildIndex, build_promo_preview_scene);
+  engine::World::register_scene(kSplashSceneName, kSplashBuildIndex, build_splash_scene);
+  engine::World::register_scene(kMainMenuSceneName, kMainMenuBuildIndex, build_main_menu_scene);
+  engine::World::register_scene(kGamePlaySceneName, kGamePlayBuildIndex, build_gameplay_placeholder);
 }
 
 std::string start_scene() {

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -12,6 +13,8 @@ float Canvas::scale_for(Vec2 screen) const {
   if (scale_mode == ScaleMode::ConstantPixelSize) return scale_factor > 0.0f ? scale_factor : 1.0f;
   if (reference_resolution.x <= 0.0f || reference_resolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
     return 1.0f;
+  if (scale_mode == ScaleMode::Expand)
+    return std::min(screen.x / reference_resolution.x, screen.y / reference_resolution.y);
   float m = clamp01(match_width_or_height);
   float log_w = std::log2(screen.x / reference_resolution.x);
   float log_h = std::log2(screen.y / reference_resolution.y);

@@ -13,7 +13,8 @@ namespace engine {
 // A disabled canvas, or one on an inactive object, is neither drawn nor hit.
 class Canvas : public Behaviour {
  public:
-  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  // Expand: the smaller of the width and height scales, so the whole reference area fits.
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, Expand };
 
   int sort_order = 0;
   ScaleMode scale_mode = ScaleMode::ScaleWithScreenSize;

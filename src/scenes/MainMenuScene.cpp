@@ -1,0 +1,74 @@
+#include "scenes/MainMenuScene.h"
+
+#include "engine/platform/Network.h"
+#include "menus/GameTypeMain.h"
+#include "menus/MainMenuScript.h"
+#include "menus/OptionPanelManager.h"
+#include "scenes/MenuContent.h"
+#include "scenes/MenuWidgets.h"
+
+namespace scenes {
+
+using namespace engine;
+using namespace menu_ui;
+
+void connect_main_menu(MainMenuRefs& r) {
+  MainMenuScript& s = *r.script;
+  s.helpScreen = *r.help;
+  s.MainMenu = *r.main_menu;
+  s.exit_Panel = *r.exit_prompt;
+  s.rate_Us_Panel = *r.rate_prompt;
+  s.NoInternetConnect = *r.no_internet;
+  s.HowToPlay = *r.how_to_play;
+
+  GameTypeMain& m = *r.mode;
+  m.LeveSelectionPanel = *r.level_selection;
+  m.LoadingPanel = *r.loading;
+  m.tipsPanel = *r.tips;
+
+  GameObject& menu = *r.main_menu;
+  switch_on_click(*r.play_button, r.mode_screen, &menu);
+  for (auto [b, panel] : {std::pair{r.options_button, r.options}, std::pair{r.settings_button, r.settings},
+                          std::pair{r.characters_button, r.character_selection},
+                          std::pair{r.coin_store_button, r.coin_store}, std::pair{r.videos_button, r.video_store}}) {
+    bind(*b, s, &MainMenuScript::PlaySound);
+    switch_on_click(*b, panel, &menu);
+  }
+  bind(*r.privacy_button, s, &MainMenuScript::PlaySound);
+  switch_on_click(*r.privacy_button, r.privacy_prompt, nullptr);
+  // Free games: offline the script shows its notice; online the promotion page comes up.
+  Ref<GameObject> free_games(*r.free_games), main_menu(menu);
+  r.free_games_button->on_click.add_listener([free_games, main_menu] {
+    if (!World::get().service<Network>().reachable()) return;
+    if (main_menu) main_menu->set_active(false);
+    if (free_games) free_games->set_active(true);
+  });
+}
+
+void build_main_menu_scene(World& w) {
+  MainMenuRefs r;
+  GameObject& script_object = w.create("Main Menu Script");
+  MainMenuScript& script = script_object.add_component<MainMenuScript>();
+  script.BtnClickClip = menu_click_clip();
+  script.mmSound = menu_music_clip();
+  script.buttonClicksound = menu_ui_clip();
+  script.StoreLinkPrefix = menu_settings().store_link_prefix;
+  script.DeveloperPageUrl = menu_settings().developer_page_url;
+  r.script = &script;
+
+  GameObject& root = w.create("Menu Canvas");
+  canvas(root);
+  screen(root, "Backdrop", palette::kBackdrop).get_component<Image>()->raycast_target = false;
+  r.canvas = &root;
+
+  build_main_menu_panel(r);
+  build_info_panels(r);
+  build_mode_screen(r);
+  build_play_panels(r);
+  build_selection_panels(r);
+  build_menu_prompts(r);
+  connect_main_menu(r);
+  add_menu_ad_placements(r);
+}
+
+}  // namespace scenes
