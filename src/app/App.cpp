@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputBackend.h"
+#include "engine/kits/AdsDesktopNetwork.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
@@ -64,6 +65,7 @@ int run(const AppOptions& options) {
     engine::World world(wopts);
     scenes::register_all();
     if (options.quality) engine::QualitySettings::set_quality_level(*options.quality);
+    engine::DesktopAdsNetwork::fill = options.demo_ads;
 
     engine::Renderer* renderer = nullptr;
     if (window) {

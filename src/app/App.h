@@ -19,6 +19,7 @@ struct AppOptions {
   int max_fps = -1;                  // frame cap; -1: none with a window (vsync paces), 60 headless
   std::optional<int> quality;        // starting quality level 1..5
   bool show_frame_time = false;
+  bool demo_ads = false;             // the desktop ad networks fill (simulated ads, nothing sent)
 };
 
 // Runs the game until the window closes, the game quits or a stop condition is met. Returns the

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--show-frame-time", o.show_frame_time, "Show the frame-time overlay (F3 toggles)");
   std::string promo_url;
   cli.add_option("--promo-url", promo_url, "Download the cross-promotion descriptor from URL (http or https)");
+  cli.add_flag("--demo-ads", o.demo_ads, "Simulated ads fill on this machine (nothing is sent)");
   CLI11_PARSE(cli, argc, argv);
 
   if (*frames_opt) o.frames = frames;

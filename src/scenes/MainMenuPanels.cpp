@@ -1,6 +1,7 @@
 // The main-menu panel, the help and how-to-play panels, and the prompts over the menu.
 #include "menus/MainMenuScript.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
 
 namespace scenes {
@@ -45,6 +46,12 @@ void build_main_menu_panel(MainMenuRefs& r) {
         TextAnchor::MiddleLeft, true);
   label(panel, "Subtitle", {-300.0f, -205.0f}, {620.0f, 40.0f}, "Five nights. One way out.", 26, palette::kTextDim,
         TextAnchor::MiddleLeft);
+
+  UiRect& art = ui_element(panel, "House");
+  art.place({0.5f, 0.5f}, {330.0f, -245.0f}, {288.0f, 180.0f});
+  Image& picture = art.game_object().add_component<Image>();
+  picture.sprite = house_at_night_sprite();
+  picture.raycast_target = false;
 
   // Left column: the way into a play and the screens around it.
   const Vec2 big{340.0f, 66.0f};
@@ -120,6 +127,8 @@ void build_menu_prompts(MainMenuRefs& r) {
   UiRect& area = ui_element(*inner, "Promotion Area");
   area.place({0.5f, 0.5f}, {0.0f, -20.0f}, {680.0f, 220.0f});
   r.exit_promotion_area = &area.game_object();
+  label(area.game_object(), "Farewell", {0.0f, 0.0f}, {660.0f, 60.0f}, "The house will still be here tonight.", 24,
+        palette::kTextDim);
   Button& exit_yes = button(*inner, "Yes", {-150.0f, 170.0f}, {240.0f, 64.0f}, "Quit");
   Button& exit_no = button(*inner, "No", {150.0f, 170.0f}, {240.0f, 64.0f}, "Stay", 26, palette::kButtonQuiet);
   bind(exit_yes, s, &MainMenuScript::btn_Exit_Yes);

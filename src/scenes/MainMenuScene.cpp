@@ -21,6 +21,8 @@ void connect_main_menu(MainMenuRefs& r) {
   s.NoInternetConnect = *r.no_internet;
   s.HowToPlay = *r.how_to_play;
 
+  r.options_manager->Tips_Panel = *r.tips;
+
   GameTypeMain& m = *r.mode;
   m.LeveSelectionPanel = *r.level_selection;
   m.LoadingPanel = *r.loading;

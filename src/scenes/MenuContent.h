@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/ui/Sprite.h"
 
 namespace scenes {
 
@@ -13,6 +14,9 @@ engine::ClipRef menu_click_clip();
 engine::ClipRef menu_ui_clip();
 // A slow, low drone with a few distant notes; loops.
 engine::ClipRef menu_music_clip();
+
+// The main menu's picture: a lone house under the moon, one window lit (drawn once per run).
+engine::SpritePtr house_at_night_sprite();
 
 // Links and scene names the menus use. The pages are empty until configured: an empty page
 // opens nothing (one log line). Process-wide; tests reset them.

@@ -53,7 +53,7 @@ GameObject& box(GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
 
 GameObject& prompt(GameObject& parent, const std::string& name, Vec2 size, GameObject** inner) {
   GameObject& dim = screen(parent, name, palette::kDim, false);
-  GameObject& b = box(dim, "Box", {0.0f, 0.0f}, size);
+  GameObject& b = box(dim, "Box", {0.0f, 0.0f}, size, Vec4(palette::kPanel.r, palette::kPanel.g, palette::kPanel.b, 1.0f));
   if (inner) *inner = &b;
   return dim;
 }

@@ -105,6 +105,40 @@ TEST_F(MenuScenes, EscapeOnAPanelIsItsBackAndShowsNoPrompt) {
   }
 }
 
+TEST_F(MenuScenes, EachButtonLeadsToItsPanel) {
+  struct Step {
+    const char* button;
+    const char* under;
+    const char* shows;
+  };
+  const std::vector<std::vector<Step>> paths = {
+      {{"Options", "Main Menu Panel", "Options Panel"}, {"Next", "Options Panel", "Tips Panel"},
+       {"Next", "Tips Panel", "Loading Panel"}},
+      {{"Play", "Main Menu Panel", "Mode Panel"}, {"Challenge Mode", "Mode Panel", "Level Selection Panel"},
+       {"Back", "Level Selection Panel", "Mode Panel"}, {"Back", "Mode Panel", "Main Menu Panel"}},
+      {{"Settings", "Main Menu Panel", "Settings Panel"}, {"Back", "Settings Panel", "Main Menu Panel"}},
+      {{"Help", "Main Menu Panel", "Help Panel"}, {"Back", "Help Panel", "Main Menu Panel"}},
+      {{"How To Play", "Main Menu Panel", "How To Play Panel"}, {"Back", "How To Play Panel", "Main Menu Panel"}},
+      {{"Characters", "Main Menu Panel", "Character Selection Panel"},
+       {"Back", "Character Selection Panel", "Main Menu Panel"}},
+      {{"Coin Store", "Main Menu Panel", "Coin Store Panel"}, {"Back", "Coin Store Panel", "Main Menu Panel"}},
+      {{"Videos", "Main Menu Panel", "Video Store Panel"}, {"Back", "Video Store Panel", "Main Menu Panel"}},
+      {{"Exit", "Main Menu Panel", "Exit Prompt"}, {"No", "Exit Prompt", "Main Menu Panel"}},
+      {{"Privacy", "Main Menu Panel", "Privacy Prompt"}, {"Back", "Privacy Prompt", "Main Menu Panel"}},
+  };
+  for (const auto& path : paths) {
+    load("MainMenu");
+    for (const Step& s : path) {
+      SCOPED_TRACE(std::string(s.under) + " / " + s.button);
+      click(s.button, s.under);
+      EXPECT_TRUE(shown(s.shows));
+      if (std::string(s.under) != "Main Menu Panel" && std::string(s.shows) != s.under &&
+          std::string(s.under).find("Prompt") == std::string::npos)
+        EXPECT_FALSE(shown(s.under));
+    }
+  }
+}
+
 TEST_F(MenuScenes, OfflineNoticeHidesTwoSecondsAfterTheFirstPress) {
   load("MainMenu");
   click("More Games", "Main Menu Panel");

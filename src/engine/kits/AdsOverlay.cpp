@@ -42,7 +42,7 @@ void AdsOverlay::open(World& world, const std::string& network, const std::strin
   UiRect& cover_rect = ui_element(root, "Cover");
   cover_rect.stretch();
   Image& cover = cover_rect.game_object().add_component<Image>();
-  cover.color = Vec4(0.02f, 0.02f, 0.03f, 0.97f);  // takes every pointer
+  cover.color = Vec4(0.02f, 0.02f, 0.03f, 1.0f);  // hides the game and takes every pointer
 
   GameObject& cover_object = cover_rect.game_object();
   const Vec4 light(0.92f, 0.9f, 0.86f, 1.0f);
