@@ -92,6 +92,13 @@ TEST_F(MenuScenes, BackKeyAsksToRateUntilRatedThenToExitAcrossRestarts) {
   EXPECT_FALSE(tw->quit_requested());
 }
 
+TEST_F(MenuScenes, OnlyARateUsOfOneCountsAsRated) {
+  store().set_int(saved_keys::kRateUs, 2);
+  load("MainMenu");
+  key(Key::Escape);
+  EXPECT_TRUE(shown("Rate Us Prompt"));
+}
+
 TEST_F(MenuScenes, EscapeOnAPanelIsItsBackAndShowsNoPrompt) {
   load("MainMenu");
   for (const char* opener : {"Help", "How To Play", "Options", "Settings", "Characters", "Coin Store", "Play"}) {
@@ -205,6 +212,16 @@ TEST_F(MenuScenes, KeyboardOnlyFromTheSplashToAPlayAndBack) {
   ASSERT_TRUE(tw.step_until([&] { return tw->scene_name() == "MainMenu"; }, 60 * 5));
 
   tw.step();
+  // A panel opened by key hands the focus back to its button when it closes.
+  // The focus stays shown across the scene load (keys were used on the splash).
+  ASSERT_TRUE(tw->service<UiNavigation>().focus_visible());
+  key(Key::Right);  // Play -> Options
+  key(Key::Enter);
+  EXPECT_TRUE(shown("Options Panel"));
+  key(Key::Escape);
+  ASSERT_NE(tw->service<UiNavigation>().focused(), nullptr);
+  EXPECT_EQ(tw->service<UiNavigation>().focused()->game_object().name(), "Options");
+  key(Key::Left);  // back to Play
   key(Key::Enter);  // Play
   EXPECT_TRUE(shown("Mode Panel"));
   key(Key::Enter);  // Continue
