@@ -53,8 +53,12 @@ TEST_F(MenuFixture, BarsFillAtTheirRateAndLoadTheirSceneOnTheFrameAfterFull) {
     while (tw->scene_name() == "Splash" && update < 30) {
       ++update;
       tw.step();
-      if (update == c.full_at - 1) EXPECT_LT(bar.fill_amount(), 1.0f);
-      if (update == c.full_at && tw->scene_name() == "Splash") EXPECT_FLOAT_EQ(bar.fill_amount(), 1.0f);
+      if (update == c.full_at - 1) {
+        EXPECT_LT(bar.fill_amount(), 1.0f);
+      }
+      if (update == c.full_at && tw->scene_name() == "Splash") {
+        EXPECT_FLOAT_EQ(bar.fill_amount(), 1.0f);
+      }
     }
     EXPECT_EQ(update, c.loaded_at);
     EXPECT_EQ(tw->scene_name(), c.scene);

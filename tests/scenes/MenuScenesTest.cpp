@@ -140,10 +140,32 @@ TEST_F(MenuScenes, EachButtonLeadsToItsPanel) {
       click(s.button, s.under);
       EXPECT_TRUE(shown(s.shows));
       if (std::string(s.under) != "Main Menu Panel" && std::string(s.shows) != s.under &&
-          std::string(s.under).find("Prompt") == std::string::npos)
+          std::string(s.under).find("Prompt") == std::string::npos) {
         EXPECT_FALSE(shown(s.under));
+      }
     }
   }
+}
+
+TEST_F(MenuScenes, PointerPressesReachTheTopmostPanelOnly) {
+  load("MainMenu");
+  auto tap = [&](const std::string& name, const std::string& under) {
+    GameObject* o = named(name, under);
+    ASSERT_NE(o, nullptr);
+    Vec2 at = ui_screen_rect(*o).center();
+    input().pointer_down(0, at);
+    tw.step();
+    input().pointer_up(0);
+    tw.step();
+  };
+  tap("Exit", "Main Menu Panel");
+  ASSERT_TRUE(shown("Exit Prompt"));
+  tap("Play", "Main Menu Panel");  // behind the prompt: nothing
+  EXPECT_FALSE(shown("Mode Panel"));
+  tap("No", "Exit Prompt");
+  EXPECT_FALSE(shown("Exit Prompt"));
+  tap("Play", "Main Menu Panel");
+  EXPECT_TRUE(shown("Mode Panel"));
 }
 
 TEST_F(MenuScenes, OfflineNoticeHidesTwoSecondsAfterTheFirstPress) {
