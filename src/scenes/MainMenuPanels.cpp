@@ -66,7 +66,7 @@ void build_main_menu_panel(MainMenuRefs& r) {
   bind(exit, s, &MainMenuScript::btn_Exit);
 
   // Right: two columns of smaller buttons.
-  const Vec2 small{300.0f, 58.0f};
+  const Vec2 small{235.0f, 58.0f};  // the bottom-right corner stays free for the sponsored card
   struct Item {
     const char* name;
     const char* text;
@@ -79,7 +79,7 @@ void build_main_menu_panel(MainMenuRefs& r) {
       {"Free Games", "Free games", &MainMenuScript::get_Free_Games}, {"Privacy", "Privacy", nullptr},
   };
   for (int i = 0; i < 8; ++i) {
-    Vec2 at{110.0f + static_cast<float>(i % 2) * 330.0f, -110.0f + static_cast<float>(i / 2) * 84.0f};
+    Vec2 at{-95.0f + static_cast<float>(i % 2) * 255.0f, -110.0f + static_cast<float>(i / 2) * 84.0f};
     Button& b = button(panel, items[i].name, at, small, items[i].text, 24, palette::kButtonQuiet);
     if (items[i].handler) bind(b, s, items[i].handler);
     if (i == 0) r.options_button = &b;
@@ -87,7 +87,7 @@ void build_main_menu_panel(MainMenuRefs& r) {
     if (i == 6) r.free_games_button = &b;
     if (i == 7) r.privacy_button = &b;
   }
-  label(panel, "Keys", {110.0f + 165.0f, 250.0f}, {640.0f, 30.0f},
+  label(panel, "Keys", {32.0f, 250.0f}, {520.0f, 30.0f},
         "Arrows / Tab: move    Enter: choose    Esc: back", 20, palette::kTextDim);
   group(panel, &play, nullptr);  // no cancel: the back key here is the main menu script's
 }
@@ -122,15 +122,13 @@ void build_menu_prompts(MainMenuRefs& r) {
   group(rate, &rate_yes, &rate_no, true);
   r.rate_prompt = &rate;
 
-  GameObject& exit = prompt(*r.canvas, "Exit Prompt", {760.0f, 460.0f}, &inner);
-  label(*inner, "Question", {0.0f, -180.0f}, {700.0f, 60.0f}, "Leave the house for now?", 32);
-  UiRect& area = ui_element(*inner, "Promotion Area");
-  area.place({0.5f, 0.5f}, {0.0f, -20.0f}, {680.0f, 220.0f});
-  r.exit_promotion_area = &area.game_object();
-  label(area.game_object(), "Farewell", {0.0f, 0.0f}, {660.0f, 60.0f}, "The house will still be here tonight.", 24,
-        palette::kTextDim);
-  Button& exit_yes = button(*inner, "Yes", {-150.0f, 170.0f}, {240.0f, 64.0f}, "Quit");
-  Button& exit_no = button(*inner, "No", {150.0f, 170.0f}, {240.0f, 64.0f}, "Stay", 26, palette::kButtonQuiet);
+  // The box sits low so that a promotion window fits above it.
+  GameObject& exit = prompt(*r.canvas, "Exit Prompt", {640.0f, 230.0f}, &inner);
+  inner->get_component<UiRect>()->anchored_position = {0.0f, 110.0f};
+  r.exit_prompt_box = inner;
+  label(*inner, "Question", {0.0f, -55.0f}, {600.0f, 60.0f}, "Leave the house for now?", 32);
+  Button& exit_yes = button(*inner, "Yes", {-140.0f, 50.0f}, {230.0f, 64.0f}, "Quit");
+  Button& exit_no = button(*inner, "No", {140.0f, 50.0f}, {230.0f, 64.0f}, "Stay", 26, palette::kButtonQuiet);
   bind(exit_yes, s, &MainMenuScript::btn_Exit_Yes);
   bind(exit_no, s, &MainMenuScript::btn_Exit_No);
   group(exit, &exit_no, &exit_no, true);

@@ -21,7 +21,7 @@ struct MainMenuRefs {
   engine::GameObject* how_to_play = nullptr;
   engine::GameObject* rate_prompt = nullptr;
   engine::GameObject* exit_prompt = nullptr;
-  engine::GameObject* exit_promotion_area = nullptr;  // empty box in the exit prompt for a promotion
+  engine::GameObject* exit_prompt_box = nullptr;  // the exit prompt's box (a promotion window sits above it)
   engine::GameObject* privacy_prompt = nullptr;
   engine::GameObject* no_internet = nullptr;
   engine::GameObject* mode_screen = nullptr;
@@ -35,7 +35,7 @@ struct MainMenuRefs {
   engine::GameObject* character_selection = nullptr;  // filled by the character screen
   engine::GameObject* coin_store = nullptr;           // filled by the coin store
   engine::GameObject* video_store = nullptr;          // filled by the video store
-  engine::GameObject* free_games = nullptr;           // the promotion page shown by Free games when online
+  engine::GameObject* free_games = nullptr;           // the more-apps page behind Free games
 
   // Main-menu buttons that open the panels above.
   engine::Button* play_button = nullptr;

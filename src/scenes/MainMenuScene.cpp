@@ -1,6 +1,5 @@
 #include "scenes/MainMenuScene.h"
 
-#include "engine/platform/Network.h"
 #include "menus/GameTypeMain.h"
 #include "menus/MainMenuScript.h"
 #include "menus/OptionPanelManager.h"
@@ -38,13 +37,6 @@ void connect_main_menu(MainMenuRefs& r) {
   }
   bind(*r.privacy_button, s, &MainMenuScript::PlaySound);
   switch_on_click(*r.privacy_button, r.privacy_prompt, nullptr);
-  // Free games: offline the script shows its notice; online the promotion page comes up.
-  Ref<GameObject> free_games(*r.free_games), main_menu(menu);
-  r.free_games_button->on_click.add_listener([free_games, main_menu] {
-    if (!World::get().service<Network>().reachable()) return;
-    if (main_menu) main_menu->set_active(false);
-    if (free_games) free_games->set_active(true);
-  });
 }
 
 void build_main_menu_scene(World& w) {
@@ -68,7 +60,9 @@ void build_main_menu_scene(World& w) {
   build_mode_screen(r);
   build_play_panels(r);
   build_selection_panels(r);
+  add_menu_promotion_pages(r);  // the more-apps page and the sponsored card, under the prompts
   build_menu_prompts(r);
+  add_exit_promotion(r);        // the promotion window above the exit prompt
   connect_main_menu(r);
   add_menu_ad_placements(r);
 }

@@ -15,8 +15,10 @@ void build_main_menu_panel(MainMenuRefs& refs);   // MainMenuPanels.cpp: the mai
 void build_info_panels(MainMenuRefs& refs);       // MainMenuPanels.cpp: help, how to play
 void build_mode_screen(MainMenuRefs& refs);       // ModeScreen.cpp: GameTypeMain
 void build_play_panels(MainMenuRefs& refs);       // PlayPanels.cpp: options, settings, tips, loading
-void build_selection_panels(MainMenuRefs& refs);  // SelectionPanels.cpp: levels, characters, stores, free games
+void build_selection_panels(MainMenuRefs& refs);  // SelectionPanels.cpp: levels, characters, stores
+void add_menu_promotion_pages(MainMenuRefs& refs);  // MenuPromotion.cpp: more-apps page, sponsored card
 void build_menu_prompts(MainMenuRefs& refs);      // MainMenuPanels.cpp: rate, exit, privacy, no internet
+void add_exit_promotion(MainMenuRefs& refs);      // MenuPromotion.cpp: the window above the exit prompt
 void connect_main_menu(MainMenuRefs& refs);       // MainMenuScene.cpp: main-menu buttons to their panels
 void add_menu_ad_placements(MainMenuRefs& refs);  // MenuAdPlacements.cpp: ad placement panels
 

@@ -1,9 +1,9 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/DemoScene.h"
-#include "scenes/PromoPreviewScene.h"
 #include "scenes/GamePlayPlaceholder.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/PromoPreviewScene.h"
 #include "scenes/SplashScene.h"
 
 namespace scenes {

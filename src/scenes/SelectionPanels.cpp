@@ -1,5 +1,4 @@
-// The panels that the level screen, the character screen, the two coin stores and the
-// promotion pages fill: each is a full screen with a title and Back (to the main menu, or to
+// The panels that the level screen, the character screen and the two coin stores fill: each is a full screen with a title and Back (to the main menu, or to
 // the mode screen for the levels). Their contents are added by their own builders, which find
 // the panels in MainMenuRefs.
 #include "menus/MainMenuScript.h"
@@ -30,7 +29,6 @@ void build_selection_panels(MainMenuRefs& r) {
   r.character_selection = &selection_panel(r, "Character Selection Panel", "Choose your villain", r.main_menu);
   r.coin_store = &selection_panel(r, "Coin Store Panel", "Coin store", r.main_menu);
   r.video_store = &selection_panel(r, "Video Store Panel", "Free coins", r.main_menu);
-  r.free_games = &selection_panel(r, "Free Games Panel", "Free games", r.main_menu);
 }
 
 }  // namespace scenes
