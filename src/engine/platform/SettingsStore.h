@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "engine/core/Service.h"
 
@@ -28,11 +29,17 @@ class SettingsStore : public Service {
   bool has(std::string_view key) const;
   void remove(std::string_view key);
   void remove_all();
-  // Commits the pending writes in one transaction; false when the disk refuses them (logged).
-  // Writes that failed stay pending and go with the next flush.
+  // Commits the pending writes in one transaction; false when the disk refuses them (logged
+  // once until a flush succeeds again). Writes that failed stay pending and go with the next
+  // flush, which first tries again to open the file for writing when that failed before.
   bool flush();
   // True while writes wait for a flush.
   bool dirty() const;
+  // Empty while progress reaches the disk; otherwise a line for the player, such as
+  // "Progress cannot be saved: the disk is full". Set when opening for writing or a flush fails,
+  // cleared by the next flush that succeeds.
+  const std::string& save_problem() const;
+  bool saving() const { return save_problem().empty(); }
 
   const std::filesystem::path& path() const;
 
@@ -42,7 +49,8 @@ class SettingsStore : public Service {
 };
 
 // The data folder: WorldOptions::data_dir if set, else $XDG_DATA_HOME/house-escape, else
-// ~/.local/share/house-escape. Created when missing.
-std::filesystem::path data_directory(const World& world);
+// ~/.local/share/house-escape. Created when missing; when that fails the error is logged, or
+// handed to the caller through `failure` when one is given.
+std::filesystem::path data_directory(const World& world, std::error_code* failure = nullptr);
 
 }  // namespace engine

@@ -9,7 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include "FullDisk.h"
 #include "engine/platform/SettingsStore.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -27,6 +31,34 @@ std::string read_bytes(const std::filesystem::path& p) {
 void write_bytes(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+// Saves `values` and closes the store, so that the whole save sits in the main file.
+void save(TestWorld& tw, std::initializer_list<std::pair<const char*, int>> values) {
+  auto& s = store(tw);
+  for (auto& [key, value] : values) s.set_int(key, value);
+  EXPECT_TRUE(s.flush());
+  tw.restart();
+}
+
+// A database made by someone else: runs `sql` on a new file.
+std::string foreign_database(const std::filesystem::path& dir, const char* sql) {
+  auto p = dir / "foreign.db";
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  std::string bytes = read_bytes(p);
+  std::filesystem::remove(p);
+  return bytes;
+}
+
+// The store's own file of one saved key, with one header byte changed.
+std::string with_header_byte(TestWorld& tw, size_t offset, char byte) {
+  save(tw, {{"key1", 1}});
+  std::string bytes = read_bytes(tw.data_dir() / "settings.db");
+  bytes[offset] = byte;
+  return bytes;
 }
 
 }  // namespace
@@ -173,6 +205,22 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndReplaced) {
          EXPECT_GT(full.size(), 8192u);
          return full.substr(0, full.size() / 2);
        }},
+      // Damage that SQLite reports as something else than a damaged file.
+      {"unsupported file format", [](TestWorld& tw) { return with_header_byte(tw, 47, 5); }},
+      {"header that forbids writing", [](TestWorld& tw) { return with_header_byte(tw, 18, 3); }},
+      {"a settings view",
+       [](TestWorld& tw) { return foreign_database(tw.data_dir(), "CREATE VIEW settings AS SELECT 'key1' AS key, 1 AS value"); }},
+      {"a settings table of other types",
+       [](TestWorld& tw) {
+         return foreign_database(tw.data_dir(),
+                                 "CREATE TABLE settings(key INTEGER PRIMARY KEY, value INTEGER); INSERT INTO settings VALUES(1, 1)");
+       }},
+      {"a trigger on the settings table",
+       [](TestWorld& tw) {
+         return foreign_database(tw.data_dir(),
+                                 "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                                 "CREATE TRIGGER keep BEFORE DELETE ON settings BEGIN SELECT RAISE(ABORT, 'kept'); END");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,14 +235,149 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndReplaced) {
     EXPECT_EQ(tw.log().errors(), 1);
     EXPECT_EQ(tw.log().count_containing(db.string()), 1);
     EXPECT_FALSE(s.has("key1"));
-    EXPECT_EQ(read_bytes(tw.data_dir() / "settings.db.corrupt"), bytes);
+    EXPECT_TRUE(read_bytes(tw.data_dir() / "settings.db.corrupt") == bytes);
 
     s.set_int("coins", 5);
     EXPECT_TRUE(s.flush());
     tw.restart();
     EXPECT_EQ(store(tw).get_int("coins"), 5);
     EXPECT_EQ(tw.log().errors(), 1);  // the new file is sound: nothing more reported
+    EXPECT_TRUE(store(tw).saving());
   }
+}
+
+// A one-bit change in a stored key leaves the file readable but its rows out of order, so that
+// a stale row can win over every later save. The whole check finds it before anything writes to
+// the file, in either journal mode.
+TEST(SettingsStore, RowsOutOfOrderAreDamage) {
+  for (bool rollback_journal : {false, true}) {
+    SCOPED_TRACE(rollback_journal ? "rollback journal" : "write-ahead log");
+    TestWorld tw;
+    save(tw, {{"slot-1", 1}, {"slot-3", 3}, {"slot-5", 5}});
+    auto db = tw.data_dir() / "settings.db";
+    std::string bytes = read_bytes(db);
+    size_t at = bytes.find("slot-1");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes.find("slot-1", at + 1), std::string::npos);
+    bytes[at + 5] ^= 0x04;  // "slot-1" reads "slot-5": the first row now sorts after the second
+    if (rollback_journal) bytes[18] = bytes[19] = 1;
+    write_bytes(db, bytes);
+
+    auto& s = store(tw);
+    EXPECT_EQ(tw.log().errors(), 1);
+    EXPECT_TRUE(read_bytes(tw.data_dir() / "settings.db.corrupt") == bytes);  // untouched by the open
+    EXPECT_FALSE(s.has("slot-3"));
+    s.set_int("slot-5", 7);
+    EXPECT_TRUE(s.flush());
+    tw.restart();
+    EXPECT_EQ(store(tw).get_int("slot-5"), 7);
+    EXPECT_EQ(tw.log().errors(), 1);
+  }
+}
+
+// Each damage keeps its own copy: the newest is ".corrupt", older ones are numbered, five at most.
+TEST(SettingsStore, RescueCopiesAreNumberedAndTheOldestDropped) {
+  TestWorld tw;
+  auto db = tw.data_dir() / "settings.db";
+  for (int i = 1; i <= 7; ++i) {
+    write_bytes(db, "damage number " + std::to_string(i) + std::string(600, '?'));
+    store(tw).set_int("round", i);  // the store of each round is written to the new file
+    tw.restart();
+  }
+  auto copy = [&](const char* suffix) { return read_bytes(tw.data_dir() / (std::string("settings.db") + suffix)); };
+  EXPECT_EQ(copy(".corrupt").substr(0, 15), "damage number 7");
+  EXPECT_EQ(copy(".corrupt.1").substr(0, 15), "damage number 6");
+  EXPECT_EQ(copy(".corrupt.4").substr(0, 15), "damage number 3");
+  EXPECT_FALSE(std::filesystem::exists(tw.data_dir() / "settings.db.corrupt.5"));
+  int files = 0;
+  for (auto& entry : std::filesystem::directory_iterator(tw.data_dir())) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 6);  // five copies and the live store
+  EXPECT_EQ(store(tw).get_int("round"), 7);  // each new file took its round's save
+  EXPECT_EQ(tw.log().errors(), 7);
+}
+
+// A folder that takes no writes: the intact save is shown, new progress waits in memory, the
+// reason is there for the menus, and the first flush after the folder is writable again saves it.
+TEST(SettingsStore, ReadOnlyFolderShowsTheSaveAndKeepsProgress) {
+  TestWorld tw;
+  save(tw, {{"coins", 42}, {"level", 3}});
+  auto db = tw.data_dir() / "settings.db";
+  const std::string before = read_bytes(db);
+  {
+    testing_support::ReadOnlyFolder folder(tw.data_dir());
+    if (!folder.works()) GTEST_SKIP() << "this machine cannot make a folder read-only";
+    auto& s = store(tw);
+    EXPECT_EQ(s.get_int("coins"), 42);
+    EXPECT_EQ(s.get_int("level"), 3);
+    EXPECT_EQ(s.save_problem(), "Progress cannot be saved: the data folder is read-only");
+    EXPECT_EQ(tw.log().errors(), 1);
+    s.set_int("coins", 50);
+    EXPECT_FALSE(s.flush());
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(s.get_int("coins"), 50);
+    EXPECT_TRUE(s.dirty());
+    EXPECT_EQ(tw.log().errors(), 1);
+    EXPECT_TRUE(read_bytes(db) == before);
+    EXPECT_FALSE(std::filesystem::exists(tw.data_dir() / "settings.db.corrupt"));
+    folder.release();
+    EXPECT_TRUE(s.flush());
+    EXPECT_TRUE(s.saving());
+    EXPECT_EQ(tw.log().count("Settings store " + db.string() + ": saving works again"), 1);
+  }
+  tw.restart();
+  EXPECT_EQ(store(tw).get_int("coins"), 50);
+  EXPECT_EQ(store(tw).get_int("level"), 3);
+}
+
+// A full disk: a flush fails and says so, keeps what it could not write, and the first flush
+// after space is back writes it. A file that cannot even be set up on the full disk is read.
+TEST(SettingsStore, FullDiskNeverLosesProgressSilently) {
+  TestWorld tw;
+  save(tw, {{"coins", 42}});
+  FullDisk disk;
+  {
+    auto& s = store(tw);
+    disk.set_full(true);
+    s.set_int("coins", 50);
+    s.set_string("unlockedItems", "0,2");
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(s.save_problem(), "Progress cannot be saved: the disk is full");
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(tw.log().errors(), 1);
+    EXPECT_EQ(s.get_int("coins"), 50);
+    disk.set_full(false);
+    EXPECT_TRUE(s.flush());
+    EXPECT_TRUE(s.saving());
+  }
+  tw.restart();
+  EXPECT_EQ(store(tw).get_int("coins"), 50);
+  EXPECT_EQ(store(tw).get_string("unlockedItems"), "0,2");
+
+  // A file in the old journal mode must be rewritten to be used; on a full disk it is read only.
+  tw.restart();
+  auto db = tw.data_dir() / "settings.db";
+  std::string bytes = read_bytes(db);
+  bytes[18] = bytes[19] = 1;
+  write_bytes(db, bytes);
+  disk.set_full(true);
+  tw.log().clear();
+  {
+    auto& s = store(tw);
+    EXPECT_EQ(s.get_int("coins"), 50);
+    EXPECT_EQ(s.save_problem(), "Progress cannot be saved: the disk is full");
+    EXPECT_EQ(tw.log().errors(), 1);
+    s.set_int("coins", 60);
+    EXPECT_FALSE(s.flush());
+    disk.set_full(false);
+    EXPECT_TRUE(s.flush());
+  }
+  tw.restart();
+  EXPECT_EQ(store(tw).get_int("coins"), 60);
+  EXPECT_EQ(store(tw).get_string("unlockedItems"), "0,2");
+  EXPECT_FALSE(std::filesystem::exists(tw.data_dir() / "settings.db.corrupt"));
 }
 
 // A process killed between two flushes keeps what it flushed and loses only what came after.
