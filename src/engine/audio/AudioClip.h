@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,12 @@ class AudioClip {
   // Loads a RIFF WAVE file (any format SDL reads), converted to float; more than two channels
   // are mixed down to stereo. A missing or unreadable file logs an error and returns nullptr.
   static ClipRef load_wav(const std::filesystem::path& path);
+  // The same for a file's bytes. The chunk sizes the file declares are checked against its size
+  // before anything is decoded; a file without audio is refused; samples that are not numbers
+  // or infinite become 0 and the rest are clamped to -1..1.
+  static ClipRef decode_wav(std::string name, const uint8_t* data, size_t size);
+  // Larger sound files are refused unread.
+  static constexpr size_t kMaxWavBytes = size_t{256} << 20;
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }

@@ -45,6 +45,34 @@ void write_wav(const std::filesystem::path& path, int rate, const std::vector<in
   for (int16_t s : interleaved) put16(f, static_cast<uint16_t>(s));
 }
 
+// The bytes of a WAV file: a format chunk and a data chunk whose declared size may differ
+// from the bytes that follow it.
+std::string wav_bytes(uint16_t format, uint16_t channels, uint16_t bits, const std::string& audio,
+                      uint32_t declared_audio) {
+  std::string out;
+  auto put = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
+  out += "RIFF";
+  put(static_cast<uint32_t>(36 + audio.size()), 4);
+  out += "WAVEfmt ";
+  put(16, 4);
+  put(format, 2);
+  put(channels, 2);
+  put(8000, 4);
+  put(8000u * block, 4);
+  put(block, 2);
+  put(bits, 2);
+  out += "data";
+  put(declared_audio, 4);
+  return out + audio;
+}
+
+ClipRef decode(const std::string& bytes) {
+  return AudioClip::decode_wav("t", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
 }  // namespace
 
 TEST(AudioClipTest, CreateChecksItsArguments) {
@@ -129,4 +157,50 @@ TEST(AudioClipTest, LoadsWavFilesAndReportsMissingOnes) {
 
   EXPECT_FALSE(AudioClip::load_wav(tw.data_dir() / "missing.wav"));
   EXPECT_EQ(tw.log().errors(), 1);
+}
+
+// Files whose sizes do not add up, or that hold no audio, are refused with a reason before
+// anything is decoded or allocated from what they declare.
+TEST(AudioClipTest, RefusesWavFilesThatDoNotAddUp) {
+  TestWorld tw;
+  const std::string pcm(8, '\x10');
+  std::string short_riff = wav_bytes(1, 1, 16, pcm, 8);
+  short_riff[4] = '\x7f';  // the RIFF chunk claims more than the file holds
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"empty data chunk", wav_bytes(1, 2, 16, "", 0), "it holds no audio"},
+      {"4 GiB data chunk in 52 bytes", wav_bytes(1, 2, 16, pcm, 0xffffffffu), "a chunk runs past the end of the file"},
+      {"RIFF size past the end", short_riff, "the file is shorter than it declares"},
+      {"no WAVE header", std::string("RIFX") + std::string(40, '\0'), "not a RIFF WAVE file"},
+      {"nothing at all", "", "not a RIFF WAVE file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tw.log().clear();
+    EXPECT_FALSE(decode(c.bytes));
+    EXPECT_EQ(tw.log().count(LogLevel::Error, std::string("Audio: cannot load 't': ") + c.reason), 1);
+  }
+  // The same checks hold for files on disk.
+  const auto path = tw.data_dir() / "empty.wav";
+  std::ofstream(path, std::ios::binary) << cases[0].bytes;
+  tw.log().clear();
+  EXPECT_FALSE(AudioClip::load_wav(path));
+  EXPECT_EQ(tw.log().count_containing("it holds no audio"), 1);
+}
+
+// Float files reach the mixer as numbers in -1..1: NaN and infinities become silence.
+TEST(AudioClipTest, FloatWavSamplesAreMadeFiniteAndClamped) {
+  TestWorld tw;
+  const float in[] = {std::nanf(""), INFINITY, -INFINITY, 2.5f, -3.0f, 0.25f};
+  const float out[] = {0.0f, 0.0f, 0.0f, 1.0f, -1.0f, 0.25f};
+  std::string audio(reinterpret_cast<const char*>(in), sizeof in);
+  auto c = decode(wav_bytes(3, 1, 32, audio, sizeof in));
+  ASSERT_TRUE(c);
+  ASSERT_EQ(c->frames(), 6u);
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(c->sample(i, 0), out[i]) << i;
+  EXPECT_EQ(tw.log().errors(), 0);
 }
