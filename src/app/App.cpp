@@ -14,6 +14,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "scenes/Scenes.h"
+#include "state/Preferences.h"
 
 namespace app {
 
@@ -63,6 +64,11 @@ int run(const AppOptions& options) {
   int exit_code = 0;
   {
     engine::World world(wopts);
+    // The saved state opens before anything else, so that a damaged, read-only or missing data
+    // folder is found and reported at start (once, by the store) rather than at the first save.
+    auto& store = world.service<engine::SettingsStore>();
+    engine::log_info("Data folder: " + store.path().parent_path().string());
+    Preferences::Instance();
     scenes::register_all();
     if (options.quality) engine::QualitySettings::set_quality_level(*options.quality);
     engine::DesktopAdsNetwork::fill = options.demo_ads;

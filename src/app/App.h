@@ -20,6 +20,7 @@ struct AppOptions {
   std::optional<int> quality;        // starting quality level 1..5
   bool show_frame_time = false;
   bool demo_ads = false;             // the desktop ad networks fill (simulated ads, nothing sent)
+  std::string promo_url;             // where the cross-promotion descriptor is downloaded from
 };
 
 // Runs the game until the window closes, the game quits or a stop condition is met. Returns the

@@ -1,0 +1,86 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+#include <string>
+
+namespace app {
+
+namespace {
+
+// A whole number in lo..hi (hi < 0: no upper bound); `takes` is the message when it is not.
+CLI::Validator whole_number(long long lo, long long hi, std::string takes) {
+  return CLI::Validator(
+      [lo, hi, takes](std::string& text) -> std::string {
+        long long v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || end != text.data() + text.size() || v < lo || (hi >= 0 && v > hi)) return takes;
+        return {};
+      },
+      "", "");
+}
+
+// A finite number greater than 0 (not NaN, not infinite).
+CLI::Validator positive_number(std::string takes) {
+  return CLI::Validator(
+      [takes](std::string& text) -> std::string {
+        double v = 0.0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || !(v > 0.0)) return takes;
+        return {};
+      },
+      "", "");
+}
+
+}  // namespace
+
+std::optional<int> parse_command_line(int argc, const char* const* argv, AppOptions& o, std::ostream& out,
+                                      std::ostream& err) {
+  CLI::App cli{"House Escape: a first-person horror escape game."};
+  cli.set_version_flag("--version", std::string("house-escape ") + HE_VERSION);
+  cli.add_flag("--headless", o.headless, "Run without a window (null renderer and audio)");
+  int frames = 0;
+  double seconds = 0.0;
+  auto* frames_opt = cli.add_option("--frames", frames, "Stop after N frames")
+                         ->check(whole_number(1, -1, "a whole number of frames, 1 or more"));
+  auto* seconds_opt = cli.add_option("--seconds", seconds, "Stop after S seconds")
+                          ->check(positive_number("a number of seconds greater than 0"));
+  std::string data_dir;
+  cli.add_option("--data-dir", data_dir, "Folder of the saved state (default: $XDG_DATA_HOME/house-escape)");
+  cli.add_option("--scene", o.scene, "Start in this scene (default: the first of the build list, else Demo)");
+  std::string screenshot;
+  cli.add_option("--screenshot", screenshot, "Write a PNG of the last rendered frame to FILE, then exit");
+  cli.add_option("--width", o.width, "Window width")->check(whole_number(64, 16384, "a whole number of pixels, 64 to 16384"));
+  cli.add_option("--height", o.height, "Window height")
+      ->check(whole_number(64, 16384, "a whole number of pixels, 64 to 16384"));
+  cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
+  bool no_vsync = false;
+  cli.add_flag("--no-vsync", no_vsync, "Do not wait for the display between frames");
+  cli.add_option("--max-fps", o.max_fps, "Frame cap, 0 for none (default: 60 headless, vsync with a window)")
+      ->check(whole_number(0, 1000, "a whole number of frames a second, 0 (no cap) to 1000"));
+  int quality = 0;
+  auto* quality_opt =
+      cli.add_option("--quality", quality, "Graphics quality level 1-5")->check(whole_number(1, 5, "a quality level, 1 to 5"));
+  cli.add_flag("--show-frame-time", o.show_frame_time, "Show the frame-time overlay (F3 toggles)");
+  cli.add_option("--promo-url", o.promo_url, "Download the cross-promotion descriptor from URL (http or https)");
+  cli.add_flag("--demo-ads", o.demo_ads, "Simulated ads fill on this machine (nothing is sent)");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e, out, err);
+  }
+
+  if (*frames_opt) o.frames = frames;
+  if (*seconds_opt) o.seconds = seconds;
+  if (*quality_opt) o.quality = quality;
+  o.data_dir = data_dir;
+  o.screenshot = screenshot;
+  o.vsync = !no_vsync;
+  return std::nullopt;
+}
+
+}  // namespace app

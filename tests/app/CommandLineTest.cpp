@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+struct Parsed {
+  std::optional<int> exit_code;
+  app::AppOptions options;
+  std::string out, err;
+};
+
+Parsed parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "house-escape");
+  Parsed p;
+  std::ostringstream out, err;
+  p.exit_code = app::parse_command_line(static_cast<int>(args.size()), args.data(), p.options, out, err);
+  p.out = out.str();
+  p.err = err.str();
+  return p;
+}
+
+}  // namespace
+
+TEST(CommandLine, ReadsEveryOption) {
+  Parsed p = parse({"--headless", "--frames", "600", "--seconds", "2.5", "--data-dir", "/tmp/d", "--scene", "Demo",
+                    "--screenshot", "s.png", "--width", "800", "--height", "600", "--fullscreen", "--no-vsync",
+                    "--max-fps", "0", "--quality", "5", "--show-frame-time"});
+  ASSERT_FALSE(p.exit_code) << p.err;
+  const app::AppOptions& o = p.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 600);
+  EXPECT_EQ(o.seconds, 2.5);
+  EXPECT_EQ(o.data_dir, "/tmp/d");
+  EXPECT_EQ(o.scene, "Demo");
+  EXPECT_EQ(o.screenshot, "s.png");
+  EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.height, 600);
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_FALSE(o.vsync);
+  EXPECT_EQ(o.max_fps, 0);
+  EXPECT_EQ(o.quality, 5);
+  EXPECT_TRUE(o.show_frame_time);
+
+  Parsed none = parse({});
+  ASSERT_FALSE(none.exit_code);
+  EXPECT_FALSE(none.options.frames);
+  EXPECT_FALSE(none.options.seconds);
+  EXPECT_FALSE(none.options.quality);
+  EXPECT_TRUE(none.options.vsync);
+}
+
+// A bad value stops the program with one line that says what the option takes.
+TEST(CommandLine, RefusesBadValuesSayingWhatTheOptionTakes) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* message;
+  };
+  const std::string frames = "--frames: a whole number of frames, 1 or more";
+  const std::string seconds = "--seconds: a number of seconds greater than 0";
+  const Case cases[] = {
+      {{"--frames", "abc"}, frames.c_str()},
+      {{"--frames", "0"}, frames.c_str()},
+      {{"--frames", "-3"}, frames.c_str()},
+      {{"--frames", "2.5"}, frames.c_str()},
+      {{"--frames", "99999999999999999999999"}, frames.c_str()},
+      {{"--seconds", "nan"}, seconds.c_str()},
+      {{"--seconds", "inf"}, seconds.c_str()},
+      {{"--seconds", "-1"}, seconds.c_str()},
+      {{"--seconds", "0"}, seconds.c_str()},
+      {{"--seconds", "1e999"}, seconds.c_str()},
+      {{"--seconds", ""}, seconds.c_str()},
+      {{"--width", "63"}, "--width: a whole number of pixels, 64 to 16384"},
+      {{"--height", "nan"}, "--height: a whole number of pixels, 64 to 16384"},
+      {{"--max-fps", "1001"}, "--max-fps: a whole number of frames a second, 0 (no cap) to 1000"},
+      {{"--quality", "6"}, "--quality: a quality level, 1 to 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.args[0]) + " " + c.args[1]);
+    Parsed p = parse(c.args);
+    ASSERT_TRUE(p.exit_code);
+    EXPECT_NE(*p.exit_code, 0);
+    EXPECT_EQ(p.err.substr(0, p.err.find('\n')), c.message);
+  }
+  Parsed unknown = parse({"--no-such-option"});
+  ASSERT_TRUE(unknown.exit_code);
+  EXPECT_NE(*unknown.exit_code, 0);
+}
+
+TEST(CommandLine, HelpAndVersionStopWithoutError) {
+  for (const char* flag : {"--help", "--version"}) {
+    SCOPED_TRACE(flag);
+    Parsed p = parse({flag});
+    ASSERT_TRUE(p.exit_code);
+    EXPECT_EQ(*p.exit_code, 0);
+    EXPECT_NE(p.out.find("ouse"), std::string::npos);  // "House Escape" / "house-escape"
+  }
+}
