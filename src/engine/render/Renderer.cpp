@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -294,6 +295,9 @@ struct Renderer::Impl {
   std::unique_ptr<Texture> last_frame;
   Stats stats;
   uint64_t frames = 0;
+  // One fence per presented frame that the GPU may not have finished. Without a bound, drivers
+  // that do not wait at the swap (no vsync, virtual displays) queue frames without end.
+  std::deque<GLsync> in_flight;
 
   explicit Impl(World& w) : world(w) {}
 
@@ -303,6 +307,8 @@ struct Renderer::Impl {
   void draw_scene(int width, int height);
   void select_lights(const Camera& cam);
   void read_back(int width, int height);
+  void wait_for_frame_slot();
+  void release_fences();
 };
 
 Renderer::Renderer(World& world) : Service(world), impl_(std::make_unique<Impl>(world)) {}
@@ -437,7 +443,27 @@ bool Renderer::Impl::init(std::string* error) {
   return true;
 }
 
+// Before a frame is drawn: with kMaxFramesInFlight frames queued, wait until the oldest is done.
+void Renderer::Impl::wait_for_frame_slot() {
+  while (in_flight.size() >= static_cast<size_t>(kMaxFramesInFlight)) {
+    GLsync oldest = in_flight.front();
+    in_flight.pop_front();
+    // Waited in steps of a second so that a lost context cannot hang the loop for good.
+    for (int tries = 0; tries < 5; ++tries) {
+      GLenum r = glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+      if (r != GL_TIMEOUT_EXPIRED) break;
+    }
+    glDeleteSync(oldest);
+  }
+}
+
+void Renderer::Impl::release_fences() {
+  for (GLsync f : in_flight) glDeleteSync(f);
+  in_flight.clear();
+}
+
 void Renderer::Impl::shutdown() {
+  release_fences();
   painter.shutdown();
   textures.clear();
   for (Mesh& m : meshes) {
@@ -738,6 +764,7 @@ void Renderer::render() {
   d.stats.height = h;
   d.stats.draw_calls = 0;
   ++d.frames;
+  d.wait_for_frame_slot();
   d.draw_scene(w, h);
   if (d.frames % 300 == 0) d.textures.sweep();
   d.frame_open = true;
@@ -770,7 +797,10 @@ void Renderer::present() {
   d.stats.draw_calls += d.painter.draw_calls();
   if (d.keep_last) d.read_back(w, h);
   d.window->swap();
+  if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) d.in_flight.push_back(fence);
 }
+
+int Renderer::frames_in_flight() const { return static_cast<int>(impl_->in_flight.size()); }
 
 void Renderer::Impl::read_back(int w, int h) {
   if (!last_frame) last_frame = std::make_unique<Texture>();

@@ -61,6 +61,10 @@ class Renderer : public Service {
   void draw_now();
   // Waits until the GPU has finished the frame (benchmarks time frames with it).
   void finish();
+  // Presented frames the GPU may still be working on: at most kMaxFramesInFlight, since drawing
+  // a frame first waits for the oldest of them.
+  static constexpr int kMaxFramesInFlight = 2;
+  int frames_in_flight() const;
 
   void render() override;
   void present() override;

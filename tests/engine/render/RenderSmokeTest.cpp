@@ -2,6 +2,7 @@
 // checks the pictures: not blank, fog over distant boxes, the spot light, text on its panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -283,6 +284,22 @@ TEST_F(RenderSmoke, ManyBoxesGoInAFewDrawCalls) {
   draw();
   EXPECT_GE(renderer_->stats().instances, 150);
   EXPECT_LE(renderer_->stats().draw_calls, 8);
+}
+
+// Without vsync nothing paces the loop but the GPU: every frame leaves a fence, and a frame is
+// not drawn while two others are still queued.
+TEST_F(RenderSmoke, NoMoreThanTwoFramesInFlight) {
+  build_scene();
+  renderer_->set_keep_last_frame(false);  // a read-back would wait for every frame by itself
+  EXPECT_EQ(renderer_->frames_in_flight(), 0);
+  int most = 0;
+  for (int i = 0; i < 30; ++i) {
+    tw_->step();
+    most = std::max(most, renderer_->frames_in_flight());
+  }
+  EXPECT_EQ(most, Renderer::kMaxFramesInFlight);
+  renderer_->close();
+  EXPECT_EQ(renderer_->frames_in_flight(), 0);
 }
 
 }  // namespace
