@@ -43,11 +43,12 @@ std::string check_riff(const uint8_t* data, size_t size) {
     return "not a RIFF WAVE file";
   const uint64_t declared = le32(data + 4);
   if (declared + 8 > size) return "the file is shorter than it declares";
+  if (declared < 4) return "not a RIFF WAVE file";  // too short to hold its own "WAVE"
   const size_t end = static_cast<size_t>(declared) + 8;
   bool format = false;
   bool audio = false;
   size_t at = 12;
-  while (end - at >= 8) {
+  while (at + 8 <= end) {
     const uint8_t* chunk = data + at;
     const uint64_t length = le32(chunk + 4);
     if (length > end - at - 8) return "a chunk runs past the end of the file";

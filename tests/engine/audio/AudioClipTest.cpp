@@ -176,6 +176,7 @@ TEST(AudioClipTest, RefusesWavFilesThatDoNotAddUp) {
       {"4 GiB data chunk in 52 bytes", wav_bytes(1, 2, 16, pcm, 0xffffffffu), "a chunk runs past the end of the file"},
       {"RIFF size past the end", short_riff, "the file is shorter than it declares"},
       {"no WAVE header", std::string("RIFX") + std::string(40, '\0'), "not a RIFF WAVE file"},
+      {"RIFF size too small for its own header", std::string("RIFF\0\0\0\0WAVEF\0 \0dat", 19), "not a RIFF WAVE file"},
       {"nothing at all", "", "not a RIFF WAVE file"},
   };
   for (const Case& c : cases) {
