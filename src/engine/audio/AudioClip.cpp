@@ -134,7 +134,7 @@ ClipRef AudioClip::decode_wav(std::string name, const uint8_t* bytes, size_t siz
     out_bytes = static_cast<size_t>(cvt.len_cvt);
   }
   std::vector<float> samples(out_bytes / sizeof(float));
-  if (samples.empty()) {
+  if (samples.size() < static_cast<size_t>(out_channels)) {  // not one whole sample frame
     log_error("Audio: cannot load '" + name + "': it holds no audio");
     return nullptr;
   }
