@@ -50,9 +50,13 @@ std::filesystem::path rescue_name(const std::filesystem::path& p, int index) {
   return with_suffix(p, index == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(index));
 }
 
+// errno values of the write probe that come from the store file itself rather than its folder.
+constexpr int kFileRefused = 1 << 16;
+
 // Whether the folder of `file` takes a new file and `file` (when it exists) opens for writing:
-// 0 when both work, else the errno of the first that fails. Tried for real, not looked up in the
-// permission bits, so that read-only mounts and dropped privileges show as they are.
+// 0 when both work, else the errno of the first that fails (with kFileRefused added when the
+// file refuses). Tried for real, not looked up in the permission bits, so that read-only mounts
+// and dropped privileges show as they are.
 int write_probe(const std::filesystem::path& file) {
   std::string probe = with_suffix(file, ".probe-" + std::to_string(::getpid())).string();
   int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -60,24 +64,28 @@ int write_probe(const std::filesystem::path& file) {
   ::close(fd);
   ::unlink(probe.c_str());
   fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? 0 : errno;
+  if (fd < 0) return errno == ENOENT ? 0 : (errno | kFileRefused);
   ::close(fd);
   return 0;
 }
 
 // The player-facing reason for an OS error that keeps the store from writing.
 std::string disk_reason(int sys_errno, int rc) {
+  const bool file = (sys_errno & kFileRefused) != 0;
+  sys_errno &= ~kFileRefused;
   if ((rc & 0xff) == SQLITE_FULL || sys_errno == ENOSPC || sys_errno == EDQUOT) return "the disk is full";
   switch (sys_errno) {
     case EROFS:
       return "the disk is read-only";
     case EACCES:
     case EPERM:
-      return "the data folder is read-only";
+      return file ? "the save file is read-only" : "the data folder is read-only";
     case ENOTDIR:
     case ENOENT:
     case EEXIST:
       return "the data folder cannot be made";
+    case EISDIR:
+      return "something else is in the save file's place";
     default:
       break;
   }
