@@ -551,7 +551,12 @@ SettingsStore::SettingsStore(World& world) : Service(world), impl_(std::make_uni
   impl_->open_at_start();
 }
 
-SettingsStore::~SettingsStore() { impl_->flush(); }
+SettingsStore::~SettingsStore() {
+  // The last chance to save: what still fails now is lost, and the log says so.
+  if (!impl_->flush())
+    log_error("Settings store " + impl_->path.string() + ": the progress of this run was not saved (" +
+              impl_->problem + ")");
+}
 
 int SettingsStore::get_int(std::string_view key, int default_value) const {
   auto it = impl_->values.find(key);

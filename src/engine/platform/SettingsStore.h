@@ -19,7 +19,7 @@ class SettingsStore : public Service {
   static constexpr const char* kFileName = "settings.db";
 
   explicit SettingsStore(World& world);  // opens <data dir>/settings.db
-  ~SettingsStore() override;             // flushes
+  ~SettingsStore() override;             // flushes; logs what could not be saved
 
   // A key holds an int or a text; reading it as the other type gives the caller's default.
   int get_int(std::string_view key, int default_value = 0) const;

@@ -378,6 +378,15 @@ TEST(SettingsStore, FullDiskNeverLosesProgressSilently) {
   EXPECT_EQ(store(tw).get_int("coins"), 60);
   EXPECT_EQ(store(tw).get_string("unlockedItems"), "0,2");
   EXPECT_FALSE(std::filesystem::exists(tw.data_dir() / "settings.db.corrupt"));
+
+  // Quitting while the disk is still full: the loss is said, not silent.
+  tw.log().clear();
+  store(tw).set_int("coins", 70);
+  disk.set_full(true);
+  tw.restart();
+  EXPECT_EQ(tw.log().count_containing("the progress of this run was not saved (Progress cannot be saved: the disk is full)"), 1);
+  disk.set_full(false);
+  EXPECT_EQ(store(tw).get_int("coins"), 60);
 }
 
 // A process killed between two flushes keeps what it flushed and loses only what came after.
