@@ -84,6 +84,30 @@ void BM_PlainFileWriteFsync(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainFileWriteFsync)->Unit(benchmark::kMicrosecond);
 
+// Opening a saved store at start: the whole-file check, the schema check, the write probe and
+// reading every row of a save holding the fifteen keys plus `range(0)` more.
+void BM_SettingsStoreOpen(benchmark::State& state) {
+  BenchWorld bw;
+  engine::WorldOptions opts;
+  opts.data_dir = bw.dir() / "save";
+  {
+    engine::World world(opts);
+    auto& store = world.service<engine::SettingsStore>();
+    for (int i = 0; i < 15; ++i) store.set_int(kKeys[i], i);
+    for (int64_t i = 0; i < state.range(0); ++i) store.set_string("extra" + std::to_string(i), std::string(40, 'x'));
+    if (!store.flush()) state.SkipWithError("flush failed");
+  }
+  for (auto _ : state) {
+    engine::World world(opts);
+    auto& store = world.service<engine::SettingsStore>();
+    if (!store.saving()) state.SkipWithError("the save did not open for writing");
+    benchmark::DoNotOptimize(store.get_int("coins"));
+  }
+  std::error_code ec;
+  state.counters["file_KiB"] = static_cast<double>(std::filesystem::file_size(opts.data_dir / "settings.db", ec)) / 1024.0;
+}
+BENCHMARK(BM_SettingsStoreOpen)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // For reference: the data folder's atomic whole-file write (temp file, fsync, rename, folder sync).
 void BM_FilesAtomicWrite(benchmark::State& state) {
   BenchWorld bw;
