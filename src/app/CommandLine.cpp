@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -11,13 +12,13 @@ namespace app {
 
 namespace {
 
-// A whole number in lo..hi (hi < 0: no upper bound); `takes` is the message when it is not.
+// A whole number in lo..hi; `takes` is the message when it is not.
 CLI::Validator whole_number(long long lo, long long hi, std::string takes) {
   return CLI::Validator(
       [lo, hi, takes](std::string& text) -> std::string {
         long long v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (ec != std::errc() || end != text.data() + text.size() || v < lo || (hi >= 0 && v > hi)) return takes;
+        if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return takes;
         return {};
       },
       "", "");
@@ -45,7 +46,7 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, AppOpti
   int frames = 0;
   double seconds = 0.0;
   auto* frames_opt = cli.add_option("--frames", frames, "Stop after N frames")
-                         ->check(whole_number(1, -1, "a whole number of frames, 1 or more"));
+                         ->check(whole_number(1, INT_MAX, "a whole number of frames, 1 or more"));
   auto* seconds_opt = cli.add_option("--seconds", seconds, "Stop after S seconds")
                           ->check(positive_number("a number of seconds greater than 0"));
   std::string data_dir;

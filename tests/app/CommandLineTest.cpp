@@ -68,6 +68,7 @@ TEST(CommandLine, RefusesBadValuesSayingWhatTheOptionTakes) {
       {{"--frames", "-3"}, frames.c_str()},
       {{"--frames", "2.5"}, frames.c_str()},
       {{"--frames", "99999999999999999999999"}, frames.c_str()},
+      {{"--frames", "2147483648"}, frames.c_str()},
       {{"--seconds", "nan"}, seconds.c_str()},
       {{"--seconds", "inf"}, seconds.c_str()},
       {{"--seconds", "-1"}, seconds.c_str()},
