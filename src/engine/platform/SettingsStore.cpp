@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -352,10 +354,17 @@ struct SettingsStore::Impl {
     if (!std::filesystem::exists(path, ec) || (std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0))
       return err;
     into.clear();
-    char* uri = sqlite3_mprintf("file:%q?immutable=1", path.c_str());
-    std::string name = uri ? uri : "";
-    sqlite3_free(uri);
-    return attempt(name, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    std::string uri = "file:";
+    for (unsigned char c : path.string()) {
+      if (std::isalnum(c) || std::strchr("/-_.~", c)) {
+        uri += static_cast<char>(c);
+      } else {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", c);
+        uri += hex;
+      }
+    }
+    return attempt(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
   }
 
   // Moves a damaged file (and the log that belongs to it, which must not be replayed into the

@@ -332,6 +332,23 @@ TEST(SettingsStore, ReadOnlyFolderShowsTheSaveAndKeepsProgress) {
   EXPECT_EQ(store(tw).get_int("level"), 3);
 }
 
+// The read-only path opens the file by a URI: folder names with URI characters still work.
+TEST(SettingsStore, ReadOnlyFolderWithAnOddName) {
+  TestWorld tw;
+  WorldOptions opts = tw->options();
+  opts.data_dir = tw.data_dir() / "saves #1 ?x=%20&y";
+  {
+    World world(opts);
+    world.service<SettingsStore>().set_int("coins", 9);
+  }
+  testing_support::ReadOnlyFolder folder(opts.data_dir);
+  if (!folder.works()) GTEST_SKIP() << "this machine cannot make a folder read-only";
+  World world(opts);
+  auto& s = world.service<SettingsStore>();
+  EXPECT_EQ(s.get_int("coins"), 9);
+  EXPECT_FALSE(s.saving());
+}
+
 // A full disk: a flush fails and says so, keeps what it could not write, and the first flush
 // after space is back writes it. A file that cannot even be set up on the full disk is read.
 TEST(SettingsStore, FullDiskNeverLosesProgressSilently) {
