@@ -181,7 +181,11 @@ struct SettingsStore::Impl {
     if (auto e = query_text(handle, "PRAGMA integrity_check(1)", verdict)) return e;
     if (verdict != "ok") return DbError{SQLITE_CORRUPT, 0, verdict};
     sqlite3_stmt* s = nullptr;
-    if (auto e = prepare(handle, "SELECT type, sql FROM sqlite_schema WHERE name = 'settings' OR tbl_name = 'settings'", &s))
+    // SQLite's names ignore case: "SETTINGS" is the same table to it.
+    if (auto e = prepare(handle,
+                         "SELECT type, name, tbl_name, sql FROM sqlite_schema"
+                         " WHERE name = 'settings' COLLATE NOCASE OR tbl_name = 'settings' COLLATE NOCASE",
+                         &s))
       return e;
     std::optional<DbError> err;
     for (;;) {
@@ -191,12 +195,14 @@ struct SettingsStore::Impl {
         err = fail(handle, rc);
         break;
       }
-      const unsigned char* type = sqlite3_column_text(s, 0);
-      const unsigned char* sql = sqlite3_column_text(s, 1);
-      bool ours = type && sql && std::strcmp(reinterpret_cast<const char*>(type), "table") == 0 &&
-                  std::strcmp(reinterpret_cast<const char*>(sql), kCreateTable) == 0;
+      auto text = [&](int column) {
+        const unsigned char* t = sqlite3_column_text(s, column);
+        return std::string(t ? reinterpret_cast<const char*>(t) : "");
+      };
+      const std::string type = text(0);
+      bool ours = type == "table" && text(1) == "settings" && text(2) == "settings" && text(3) == kCreateTable;
       if (!ours) {
-        err = DbError{SQLITE_CORRUPT, 0, std::string("a foreign 'settings' ") + (type ? reinterpret_cast<const char*>(type) : "object")};
+        err = DbError{SQLITE_CORRUPT, 0, "a foreign 'settings' " + (type.empty() ? std::string("object") : type)};
         break;
       }
     }
@@ -209,7 +215,8 @@ struct SettingsStore::Impl {
     sqlite3_stmt* s = nullptr;
     // A file that never got its table (made but not set up) holds nothing.
     std::string table;
-    if (auto e = query_text(handle, "SELECT name FROM sqlite_schema WHERE name = 'settings'", table)) return e;
+    if (auto e = query_text(handle, "SELECT name FROM sqlite_schema WHERE name = 'settings' COLLATE NOCASE", table))
+      return e;
     if (table.empty()) return std::nullopt;
     if (auto e = prepare(handle, "SELECT key, value FROM settings", &s)) return e;
     std::optional<DbError> err;

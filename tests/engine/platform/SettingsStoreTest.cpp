@@ -215,6 +215,12 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndReplaced) {
          return foreign_database(tw.data_dir(),
                                  "CREATE TABLE settings(key INTEGER PRIMARY KEY, value INTEGER); INSERT INTO settings VALUES(1, 1)");
        }},
+      {"a settings table named in other case",
+       [](TestWorld& tw) {
+         return foreign_database(tw.data_dir(),
+                                 "CREATE TABLE Settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                                 "INSERT INTO Settings VALUES('key1', 1)");
+       }},
       {"a trigger on the settings table",
        [](TestWorld& tw) {
          return foreign_database(tw.data_dir(),
