@@ -29,7 +29,7 @@ Parsed parse(std::vector<const char*> args) {
 TEST(CommandLine, ReadsEveryOption) {
   Parsed p = parse({"--headless", "--frames", "600", "--seconds", "2.5", "--data-dir", "/tmp/d", "--scene", "Demo",
                     "--screenshot", "s.png", "--width", "800", "--height", "600", "--fullscreen", "--no-vsync",
-                    "--max-fps", "0", "--quality", "5", "--show-frame-time"});
+                    "--max-fps", "0", "--quality", "5", "--show-frame-time", "--promo-url", "http://127.0.0.1:8080/p.json"});
   ASSERT_FALSE(p.exit_code) << p.err;
   const app::AppOptions& o = p.options;
   EXPECT_TRUE(o.headless);
@@ -45,6 +45,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.max_fps, 0);
   EXPECT_EQ(o.quality, 5);
   EXPECT_TRUE(o.show_frame_time);
+  EXPECT_EQ(o.promo_url, "http://127.0.0.1:8080/p.json");
 
   Parsed none = parse({});
   ASSERT_FALSE(none.exit_code);
