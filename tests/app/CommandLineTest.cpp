@@ -29,7 +29,8 @@ Parsed parse(std::vector<const char*> args) {
 TEST(CommandLine, ReadsEveryOption) {
   Parsed p = parse({"--headless", "--frames", "600", "--seconds", "2.5", "--data-dir", "/tmp/d", "--scene", "Demo",
                     "--screenshot", "s.png", "--width", "800", "--height", "600", "--fullscreen", "--no-vsync",
-                    "--max-fps", "0", "--quality", "5", "--show-frame-time", "--promo-url", "http://127.0.0.1:8080/p.json"});
+                    "--max-fps", "0", "--quality", "5", "--show-frame-time", "--promo-url", "http://127.0.0.1:8080/p.json",
+                    "--demo-ads"});
   ASSERT_FALSE(p.exit_code) << p.err;
   const app::AppOptions& o = p.options;
   EXPECT_TRUE(o.headless);
@@ -46,6 +47,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.quality, 5);
   EXPECT_TRUE(o.show_frame_time);
   EXPECT_EQ(o.promo_url, "http://127.0.0.1:8080/p.json");
+  EXPECT_TRUE(o.demo_ads);
 
   Parsed none = parse({});
   ASSERT_FALSE(none.exit_code);
@@ -53,6 +55,8 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_FALSE(none.options.seconds);
   EXPECT_FALSE(none.options.quality);
   EXPECT_TRUE(none.options.vsync);
+  EXPECT_FALSE(none.options.demo_ads);
+  EXPECT_EQ(none.options.promo_url, "");
 }
 
 // A bad value stops the program with one line that says what the option takes.
