@@ -5,6 +5,7 @@
 #include "menus/OptionPanelManager.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/SelectionScreens.h"
 
 namespace scenes {
 
@@ -60,6 +61,7 @@ void build_main_menu_scene(World& w) {
   build_mode_screen(r);
   build_play_panels(r);
   build_selection_panels(r);
+  build_selection_screens(r);   // levels, characters and the two coin stores
   add_menu_promotion_pages(r);  // the more-apps page and the sponsored card, under the prompts
   build_menu_prompts(r);
   add_exit_promotion(r);        // the promotion window above the exit prompt

@@ -295,6 +295,7 @@ TEST_F(MenuScenes, EveryButtonOfEveryMenuSceneClicksWithoutAnError) {
       SCOPED_TRACE(std::string(scene) + ": " + name);
       for (Transform* t = &b->transform(); t; t = t->parent()) t->game_object().set_active(true);
       tw.step();
+      b->game_object().set_active(true);  // a screen that lays itself out at start may have hidden it
       tw.log().clear();
       EXPECT_TRUE(b->click());
       tw.step(3);
