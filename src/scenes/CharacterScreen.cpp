@@ -119,7 +119,7 @@ void build_character_screen(MainMenuRefs& r) {
   s.LockImage = icon(badge, "Lock", {-105.0f, 0.0f}, {40.0f, 40.0f}, selection_art::lock_icon(), palette::kTextDim)
                     .game_object();
   icon(badge, "Coin", {-55.0f, 0.0f}, {36.0f, 36.0f}, selection_art::coin_icon(), palette::kAccent);
-  s.Price = label(badge, "Price", {40.0f, 0.0f}, {160.0f, 50.0f}, "", 30, palette::kAccent, TextAnchor::MiddleLeft,
+  s.Price = label(badge, "Price", {58.0f, 0.0f}, {160.0f, 50.0f}, "", 30, palette::kAccent, TextAnchor::MiddleLeft,
                   true);
   s.priceImg = badge;
 
@@ -127,6 +127,10 @@ void build_character_screen(MainMenuRefs& r) {
   bind(unlock, s, &ItemSelectionMain::BtnUnLock);
   s.btnUnloack = unlock.game_object();
   Button& play = button(panel, "Play", {right, 110.0f}, {280.0f, 66.0f}, "Play", 28);
+  // Play goes with the villain on show: it is chosen first (Prev and Next only browse).
+  play.on_click.add_listener([ref = Ref<ItemSelectionMain>(s)] {
+    if (ref) ref->BtnSelectPlayerClick(ref->Shown());
+  });
   bind(play, s, &ItemSelectionMain::Btnplay);
   switch_on_click(play, r.options, &panel);
   s.btnPlay = play.game_object();
@@ -138,7 +142,7 @@ void build_character_screen(MainMenuRefs& r) {
   s.noMoney = no_money;
 
   icon(panel, "Coin", {right - 120.0f, 250.0f}, {40.0f, 40.0f}, selection_art::coin_icon(), palette::kAccent);
-  s.TotalCoins = label(panel, "Coins", {right - 25.0f, 250.0f}, {150.0f, 44.0f},
+  s.TotalCoins = label(panel, "Coins", {right - 10.0f, 250.0f}, {150.0f, 44.0f},
                        "$ " + std::to_string(Preferences::Instance().Coins()), 28, palette::kAccent,
                        TextAnchor::MiddleLeft, true);
   Button& coins_video = button(panel, "Coins Video", {right + 150.0f, 250.0f}, {150.0f, 50.0f}, "", 22,

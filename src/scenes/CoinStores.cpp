@@ -36,7 +36,7 @@ Button& video_button(GameObject& parent, const std::string& name, Vec2 at, Vec2 
 // The coin total with its coin, right-aligned at the top of a panel.
 Text& coins_label(GameObject& parent, Vec2 at) {
   icon(parent, "Coin", at - Vec2(95.0f, 0.0f), {40.0f, 40.0f}, selection_art::coin_icon(), palette::kAccent);
-  return label(parent, "Coins", at + Vec2(10.0f, 0.0f), {170.0f, 44.0f}, "0", 30, palette::kAccent,
+  return label(parent, "Coins", at + Vec2(22.0f, 0.0f), {170.0f, 44.0f}, "0", 30, palette::kAccent,
                TextAnchor::MiddleLeft, true);
 }
 
@@ -111,12 +111,12 @@ void build_video_store(MainMenuRefs& r) {
     icon(card, "Coin", {0.0f, -105.0f}, {70.0f, 70.0f}, selection_art::coin_icon(), palette::kAccent);
     label(card, "Coins", {0.0f, -40.0f}, {220.0f, 44.0f}, std::to_string(coins[k]) + " coins", 30, palette::kAccent,
           TextAnchor::MiddleCenter, true);
-    Text& count = label(card, "Count", {-18.0f, 20.0f}, {80.0f, 40.0f}, "0", 28, palette::kText,
+    Text& count = label(card, "Count", {-52.0f, 20.0f}, {80.0f, 40.0f}, "0", 28, palette::kText,
                         TextAnchor::MiddleRight, true);
     s.watchvideoCount.push_back(count);
-    Text& needed = label(card, "Needed", {60.0f, 20.0f}, {110.0f, 40.0f}, "", 28, palette::kTextDim,
+    Text& needed = label(card, "Needed", {52.0f, 20.0f}, {80.0f, 40.0f}, "", 28, palette::kTextDim,
                          TextAnchor::MiddleLeft);
-    label(card, "Slash", {0.0f, 20.0f}, {30.0f, 40.0f}, "/", 28, palette::kTextDim);
+    label(card, "Slash", {0.0f, 20.0f}, {24.0f, 40.0f}, "/", 28, palette::kTextDim);
     if (k < 3) {
       s.TotalWatchVideoText.push_back(needed);
     } else {

@@ -91,12 +91,13 @@ std::vector<Shape> eyes(Vec2 centre, float apart, float r) {
 SpritePtr draw_portrait(int k) {
   constexpr int kSize = 192;
   switch (k) {
-    case 0: {  // Orvella: a thin woman with long hair down to her waist and a long dress
-      std::vector<Shape> cut = eyes({0.5f, 0.27f}, 0.045f, 0.022f);
+    case 0: {  // Orvella: a thin woman, long hair falling past her shoulders, a long dress
+      std::vector<Shape> cut = eyes({0.5f, 0.25f}, 0.035f, 0.017f);
       return draw(kSize,
-                  {ellipse({0.5f, 0.27f}, {0.11f, 0.14f}), ellipse({0.5f, 0.42f}, {0.19f, 0.3f}),
-                   trapezoid(0.5f, 0.5f, 0.13f, 1.0f, 0.36f), capsule({0.38f, 0.58f}, {0.3f, 0.86f}, 0.035f),
-                   capsule({0.62f, 0.58f}, {0.7f, 0.86f}, 0.035f)},
+                  {ellipse({0.5f, 0.25f}, {0.085f, 0.11f}), ellipse({0.5f, 0.21f}, {0.11f, 0.1f}),
+                   rounded_box({0.5f, 0.36f}, {0.12f, 0.2f}, 0.09f),
+                   rounded_box({0.5f, 0.5f}, {0.15f, 0.07f}, 0.06f), trapezoid(0.5f, 0.5f, 0.13f, 1.0f, 0.34f),
+                   capsule({0.36f, 0.5f}, {0.3f, 0.8f}, 0.03f), capsule({0.64f, 0.5f}, {0.7f, 0.8f}, 0.03f)},
                   cut, "Portrait Orvella");
     }
     case 1: {  // Thadrek: a huge bald man with a thick neck and broad shoulders
