@@ -36,7 +36,7 @@ Button& video_button(GameObject& parent, const std::string& name, Vec2 at, Vec2 
 // The coin total with its coin, right-aligned at the top of a panel.
 Text& coins_label(GameObject& parent, Vec2 at) {
   icon(parent, "Coin", at - Vec2(95.0f, 0.0f), {40.0f, 40.0f}, selection_art::coin_icon(), palette::kAccent);
-  return label(parent, "Coins", at + Vec2(22.0f, 0.0f), {170.0f, 44.0f}, "0", 30, palette::kAccent,
+  return label(parent, "Coin Total", at + Vec2(22.0f, 0.0f), {170.0f, 44.0f}, "0", 30, palette::kAccent,
                TextAnchor::MiddleLeft, true);
 }
 
