@@ -61,24 +61,38 @@ Shape trapezoid(float x, float y0, float w0, float y1, float w1) {
   };
 }
 
-// White where any of `add` and none of `cut` holds, 4x4 samples per pixel for smooth edges.
+// White where any of `add` and none of `cut` holds. Pixels whose four corners and centre agree
+// are filled at once; those on an edge take 4x4 samples for a smooth outline.
 SpritePtr draw(int size, const std::vector<Shape>& add, const std::vector<Shape>& cut, const std::string& name) {
+  auto inside = [&](Vec2 p) {
+    return std::any_of(add.begin(), add.end(), [&](const Shape& s) { return s(p); }) &&
+           std::none_of(cut.begin(), cut.end(), [&](const Shape& s) { return s(p); });
+  };
+  const int n = size + 1;
+  std::vector<uint8_t> corner(static_cast<size_t>(n) * n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      corner[static_cast<size_t>(y) * n + x] = inside(Vec2(static_cast<float>(x) / size, static_cast<float>(y) / size));
   std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 0);
   constexpr int kSamples = 4;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      int hits = 0;
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          Vec2 p((x + (sx + 0.5f) / kSamples) / size, (y + (sy + 0.5f) / kSamples) / size);
-          bool in = std::any_of(add.begin(), add.end(), [&](const Shape& s) { return s(p); }) &&
-                    std::none_of(cut.begin(), cut.end(), [&](const Shape& s) { return s(p); });
-          hits += in;
-        }
+      const size_t c = static_cast<size_t>(y) * n + x;
+      const int corners = corner[c] + corner[c + 1] + corner[c + n] + corner[c + n + 1];
+      int alpha = 0;
+      const bool centre = inside(Vec2((x + 0.5f) / size, (y + 0.5f) / size));
+      if (corners == 4 && centre) {
+        alpha = 255;
+      } else if (corners > 0 || centre) {
+        int hits = 0;
+        for (int sy = 0; sy < kSamples; ++sy)
+          for (int sx = 0; sx < kSamples; ++sx)
+            hits += inside(Vec2((x + (sx + 0.5f) / kSamples) / size, (y + (sy + 0.5f) / kSamples) / size));
+        alpha = hits * 255 / (kSamples * kSamples);
       }
       uint8_t* px = &rgba[(static_cast<size_t>(y) * size + x) * 4];
       px[0] = px[1] = px[2] = 255;
-      px[3] = static_cast<uint8_t>(hits * 255 / (kSamples * kSamples));
+      px[3] = static_cast<uint8_t>(alpha);
     }
   }
   return engine::Sprite::from_pixels(size, size, std::move(rgba), name);
@@ -132,7 +146,7 @@ SpritePtr draw_portrait(int k) {
                                 disc({0.7f, 0.36f}, 0.085f),
                                 triangle({0.5f, 0.04f}, {0.39f, 0.27f}, {0.61f, 0.27f}),
                                 disc({0.5f, 0.05f}, 0.04f),
-                                trapezoid(0.5f, 0.66f, 0.2f, 1.0f, 0.4f)};
+                                trapezoid(0.5f, 0.62f, 0.22f, 1.0f, 0.4f)};
       for (int i = 0; i < 6; ++i) add.push_back(disc({0.25f + i * 0.1f, 0.62f}, 0.06f));
       return draw(kSize, add, cut, "Portrait Clown");
     }

@@ -176,6 +176,20 @@ TEST_F(CharacterScreen, OnlyTheRewardedInterstitialReadyIsShownAndPaysThroughDat
   EXPECT_FALSE(s.WatchVideoButtons[0]->active_self());
 }
 
+TEST_F(CharacterScreen, ShowResultLogsEachResultAndOnlyFinishedOpens) {
+  ItemSelectionMain& s = build();
+  Data::value = 2;
+  s.HandleShowResult(AdShowResult::Skipped);
+  s.HandleShowResult(AdShowResult::Failed);
+  EXPECT_TRUE(s.WatchVideoButtons[1]->active_self());
+  EXPECT_EQ(tw.log().count(LogLevel::Info, "The ad was skipped before reaching the end."), 1);
+  EXPECT_EQ(tw.log().count(LogLevel::Error, "The ad failed to be shown."), 1);
+  s.HandleShowResult(AdShowResult::Finished);
+  EXPECT_EQ(tw.log().count(LogLevel::Info, "The ad was successfully shown."), 1);
+  EXPECT_FALSE(s.WatchVideoButtons[1]->active_self());
+  EXPECT_TRUE(s.checkplayerunlockbyvideo[2]);
+}
+
 TEST_F(CharacterScreen, PricesShowAsTheShortestDecimal) {
   ItemSelectionMain& s = build();
   s.PricesList = {0, 500, 1.5f, 0.1f, 1e7f};
