@@ -39,6 +39,8 @@ void ItemSelectionMain::start() {
   srcBtnClick = game_object().add_component<engine::AudioSource>();
 }
 
+void ItemSelectionMain::on_enable() { ShowCoins(); }
+
 void ItemSelectionMain::on_disable() { Show(noMoney, false); }
 
 void ItemSelectionMain::PlaySound() {

@@ -71,6 +71,8 @@ class ItemSelectionMain : public engine::Behaviour {
 
   // ---- Engine hooks
   void start() override;
+  // TotalCoins shows the current total each time the panel is shown (coins change elsewhere).
+  void on_enable() override;
   // The notice's wait stops with the panel, so the notice goes with it.
   void on_disable() override;
 

@@ -184,6 +184,7 @@ TEST_F(SelectionScreens, CoinsComeFromBothStoresAndTheCharacterVideo) {
   ASSERT_TRUE(shown("Main Menu Panel"));
 
   click("Characters", "Main Menu Panel");
+  EXPECT_EQ(text("Coins", "Character Selection Panel"), "$ 1200");
   click("Coins Video", "Character Selection Panel");
   tw.step();
   EXPECT_EQ(Preferences::Instance().Coins(), 1300);
