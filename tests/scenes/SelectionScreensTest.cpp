@@ -65,16 +65,33 @@ struct SelectionScreens : ::testing::Test {
     Selectable* s = tw->service<UiNavigation>().focused();
     return s ? s->game_object().name() : "";
   }
-  // Tabs until `name` has the focus (the first key only shows the focus).
-  void focus(const std::string& name) {
-    for (int i = 0; i < 60 && !(focused() == name && tw->service<UiNavigation>().focus_visible()); ++i) key(Key::Tab);
-    ASSERT_EQ(focused(), name);
+  // Tabs until the object `name` (the first below `under`, as named() finds it) has the focus;
+  // the first key only shows the focus.
+  void focus(const std::string& name, const std::string& under = {}) {
+    GameObject* target = named(name, under);
+    ASSERT_NE(target, nullptr) << name;
+    auto on_target = [&] {
+      Selectable* s = tw->service<UiNavigation>().focused();
+      return s && &s->game_object() == target && tw->service<UiNavigation>().focus_visible();
+    };
+    for (int i = 0; i < 60 && !on_target(); ++i) key(Key::Tab);
+    ASSERT_TRUE(on_target()) << name << " never took the focus; " << focused() << " has it";
   }
-  void choose(const std::string& name) {
-    focus(name);
+  void choose(const std::string& name, const std::string& under = {}) {
+    focus(name, under);
     key(Key::Enter);
   }
   SettingsStore& store() { return tw->service<SettingsStore>(); }
+  // Errors other than the promotion pages' own (with no descriptor address set they report a
+  // failed download at every start).
+  int unexpected_errors() {
+    int n = 0;
+    for (const LogEntry& e : tw.log().entries())
+      if (e.level == LogLevel::Error && e.text.rfind("MoreAppsPage", 0) != 0 && e.text.rfind("NativeAds", 0) != 0 &&
+          e.text.rfind("SelfCrossPromo", 0) != 0)
+        ++n;
+    return n;
+  }
 
   testing_support::TestWorld tw;
 };
@@ -93,40 +110,40 @@ TEST_F(SelectionScreens, OneDataSurvivesEveryMenuLoad) {
 TEST_F(SelectionScreens, KeyboardOnlyBuyAndChooseAVillainThenOpenALevelAndPlayIt) {
   Preferences::Instance().Coins(500);
   load("MainMenu");
-  choose("Characters");
+  choose("Characters", "Main Menu Panel");
   ASSERT_TRUE(shown("Character Selection Panel"));
-  choose("Next");
+  choose("Next", "Character Selection Panel");
   EXPECT_TRUE(shown("Portrait Thadrek"));
   EXPECT_FALSE(shown("Portrait Orvella"));
   EXPECT_EQ(text("Price", "Price Badge"), "500");
-  choose("Unlock");
+  choose("Unlock", "Character Selection Panel");
   EXPECT_EQ(store().get_string(saved_keys::kUnlockedItems), "0,1");
   EXPECT_EQ(Preferences::Instance().Coins(), 500);
   EXPECT_EQ(text("Coins", "Character Selection Panel"), "$ 500");
-  choose("Play");
+  choose("Play", "Character Selection Panel");
   EXPECT_EQ(store().get_int(saved_keys::kItemselected), 1);
   EXPECT_EQ(tw.log().count("Item Selected1"), 1);
   EXPECT_TRUE(shown("Options Panel"));
   key(Key::Escape);
   ASSERT_TRUE(shown("Main Menu Panel"));
 
-  choose("Play");
-  choose("Challenge Mode");
+  choose("Play", "Main Menu Panel");
+  choose("Challenge Mode", "Mode Panel");
   ASSERT_TRUE(shown("Level Selection Panel"));
   EXPECT_FALSE(shown("Level 2"));
-  choose("Video 2");
+  choose("Video 2", "Level Selection Panel");
   tw.step();
   EXPECT_TRUE(shown("Level 2"));
   EXPECT_TRUE(shown("Video 3"));
   EXPECT_EQ(store().get_int(saved_keys::kLevelUnlock), 2);
-  choose("Level 2");
+  choose("Level 2", "Level Selection Panel");
   EXPECT_TRUE(shown("Please Wait"));
   EXPECT_EQ(store().get_int(saved_keys::kLevel), 2);
   tw.advance(11.0);
   EXPECT_EQ(tw->scene_name(), "MainMenu");
   tw.advance(0.2);
   EXPECT_EQ(tw->scene_name(), "GamePlay");
-  EXPECT_EQ(tw.log().errors(), 0);
+  EXPECT_EQ(unexpected_errors(), 0);
 }
 
 TEST_F(SelectionScreens, ThumbnailsChooseAndVideosOpenAVillainForThisVisit) {
