@@ -8,6 +8,15 @@
 
 namespace engine {
 
+namespace {
+// stb_image's reason for the last failure, or `fallback` where it gives none: some of its paths
+// (a PNG cut short inside its data) fail with an empty reason.
+std::string failure_reason(const char* fallback) {
+  const char* why = stbi_failure_reason();
+  return why && *why ? why : fallback;
+}
+}  // namespace
+
 DecodedImage ImageDecoder::decode(std::string_view bytes, std::string name) {
   DecodedImage out;
   if (bytes.empty()) {
@@ -22,8 +31,7 @@ DecodedImage ImageDecoder::decode(std::string_view bytes, std::string name) {
   int len = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
-    const char* why = stbi_failure_reason();
-    out.error = why ? why : "unknown image format";
+    out.error = failure_reason("unknown image format");
     return out;
   }
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
@@ -32,8 +40,7 @@ DecodedImage ImageDecoder::decode(std::string_view bytes, std::string name) {
   }
   stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
   if (!pixels) {
-    const char* why = stbi_failure_reason();
-    out.error = why ? why : "cannot decode the image";
+    out.error = failure_reason("cannot decode the image");
     return out;
   }
   size_t size = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;

@@ -67,3 +67,14 @@ TEST(ImageDecoder, RefusesWhatItCannotOrMustNotDecode) {
   }
   EXPECT_TRUE(ImageDecoder::decode(png_of_size(4096, 1)));
 }
+
+TEST(ImageDecoder, EveryCutOfAPictureFailsWithAReason) {
+  // The header alone is readable, so some cuts fail only while decoding the pixels, where the
+  // decoder gives no reason of its own.
+  std::string good = png_of_size(4, 4);
+  for (size_t size = 1; size < good.size(); ++size) {
+    DecodedImage img = ImageDecoder::decode(good.substr(0, size));
+    if (img) continue;  // a cut that leaves only the end marker off can still decode
+    EXPECT_FALSE(img.error.empty()) << "cut to " << size << " bytes";
+  }
+}
