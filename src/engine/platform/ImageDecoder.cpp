@@ -15,6 +15,15 @@ std::string failure_reason(const char* fallback) {
   const char* why = stbi_failure_reason();
   return why && *why ? why : fallback;
 }
+
+// The formats downloaded pictures come in, told by their first bytes. Bytes from outside never
+// reach stb_image's other decoders (PNM, PSD, PIC, HDR, TGA): nothing needs them, and in the
+// library version we link the PNM one reads past its buffer on a crafted 16-bit file.
+bool known_format(std::string_view b) {
+  auto starts = [&](std::string_view sig) { return b.substr(0, sig.size()) == sig; };
+  return starts("\x89PNG\r\n\x1a\n") || starts("\xff\xd8\xff") || starts("GIF87a") || starts("GIF89a") ||
+         starts("BM");
+}
 }  // namespace
 
 DecodedImage ImageDecoder::decode(std::string_view bytes, std::string name) {
@@ -25,6 +34,10 @@ DecodedImage ImageDecoder::decode(std::string_view bytes, std::string name) {
   }
   if (bytes.size() > static_cast<size_t>(INT_MAX)) {
     out.error = "image file too large";
+    return out;
+  }
+  if (!known_format(bytes)) {
+    out.error = "unsupported image format (PNG, JPEG, GIF or BMP expected)";
     return out;
   }
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());

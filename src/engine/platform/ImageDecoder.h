@@ -1,6 +1,6 @@
 #pragma once
-// Decodes an image file held in memory (PNG, JPEG, BMP, GIF, TGA, ... whatever stb_image knows)
-// into a Sprite. The size is read from the header first: pictures larger than kMaxSide on a side
+// Decodes an image file held in memory (PNG, JPEG, GIF or BMP; other formats are refused) into
+// a Sprite. The size is read from the header first: pictures larger than kMaxSide on a side
 // are refused before any pixel is decoded.
 #include <string>
 #include <string_view>

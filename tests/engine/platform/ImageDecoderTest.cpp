@@ -55,6 +55,11 @@ TEST(ImageDecoder, RefusesWhatItCannotOrMustNotDecode) {
       {"cut", good.substr(0, good.size() / 2), ""},
       {"wide", png_of_size(4097, 1), "image too large (4097 x 1)"},
       {"huge header", huge, "image too large (5000 x 5000)"},
+      // A 16-bit PNM whose rows stop short: the library's PNM decoder reads past its buffer.
+      {"pnm", std::string("P6 2 1360 1255\n\xff\n\xff\x80\0\0\x80\xff", 23),
+       "unsupported image format (PNG, JPEG, GIF or BMP expected)"},
+      {"tga", std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\x01\0\x01\0\x18\0\xff\xff\xff", 21),
+       "unsupported image format (PNG, JPEG, GIF or BMP expected)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
