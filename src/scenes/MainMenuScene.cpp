@@ -5,6 +5,7 @@
 #include "menus/OptionPanelManager.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/SaveProblemStrip.h"
 #include "scenes/SelectionScreens.h"
 
 namespace scenes {
@@ -67,6 +68,7 @@ void build_main_menu_scene(World& w) {
   add_exit_promotion(r);        // the promotion window above the exit prompt
   connect_main_menu(r);
   add_menu_ad_placements(r);
+  add_save_problem_notice(root);  // last: drawn above every panel
 }
 
 }  // namespace scenes
