@@ -199,9 +199,13 @@ TEST(DetectionNames, OneNameAtATimeWhenTurningStraightFromOneTargetToAnother) {
       if (*t->name) box.set_name(t->name);
       tw.step();
       EXPECT_EQ(s.namesShown(), t->item >= 0 ? 1 : 0);
-      if (t->item >= 0) EXPECT_TRUE(s.nameShown(t->item));
+      if (t->item >= 0) {
+        EXPECT_TRUE(s.nameShown(t->item));
+      }
       EXPECT_EQ(s.keyNamesShown(), t->key >= 0 ? 1 : 0);
-      if (t->key >= 0) EXPECT_TRUE(s.keyNameShown(t->key));
+      if (t->key >= 0) {
+        EXPECT_TRUE(s.keyNameShown(t->key));
+      }
       DetectionScene::Away(box);
     }
     // Any other tag clears item names and key labels alike.
