@@ -16,13 +16,31 @@ std::string failure_reason(const char* fallback) {
   return why && *why ? why : fallback;
 }
 
+constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
 // The formats downloaded pictures come in, told by their first bytes. Bytes from outside never
 // reach stb_image's other decoders (PNM, PSD, PIC, HDR, TGA): nothing needs them, and in the
 // library version we link the PNM one reads past its buffer on a crafted 16-bit file.
 bool known_format(std::string_view b) {
   auto starts = [&](std::string_view sig) { return b.substr(0, sig.size()) == sig; };
-  return starts("\x89PNG\r\n\x1a\n") || starts("\xff\xd8\xff") || starts("GIF87a") || starts("GIF89a") ||
+  return starts(kPngSignature) || starts("\xff\xd8\xff") || starts("GIF87a") || starts("GIF89a") ||
          starts("BM");
+}
+
+// Whether every chunk of a PNG fits in the bytes there are (up to its end chunk, or to the
+// last byte). stb_image sets aside memory for a data chunk by the length the chunk declares
+// before it reads any of it, so a few bytes that declare a gigabyte would cost one.
+bool png_chunks_fit(std::string_view b) {
+  size_t at = kPngSignature.size();
+  while (at < b.size()) {
+    if (b.size() - at < 12) return false;  // length, type and check of a chunk: cut short
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data() + at);
+    const size_t length = (size_t{p[0]} << 24) | (size_t{p[1]} << 16) | (size_t{p[2]} << 8) | size_t{p[3]};
+    if (length > b.size() - at - 12) return false;
+    if (b.substr(at + 4, 4) == "IEND") return true;
+    at += 12 + length;
+  }
+  return true;
 }
 }  // namespace
 
@@ -38,6 +56,10 @@ DecodedImage ImageDecoder::decode(std::string_view bytes, std::string name) {
   }
   if (!known_format(bytes)) {
     out.error = "unsupported image format (PNG, JPEG, GIF or BMP expected)";
+    return out;
+  }
+  if (bytes.substr(0, kPngSignature.size()) == kPngSignature && !png_chunks_fit(bytes)) {
+    out.error = "damaged PNG: a chunk runs past the end of the file";
     return out;
   }
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());

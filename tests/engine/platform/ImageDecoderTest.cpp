@@ -39,11 +39,15 @@ TEST(ImageDecoder, RefusesWhatItCannotOrMustNotDecode) {
   std::string good = png_of_size(4, 4);
   // A PNG header that claims 5000 x 5000 pixels, with no pixel data behind it.
   std::string huge = png_of_size(1, 1);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) huge[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
+  std::string long_chunk = png_of_size(4, 4);
+  auto put32 = [](std::string& in, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) in[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
   };
-  put32(16, 5000);
-  put32(20, 5000);
+  put32(huge, 16, 5000);
+  put32(huge, 20, 5000);
+  // A small PNG whose data chunk declares over a gigabyte.
+  ASSERT_EQ(long_chunk.substr(37, 4), "IDAT");
+  put32(long_chunk, 33, 0x47494638);
   struct Case {
     std::string name;
     std::string bytes;
@@ -55,6 +59,7 @@ TEST(ImageDecoder, RefusesWhatItCannotOrMustNotDecode) {
       {"cut", good.substr(0, good.size() / 2), ""},
       {"wide", png_of_size(4097, 1), "image too large (4097 x 1)"},
       {"huge header", huge, "image too large (5000 x 5000)"},
+      {"long chunk", long_chunk, "damaged PNG: a chunk runs past the end of the file"},
       // A 16-bit PNM whose rows stop short: the library's PNM decoder reads past its buffer.
       {"pnm", std::string("P6 2 1360 1255\n\xff\n\xff\x80\0\0\x80\xff", 23),
        "unsupported image format (PNG, JPEG, GIF or BMP expected)"},
