@@ -15,14 +15,14 @@ void add_save_problem_notice(GameObject& canvas) {
   holder.get_component<UiRect>()->stretch();
 
   UiRect& strip = ui_element(holder, "Strip");
-  strip.anchor_min = {0.0f, 0.0f};  // across the top edge, 40 units tall
+  strip.anchor_min = {0.0f, 0.0f};  // across the top edge, 32 units tall
   strip.anchor_max = {1.0f, 0.0f};
   strip.pivot = {0.5f, 0.0f};
-  strip.size_delta = {0.0f, 40.0f};
+  strip.size_delta = {0.0f, 32.0f};
   Image& back = strip.game_object().add_component<Image>();
   back.color = Vec4(0.45f, 0.07f, 0.05f, 0.92f);
   back.raycast_target = false;
-  Text& message = label(strip.game_object(), "Message", {0.0f, 0.0f}, {1200.0f, 40.0f}, "", 22, palette::kText,
+  Text& message = label(strip.game_object(), "Message", {0.0f, 0.0f}, {1200.0f, 32.0f}, "", 20, palette::kText,
                         TextAnchor::MiddleCenter, true);
   strip.game_object().set_active(false);
 
