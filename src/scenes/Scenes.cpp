@@ -1,7 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/DemoScene.h"
-#include "scenes/GamePlayPlaceholder.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/PromoPreviewScene.h"
 #include "scenes/SplashScene.h"
@@ -13,7 +13,7 @@ void register_all() {
   engine::World::register_scene(kPromoPreviewSceneName, kPromoPreviewBuildIndex, build_promo_preview_scene);
   engine::World::register_scene(kSplashSceneName, kSplashBuildIndex, build_splash_scene);
   engine::World::register_scene(kMainMenuSceneName, kMainMenuBuildIndex, build_main_menu_scene);
-  engine::World::register_scene(kGamePlaySceneName, kGamePlayBuildIndex, build_gameplay_placeholder);
+  engine::World::register_scene(kGamePlaySceneName, kGamePlayBuildIndex, build_gameplay_scene);
 }
 
 std::string start_scene() {

@@ -1,0 +1,272 @@
+#include "scenes/GameHud.h"
+
+#include <string>
+
+#include "engine/input/Key.h"
+#include "engine/kits/TouchControls.h"
+#include "engine/kits/TouchStick.h"
+#include "engine/kits/TouchZone.h"
+#include "engine/ui/Ui.h"
+
+namespace scenes {
+
+using namespace engine;
+
+namespace {
+
+const Vec4 kButtonFace(0.32f, 0.06f, 0.05f, 0.82f);
+const Vec4 kPanelFace(0.02f, 0.02f, 0.03f, 0.88f);
+const Vec4 kText(0.93f, 0.9f, 0.84f, 1.0f);
+
+Text& text_in(GameObject& parent, const std::string& s, int size, TextAnchor align = TextAnchor::MiddleCenter,
+              bool bold = false) {
+  UiRect& r = ui_element(parent, "Text");
+  r.stretch();
+  Text& t = r.game_object().add_component<Text>();
+  t.text = s;
+  t.font_size = size;
+  t.alignment = align;
+  t.bold = bold;
+  t.color = kText;
+  return t;
+}
+
+// A round-cornered button at `anchor` + `position` with a label.
+Button& button(GameObject& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 position, Vec2 size,
+               int font = 22) {
+  UiRect& r = ui_element(parent, name);
+  r.place(anchor, position, size);
+  r.pivot = anchor;
+  Image& face = r.game_object().add_component<Image>();
+  face.sprite = Sprite::rounded_rect(64, 64, 14.0f);
+  face.color = kButtonFace;
+  Button& b = r.game_object().add_component<Button>();
+  text_in(r.game_object(), label, font, TextAnchor::MiddleCenter, true);
+  return b;
+}
+
+GameObject& panel(GameObject& parent, const std::string& name, Vec2 size, const std::string& title) {
+  UiRect& shade = ui_element(parent, name);
+  shade.stretch();
+  Image& dim = shade.game_object().add_component<Image>();
+  dim.color = Vec4(0.0f, 0.0f, 0.0f, 0.55f);
+  UiRect& box = ui_element(shade.game_object(), "Box");
+  box.place({0.5f, 0.5f}, {0.0f, 0.0f}, size);
+  Image& face = box.game_object().add_component<Image>();
+  face.sprite = Sprite::rounded_rect(96, 96, 18.0f);
+  face.color = kPanelFace;
+  UiRect& t = ui_element(box.game_object(), "Title");
+  t.place({0.5f, 0.0f}, {0.0f, 26.0f}, {size.x - 40.0f, 60.0f});
+  t.pivot = {0.5f, 0.0f};
+  Text& title_text = t.game_object().add_component<Text>();
+  title_text.text = title;
+  title_text.font_size = 44;
+  title_text.bold = true;
+  title_text.alignment = TextAnchor::MiddleCenter;
+  title_text.color = Vec4(0.8f, 0.12f, 0.08f, 1.0f);
+  shade.game_object().set_active(false);
+  return shade.game_object();
+}
+
+GameObject& box_of(GameObject& panel) { return panel.transform().child(0).game_object(); }
+
+// A prompt line near the bottom centre (hidden until the interaction shows it).
+GameObject& prompt(GameObject& parent, const std::string& name, const std::string& s) {
+  UiRect& r = ui_element(parent, name);
+  r.stretch();
+  Text& t = r.game_object().add_component<Text>();
+  t.text = s;
+  t.font_size = 26;
+  t.bold = true;
+  t.alignment = TextAnchor::MiddleCenter;
+  t.color = Vec4(0.95f, 0.88f, 0.6f, 1.0f);
+  r.game_object().set_active(false);
+  return r.game_object();
+}
+
+}  // namespace
+
+const std::vector<const char*>& item_display_names() {
+  static const std::vector<const char*> names{
+      "Crowbar", "Vase", "Gas Can", "Spark Plug", "Padlock Key", "Boat Steering", "Boat Key", "Weapon Key",
+      "Taser Gun", "Security Key", "Cutting Key", "Shotgun", "Security Code", "Door Wheel", "Handle"};
+  return names;
+}
+
+GameHud build_hud(World& w) {
+  GameHud h;
+  GameObject& root = w.create("GameCanvas");
+  Canvas& canvas = root.add_component<Canvas>();
+  canvas.sort_order = 10;
+  h.canvas = root;
+
+  // ---- Overlays under the buttons.
+  auto overlay = [&](const char* name, Vec4 color) -> GameObject& {
+    UiRect& r = ui_element(root, name);
+    r.stretch();
+    Image& i = r.game_object().add_component<Image>();
+    i.color = color;
+    i.raycast_target = false;
+    r.game_object().set_active(false);
+    return r.game_object();
+  };
+  h.bloodFactor = overlay("BloodFactor", Vec4(0.45f, 0.0f, 0.0f, 0.35f));
+  h.bloodScreen = overlay("BloodScreen", Vec4(0.55f, 0.0f, 0.0f, 0.7f));
+
+  // ---- Prompts: the carried item aimed at, the item a target needs or takes, the key names.
+  UiRect& prompts = ui_element(root, "Prompts");
+  prompts.place({0.5f, 1.0f}, {0.0f, -170.0f}, {760.0f, 44.0f});
+  prompts.pivot = {0.5f, 1.0f};
+  GameObject& names = ui_element(prompts.game_object(), "PlayerPickItemNamePanel").stretch().game_object();
+  for (const char* n : item_display_names()) prompt(names, n, n);
+  h.itemNames = names;
+  GameObject& required = ui_element(prompts.game_object(), "ItemTellAboutRequiredKey").stretch().game_object();
+  // Two prompts per item-use target, in the interaction's target order.
+  static const char* const kTargets[][2] = {
+      {"Needs a Crowbar", "Open the Box"},            {"Needs a Padlock Key", "Unlock the Padlock"},
+      {"Needs the Boat Key", "Start the Boat"},       {"Needs the Boat Steering", "Fit the Steering"},
+      {"Needs a Spark Plug", "Fit the Spark Plug"},   {"Needs the Gas Can", "Fill the Tank"},
+      {"Needs a Cutting Key", "Open the Chain Lock"}, {"Needs the Security Key", "Open the Security Door"},
+      {"Needs a Padlock Key", "Unlock the Padlock"},  {"Needs a Cutting Key", "Cut the Chain"},
+      {"Needs a Crowbar", "Pull off the Planks"},     {"Needs the Security Code", "Enter the Code"},
+      {"Needs the Door Wheel", "Fit the Wheel"},      {"Needs the Handle", "Fit the Handle"}};
+  for (const auto& pair : kTargets) {
+    prompt(required, pair[0], pair[0]);
+    prompt(required, pair[1], pair[1]);
+  }
+  h.requiredItems = required;
+  GameObject& keys = ui_element(prompts.game_object(), "KeyNames").stretch().game_object();
+  for (const char* n : {"Back Door Key", "Study Key", "Safe Code Key"}) prompt(keys, n, n);
+  h.keyNames = keys;
+
+  // ---- Crosshair: its own small canvas, child 0 the aim image (red or green).
+  h.crosshair = Template{"Crosshair", [](GameObject& c) {
+                           c.add_component<Canvas>().sort_order = 5;
+                           UiRect& aim = ui_element(c, "Aim");
+                           aim.place({0.5f, 0.5f}, {0.0f, 0.0f}, {28.0f, 28.0f});
+                           Image& i = aim.game_object().add_component<Image>();
+                           i.sprite = Sprite::crosshair(32, 2.5f, 6.0f, Vec4(1.0f), true);
+                           i.raycast_target = false;
+                         }};
+
+  // ---- Touch controls: the stick bottom left, the interact zone (E) right of centre.
+  UiRect& touch_rect = ui_element(root, "TouchControls");
+  touch_rect.stretch();
+  GameObject& touch = touch_rect.game_object();
+  h.controls = touch.add_component<TouchControls>();
+  h.touchControls = touch;
+  UiRect& stick_rect = ui_element(touch, "PlayerStick");
+  stick_rect.place({0.0f, 1.0f}, {40.0f, -40.0f}, {230.0f, 230.0f});
+  stick_rect.pivot = {0.0f, 1.0f};
+  Image& ring = stick_rect.game_object().add_component<Image>();
+  ring.sprite = Sprite::ring(128, 6.0f);
+  ring.color = Vec4(1.0f, 1.0f, 1.0f, 0.35f);
+  TouchStick& stick = stick_rect.game_object().add_component<TouchStick>();
+  UiRect& knob = ui_element(stick_rect.game_object(), "Knob");
+  knob.place({0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f});
+  Image& knob_image = knob.game_object().add_component<Image>();
+  knob_image.sprite = Sprite::circle(64);
+  knob_image.color = Vec4(1.0f, 1.0f, 1.0f, 0.45f);
+  knob_image.raycast_target = false;
+  stick.knob = knob;
+  h.stick = stick_rect.game_object();
+  UiRect& zone_rect = ui_element(touch, "Interact");
+  zone_rect.place({1.0f, 0.5f}, {-300.0f, 40.0f}, {150.0f, 150.0f});
+  Image& zone_face = zone_rect.game_object().add_component<Image>();
+  zone_face.sprite = Sprite::circle(96);
+  zone_face.color = Vec4(0.85f, 0.75f, 0.2f, 0.55f);
+  text_in(zone_rect.game_object(), "E", 44, TextAnchor::MiddleCenter, true);
+  TouchZone& zone = zone_rect.game_object().add_component<TouchZone>();
+  zone.index = 5;
+  zone.key = Key::E;
+  zone.set_shown(false);
+  zone.set_enabled(false);
+
+  // ---- In-game buttons, right side, thumb reach.
+  UiRect& gp_rect = ui_element(root, "GamePlayPanel");
+  gp_rect.stretch();
+  GameObject& gp = gp_rect.game_object();
+  h.gamePlayPanel = gp;
+  auto hidden = [](Button& b) -> GameObject& {
+    b.game_object().set_active(false);
+    return b.game_object();
+  };
+  h.pickUp = hidden(button(gp, "PickUpButton", "Pick Up  [Q]", {1.0f, 1.0f}, {-40.0f, -190.0f}, {200.0f, 84.0f}));
+  h.drop = hidden(button(gp, "DropButton", "Drop  [X]", {1.0f, 1.0f}, {-40.0f, -290.0f}, {200.0f, 70.0f}));
+  h.shot = hidden(button(gp, "BtnShotPlayer", "Shoot  [Space]", {1.0f, 1.0f}, {-260.0f, -190.0f}, {200.0f, 84.0f}));
+  h.stairs = hidden(button(gp, "StairsButton", "Stairs  [R]", {1.0f, 1.0f}, {-260.0f, -290.0f}, {200.0f, 70.0f}));
+  h.crouch = button(gp, "CrouchButton", "Crouch  [C]", {1.0f, 1.0f}, {-40.0f, -40.0f}, {200.0f, 120.0f}).game_object();
+  h.hide = hidden(button(gp, "HideButton", "Hide  [H]", {1.0f, 1.0f}, {-260.0f, -40.0f}, {200.0f, 120.0f}));
+  h.show = hidden(button(gp, "ShowButton", "Come Out  [H]", {1.0f, 1.0f}, {-260.0f, -40.0f}, {200.0f, 120.0f}));
+  h.injection = hidden(button(gp, "ThrowInjection", "Inject  [V]", {1.0f, 1.0f}, {-480.0f, -40.0f}, {200.0f, 120.0f}));
+  h.pause = button(gp, "PauseButton", "II", {1.0f, 0.0f}, {-30.0f, 30.0f}, {84.0f, 84.0f}, 34).game_object();
+  UiRect& help = ui_element(gp, "Help");
+  help.place({0.0f, 0.0f}, {24.0f, 18.0f}, {900.0f, 30.0f});
+  help.pivot = {0.0f, 0.0f};
+  Text& help_text = help.game_object().add_component<Text>();
+  help_text.text = "WASD move   drag look   E interact   Q pick up / use   X drop   Esc pause";
+  help_text.font_size = 18;
+  help_text.color = Vec4(0.75f, 0.72f, 0.66f, 0.75f);
+
+  // ---- Fuel gauge: shown while the boat's tank fills.
+  UiRect& gauge = ui_element(root, "Boat_OilFill_Panel");
+  gauge.place({0.5f, 0.0f}, {0.0f, 60.0f}, {420.0f, 90.0f});
+  gauge.pivot = {0.5f, 0.0f};
+  Image& gauge_face = gauge.game_object().add_component<Image>();
+  gauge_face.sprite = Sprite::rounded_rect(64, 32, 10.0f);
+  gauge_face.color = kPanelFace;
+  text_in(gauge.game_object(), "Fuel", 22, TextAnchor::UpperCenter, true);
+  UiRect& fill = ui_element(gauge.game_object(), "Fill");
+  fill.place({0.5f, 1.0f}, {0.0f, -14.0f}, {380.0f, 26.0f});
+  fill.pivot = {0.5f, 1.0f};
+  Image& fill_image = fill.game_object().add_component<Image>();
+  fill_image.color = Vec4(0.85f, 0.55f, 0.1f, 1.0f);
+  fill_image.fill_method = FillMethod::Horizontal;
+  fill_image.set_fill_amount(0.0f);
+  gauge.game_object().set_active(false);
+  h.fuelGauge = gauge.game_object();
+
+  // ---- Day panel: one child per day.
+  UiRect& days = ui_element(root, "DayPanel");
+  days.stretch();
+  Image& day_shade = days.game_object().add_component<Image>();
+  day_shade.color = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  for (int d = 0; d < 5; ++d) {
+    static const char* const kDays[] = {"Day 1", "Day 2", "Day 3", "Day 4", "Day 5"};
+    UiRect& r = ui_element(days.game_object(), kDays[d]);
+    r.stretch();
+    Text& t = r.game_object().add_component<Text>();
+    t.text = kDays[d];
+    t.font_size = 72;
+    t.bold = true;
+    t.alignment = TextAnchor::MiddleCenter;
+    t.color = Vec4(0.8f, 0.1f, 0.08f, 1.0f);
+    r.game_object().set_active(false);
+  }
+  days.game_object().set_active(false);
+  h.dayPanel = days.game_object();
+
+  // ---- Panels.
+  GameObject& complete = panel(root, "LevelComplete", {620.0f, 380.0f}, "You Escaped!");
+  text_in(box_of(complete), "The night is over.", 26);
+  h.next = button(box_of(complete), "Next", "Next", {0.5f, 1.0f}, {-150.0f, -40.0f}, {240.0f, 80.0f}, 28);
+  h.completeMenu = button(box_of(complete), "MainMenu", "Main Menu", {0.5f, 1.0f}, {150.0f, -40.0f}, {240.0f, 80.0f}, 28);
+  h.levelComplete = complete;
+  GameObject& over = panel(root, "GameOver", {620.0f, 380.0f}, "Game Over");
+  text_in(box_of(over), "You were caught.", 26);
+  h.overReplay = button(box_of(over), "Replay", "Replay", {0.5f, 1.0f}, {-150.0f, -40.0f}, {240.0f, 80.0f}, 28);
+  h.overMenu = button(box_of(over), "MainMenu", "Main Menu", {0.5f, 1.0f}, {150.0f, -40.0f}, {240.0f, 80.0f}, 28);
+  h.gameOver = over;
+  GameObject& paused = panel(root, "PausePanel", {560.0f, 380.0f}, "Paused");
+  h.resume = button(box_of(paused), "Resume", "Resume", {0.5f, 0.5f}, {0.0f, 10.0f}, {300.0f, 80.0f}, 28);
+  h.pauseMenu = button(box_of(paused), "MainMenu", "Main Menu", {0.5f, 1.0f}, {0.0f, -40.0f}, {300.0f, 80.0f}, 28);
+  h.pausePanel = paused;
+  GameObject& rate = panel(root, "RateUsPanel", {620.0f, 380.0f}, "Enjoying the Game?");
+  text_in(box_of(rate), "Tell us with a rating.", 26);
+  h.rate = button(box_of(rate), "Rate", "Rate", {0.5f, 1.0f}, {-150.0f, -40.0f}, {240.0f, 80.0f}, 28);
+  h.rateLater = button(box_of(rate), "Later", "Later", {0.5f, 1.0f}, {150.0f, -40.0f}, {240.0f, 80.0f}, 28);
+  h.rateUsPanel = rate;
+  return h;
+}
+
+}  // namespace scenes

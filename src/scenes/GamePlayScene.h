@@ -1,0 +1,24 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "engine/core/World.h"
+
+namespace scenes {
+
+inline constexpr const char* kGamePlaySceneName = "GamePlay";
+inline constexpr int kGamePlayBuildIndex = 2;
+// Where a refused level sends the player.
+inline constexpr const char* kMenuSceneName = "MainMenu";
+
+// Builds the game scene from the level file (level::house_file() unless set_level_file chose
+// another). A level file that is refused builds nothing of the house: the error is logged, shown
+// on screen, and the main menu is loaded (when there is one).
+void build_gameplay_scene(engine::World& w);
+
+// The level file the next builds read (tests, tools); empty: the shipped house.
+void set_level_file(std::filesystem::path file);
+// The last refusal's message ("" after a good build).
+const std::string& last_level_error();
+
+}  // namespace scenes

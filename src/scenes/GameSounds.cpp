@@ -1,0 +1,51 @@
+#include "scenes/GameSounds.h"
+
+#include "engine/audio/AudioSynth.h"
+
+namespace scenes {
+
+using namespace engine;
+using namespace engine::synth;
+
+namespace {
+
+ClipRef shaped(std::string name, ToneDesc d, Envelope e) { return envelope(*tone(std::move(name), d), e); }
+
+// A wavering laugh: falling saw bursts.
+ClipRef laugh(std::string name, float pitch, int bursts) {
+  std::vector<Layer> layers;
+  for (int i = 0; i < bursts; ++i) {
+    ToneDesc d{pitch * (1.0f - 0.04f * i), pitch * 0.8f, 0.16f, 0.45f, Wave::Saw};
+    layers.push_back({shaped("ha", d, {0.01f, 0.05f, 0.6f, 0.06f}), 1.0f, 0.22f * i});
+  }
+  return mix(std::move(name), layers);
+}
+
+GameSounds make() {
+  GameSounds s;
+  // A low drone with a slow beat: the house at night.
+  ClipRef low = tone("drone low", {55.0f, 55.0f, 8.0f, 0.25f, Wave::Sine});
+  ClipRef beat = tone("drone beat", {55.6f, 55.6f, 8.0f, 0.2f, Wave::Sine});
+  ClipRef air = noise("drone air", 8.0f, 0.05f, 7, 0.97f);
+  s.music = mix("GP_BGSound", {{low, 1.0f}, {beat, 1.0f}, {air, 1.0f}});
+  s.pick = shaped("ObjectPickSound", {880.0f, 1320.0f, 0.12f, 0.35f, Wave::Triangle}, {0.005f, 0.02f, 0.5f, 0.05f});
+  s.open = mix("GenericOpen", {{envelope(*noise("clunk", 0.25f, 0.5f, 3, 0.8f), {0.002f, 0.05f, 0.3f, 0.15f}), 1.0f},
+                               {shaped("click", {300.0f, 180.0f, 0.1f, 0.4f, Wave::Square}, {0.002f, 0.02f, 0.2f, 0.05f}), 0.6f}});
+  s.kanta = mix("KantaDoorSound", {{envelope(*noise("grind", 1.2f, 0.4f, 5, 0.9f), {0.05f, 0.2f, 0.7f, 0.3f}), 1.0f},
+                                   {shaped("rumble", {70.0f, 50.0f, 1.2f, 0.3f, Wave::Saw}, {0.05f, 0.1f, 0.8f, 0.3f}), 0.7f}});
+  s.door = shaped("doorOpenSound", {420.0f, 260.0f, 0.6f, 0.25f, Wave::Saw}, {0.05f, 0.1f, 0.6f, 0.3f});
+  s.drawer = envelope(*noise("DrawOpenSound", 0.4f, 0.35f, 9, 0.6f), {0.02f, 0.1f, 0.5f, 0.15f});
+  s.laughs = {laugh("laugh 0", 330.0f, 5), laugh("laugh 1", 260.0f, 6), laugh("laugh 2", 390.0f, 4)};
+  s.hardLaugh = laugh("hardLoughing", 220.0f, 10);
+  s.death = shaped("HumanDeathSound", {520.0f, 140.0f, 1.6f, 0.45f, Wave::Saw}, {0.02f, 0.3f, 0.7f, 0.6f});
+  return s;
+}
+
+}  // namespace
+
+const GameSounds& make_game_sounds() {
+  static const GameSounds sounds = make();
+  return sounds;
+}
+
+}  // namespace scenes

@@ -1,0 +1,819 @@
+#include "scenes/HouseBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LightFlicker.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/avatar/ChestBox.h"
+#include "game/avatar/ChestBoxManager.h"
+#include "game/avatar/Drawer_System.h"
+#include "game/avatar/Door.h"
+#include "game/flow/BoatRun.h"
+
+namespace scenes {
+
+using namespace engine;
+using level::Kind;
+using level::Nav;
+
+namespace {
+
+TexturePtr plank_texture() {
+  static TexturePtr shared = [] {
+    auto t = std::make_shared<Texture>();
+    t->width = 64;
+    t->height = 256;
+    t->pixels.resize(static_cast<size_t>(t->width) * t->height * 4);
+    for (int y = 0; y < t->height; ++y)
+      for (int x = 0; x < t->width; ++x) {
+        int plank = x / 16;
+        float tone = (plank % 2 ? 0.85f : 1.0f) * (0.9f + 0.1f * std::sin(static_cast<float>(y) * 0.19f + plank * 1.3f));
+        bool seam = x % 16 == 0 || (y + plank * 89) % 256 == 0;
+        float v = seam ? 0.35f : tone;
+        uint8_t* p = &t->pixels[(static_cast<size_t>(y) * t->width + x) * 4];
+        p[0] = p[1] = p[2] = static_cast<uint8_t>(std::clamp(v * 255.0f, 0.0f, 255.0f));
+        p[3] = 255;
+      }
+    return t;
+  }();
+  return shared;
+}
+
+Vec3 xz(Vec2 v, float y) { return Vec3(v.x, y, v.y); }
+Quat yaw_of(float degrees) { return quat_from_euler(Vec3(0.0f, degrees, 0.0f)); }
+
+class Builder {
+ public:
+  Builder(World& w, const level::Level& lvl) : w_(w), lvl_(lvl) {}
+
+  House build() {
+    house_.items.resize(level::kItemNames.size());
+    root_ = &w_.create("House");
+    for (const level::Slab& s : lvl_.floors) slab(s);
+    for (const level::Wall& wall : lvl_.walls) this->wall(wall);
+    for (const level::Stairs& s : lvl_.stairs) stairs(s);
+    // The villains' home first: way points and the start are filled in by the rooms.
+    GameObject& evil = w_.create("EvilHome");
+    evil.set_active(false);
+    house_.evilHome = evil;
+    GameObject& points = w_.create("WayPoints");
+    for (const level::Room& room : lvl_.rooms) {
+      GameObject& r = w_.create(room.name, root_);
+      for (const level::Object& o : room.objects) object(o, r);
+    }
+    for (const level::Object* lock : lvl_.objects_of(Kind::Lock)) this->lock(*lock);
+    // The lock controller's keys, "Key" named by their entry; the shuffle puts and shows them.
+    GameObject& keys = w_.create("Keys of the locks");
+    for (int i = 0; i < level::kLockEntries; ++i) {
+      GameObject& key = w_.create(std::to_string(i), &keys);
+      key.set_tag("Key");
+      static const Vec4 colors[] = {{0.9f, 0.75f, 0.2f, 1}, {0.75f, 0.75f, 0.8f, 1}, {0.3f, 0.7f, 0.9f, 1}};
+      look("Key look", PrimitiveType::Box, Vec3(0.0f, 0.015f, 0.0f), Vec3(0.12f, 0.025f, 0.04f), colors[i], key, Vec3(colors[i]) * 0.25f);
+      look("Key ring", PrimitiveType::Cylinder, Vec3(-0.07f, 0.015f, 0.0f), Vec3(0.05f, 0.02f, 0.05f), colors[i], key);
+      key.add_component<BoxCollider>().set_size(Vec3(0.2f, 0.1f, 0.12f));
+      key.set_active(false);
+      house_.entries[i].key = key;
+    }
+    int n = 0;
+    for (const level::Object* wp : lvl_.objects_of(Kind::WayPoint)) {
+      GameObject& p = w_.create("WayPoint " + std::to_string(n++), &points);
+      p.transform().set_position(wp->at);
+      house_.wayPoints.push_back(p);
+    }
+    for (size_t i = 0; i < lvl_.explore_sets.size(); ++i) {
+      GameObject& set = w_.create("LandObjectExplore " + std::to_string(i));
+      for (const level::Object& p : lvl_.explore_sets[i]) prop(p, set);
+      set.set_active(false);
+      house_.exploreSets.push_back(set);
+    }
+    GameObject& practice = w_.create("LandObjectPracticeExplorer");
+    for (const level::Object& p : lvl_.practice_props) prop(p, practice);
+    practice.set_active(false);
+    house_.practiceProps = practice;
+    return house_;
+  }
+
+ private:
+  // ---- Primitives
+
+  const level::Material& mat(const std::string& name) const { return lvl_.materials.at(name); }
+
+  // A primitive of full extents `size` centred at `center` (world, or local under `parent`).
+  GameObject& solid(const std::string& name, PrimitiveType type, Vec3 center, Vec3 size, const std::string& material,
+                    GameObject* parent, bool collide, Nav nav, float yaw = 0.0f, bool local = false) {
+    GameObject& o = w_.create(name, parent);
+    if (local) {
+      o.transform().set_local_position(center);
+      o.transform().set_local_rotation(yaw_of(yaw));
+    } else {
+      o.transform().set_position(center);
+      o.transform().set_rotation(yaw_of(yaw));
+    }
+    Vec3 scale = size;
+    if (type == PrimitiveType::Cylinder || type == PrimitiveType::Capsule) scale.y = size.y / 2.0f;
+    o.transform().set_local_scale(scale);
+    const level::Material& m = mat(material);
+    if (!m.invisible) o.add_component<MeshRenderer>(type, make_material(m));
+    Vec3 unit = (type == PrimitiveType::Cylinder || type == PrimitiveType::Capsule) ? Vec3(1.0f, 2.0f, 1.0f) : Vec3(1.0f);
+    if (collide) o.add_component<BoxCollider>().set_size(unit);
+    if (nav != Nav::None) {
+      NavMeshSource& src = o.add_component<NavMeshSource>();
+      src.set_box(unit);
+      src.walkable = nav == Nav::Walk;
+    }
+    return o;
+  }
+  GameObject& box(const std::string& name, Vec3 center, Vec3 size, const std::string& material, GameObject* parent,
+                  bool collide = true, Nav nav = Nav::Block) {
+    return solid(name, PrimitiveType::Box, center, size, material, parent, collide, nav);
+  }
+  // A mesh-only piece under `parent`, placed in its local space (no collider, no nav).
+  GameObject& look(const std::string& name, PrimitiveType type, Vec3 local, Vec3 size, Vec4 color, GameObject& parent,
+                   Vec3 emission = Vec3(0.0f)) {
+    GameObject& o = w_.create(name, &parent);
+    o.transform().set_local_position(local);
+    Vec3 scale = size;
+    if (type == PrimitiveType::Cylinder || type == PrimitiveType::Capsule) scale.y = size.y / 2.0f;
+    o.transform().set_local_scale(scale);
+    Material m = Material::of_color(color);
+    m.emission = emission;
+    o.add_component<MeshRenderer>(type, m);
+    return o;
+  }
+  // An empty object at a world point.
+  GameObject& point(const std::string& name, Vec3 at, GameObject* parent = nullptr) {
+    GameObject& o = w_.create(name, parent);
+    o.transform().set_position(at);
+    return o;
+  }
+  // A pivot with a box collider and a mesh offset from it: turning the pivot swings the piece
+  // about the pivot (hinged lids, doors, the drawer-doors of cabinets).
+  GameObject& hinged(const std::string& name, Vec3 pivot, Vec3 offset, Vec3 size, Vec4 color, GameObject* parent,
+                     bool collider = true) {
+    GameObject& o = point(name, pivot, parent);
+    if (collider) {
+      BoxCollider& c = o.add_component<BoxCollider>();
+      c.set_size(size);
+      c.set_center(offset);
+    }
+    look(name + " leaf", PrimitiveType::Box, offset, size, color, o);
+    return o;
+  }
+
+  void slab(const level::Slab& s) {
+    GameObject& o = box(s.name, s.center, s.size, s.material, root_, true, s.walk ? Nav::Walk : Nav::Block);
+    if (s.walk) o.set_tag("Floor");
+  }
+
+  void wall(const level::Wall& wall) {
+    const bool along_x = wall.from.y == wall.to.y;
+    const float lo = along_x ? std::min(wall.from.x, wall.to.x) : std::min(wall.from.y, wall.to.y);
+    const float hi = along_x ? std::max(wall.from.x, wall.to.x) : std::max(wall.from.y, wall.to.y);
+    const float line = along_x ? wall.from.y : wall.from.x;
+    const float t = wall.thickness;
+    auto piece = [&](float a, float b, float y0, float y1) {
+      if (b - a < 1e-3f || y1 - y0 < 1e-3f) return;
+      float mid = (a + b) / 2.0f;
+      Vec3 c = along_x ? Vec3(mid, (y0 + y1) / 2.0f, line) : Vec3(line, (y0 + y1) / 2.0f, mid);
+      Vec3 size = along_x ? Vec3(b - a, y1 - y0, t) : Vec3(t, y1 - y0, b - a);
+      box("Wall", c, size, wall.material, root_);
+    };
+    std::vector<level::Opening> openings = wall.openings;
+    std::sort(openings.begin(), openings.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    // The ends reach half a thickness past the corners, so corners close.
+    float cursor = lo - t / 2.0f;
+    const float top = wall.y + wall.height;
+    for (const level::Opening& op : openings) {
+      float a = op.at - op.width / 2.0f, b = op.at + op.width / 2.0f;
+      piece(cursor, a, wall.y, top);
+      piece(a, b, wall.y + op.sill + op.height, top);
+      piece(a, b, wall.y, wall.y + op.sill);
+      cursor = b;
+    }
+    piece(cursor, hi + t / 2.0f, wall.y, top);
+  }
+
+  void stairs(const level::Stairs& s) {
+    GameObject& flight = w_.create(s.name, root_);
+    const float width = s.x_max - s.x_min;
+    const float cx = (s.x_min + s.x_max) / 2.0f;
+    for (int i = 1; i <= s.risers; ++i) {
+      float z0 = s.z + s.run * static_cast<float>(i - 1);
+      float z1 = i == s.risers ? s.top_z() + 0.1f : s.z + s.run * static_cast<float>(i);
+      float y1 = s.y + s.rise * static_cast<float>(i);
+      GameObject& tread = box("Tread", Vec3(cx, (s.y + y1) / 2.0f, (z0 + z1) / 2.0f), Vec3(width, y1 - s.y, z1 - z0),
+                              s.material, &flight, true, Nav::None);
+      tread.set_tag("Floor");
+    }
+    // The agents walk a ramp over the treads; the player climbs the steps themselves.
+    GameObject& ramp = w_.create("Stairs ramp", &flight);
+    std::vector<Vec3> v{{s.x_min, s.y, s.z}, {s.x_max, s.y, s.z}, {s.x_max, s.top_y(), s.top_z()},
+                        {s.x_min, s.top_y(), s.top_z()}};
+    ramp.add_component<NavMeshSource>().set_triangles(v, {0, 2, 1, 0, 3, 2});
+    // The stairs volume: over the whole flight up to volume_top.
+    GameObject& vol = point("upstair", Vec3(cx, (s.y + s.volume_top) / 2.0f, (s.z + s.top_z()) / 2.0f), &flight);
+    vol.set_tag("upstair");
+    BoxCollider& c = vol.add_component<BoxCollider>();
+    c.set_size(Vec3(width, s.volume_top - s.y, s.top_z() - s.z));
+    c.set_is_trigger(true);
+    house_.upstair = vol;
+  }
+
+  // ---- Room entries
+
+  void prop(const level::Object& o, GameObject& parent) {
+    PrimitiveType type = o.shape == "cylinder" ? PrimitiveType::Cylinder
+                         : o.shape == "sphere" ? PrimitiveType::Sphere
+                         : o.shape == "capsule" ? PrimitiveType::Capsule
+                                                : PrimitiveType::Box;
+    GameObject& g = solid(o.name, type, o.at, o.size, o.material, &parent, o.collide, o.nav, o.yaw);
+    if (!o.tag.empty()) g.set_tag(o.tag);
+  }
+
+  void object(const level::Object& o, GameObject& room) {
+    switch (o.kind) {
+      case Kind::Prop: prop(o, room); break;
+      case Kind::Light: light(o, room); break;
+      case Kind::Door: door(o, room); break;
+      case Kind::Lock: break;  // after every door exists
+      case Kind::Drawer: drawer(o, room); break;
+      case Kind::Chest: chest(o, room); break;
+      case Kind::Hide: hide(o, room); break;
+      case Kind::Item: item(o, room); break;
+      case Kind::InjectionGun: injection_gun(o, room); break;
+      case Kind::KeyPlace: {
+        GameObject& p = point("Key place " + std::to_string(o.index), o.at, &room);
+        house_.entries[o.index].places.push_back(p);
+        break;
+      }
+      case Kind::WayPoint: break;  // gathered after the rooms
+      case Kind::Coin: {
+        GameObject& c = point("Coin", o.at, &room);
+        c.set_tag("Coin");
+        look("Coin face", PrimitiveType::Cylinder, Vec3(0.0f), Vec3(0.16f, 0.025f, 0.16f), Vec4(0.85f, 0.68f, 0.2f, 1.0f),
+             c, Vec3(0.25f, 0.18f, 0.03f))
+            .transform()
+            .set_local_euler_angles(Vec3(90.0f, 0.0f, 0.0f));
+        BoxCollider& bc = c.add_component<BoxCollider>();
+        bc.set_size(Vec3(0.4f));
+        bc.set_is_trigger(true);
+        house_.coins.push_back(c);
+        break;
+      }
+      case Kind::CoinBoxPlace: house_.coinBoxPlaces.push_back(point("Coin box place", o.at, &room)); break;
+      case Kind::KantaDoor: kanta_door(o, room); break;
+      case Kind::SecurityDoor: security_door(o, room); break;
+      case Kind::StunGunBox: stun_gun_box(o, room); break;
+      case Kind::Locker: locker(o, room); break;
+      case Kind::WoodenBox: wooden_box(o, room); break;
+      case Kind::Safe: safe(o, room); break;
+      case Kind::MainDoor: main_door(o, room); break;
+      case Kind::Boat: boat(o, room); break;
+      case Kind::VillainStart: house_.villainStart = o.at; break;
+      case Kind::Escape: {
+        GameObject& e = point("MainDoorEscape", o.at, &room);
+        e.set_tag("MainDoorEscape");
+        BoxCollider& c = e.add_component<BoxCollider>();
+        c.set_size(o.size);
+        c.set_is_trigger(true);
+        house_.escapeVolume = e;
+        break;
+      }
+      case Kind::Cutscene: cutscene(o); break;
+    }
+  }
+
+  void light(const level::Object& o, GameObject& room) {
+    GameObject& l = point("Lamp", o.at, &room);
+    Light& light = l.add_component<Light>(LightType::Point);
+    light.color = o.color;
+    light.intensity = o.intensity;
+    light.range = o.range;
+    look("Bulb", PrimitiveType::Sphere, Vec3(0.0f), Vec3(0.09f), Vec4(1.0f, 0.85f, 0.6f, 1.0f), l, o.color * 0.8f);
+    if (o.flicker) {
+      LightFlicker& f = l.add_component<LightFlicker>();
+      f.seed = static_cast<uint32_t>(o.at.x * 131.0f + o.at.z * 17.0f + o.at.y * 7.0f);
+    }
+  }
+
+  // The leaf of a doorway: a box spanning the doorway, scaled along the wall (the Door component
+  // finds its hinge at an end of the wider axis).
+  Vec3 leaf_size(const level::Object& o, float thickness = 0.06f) const {
+    return o.wall == 'x' ? Vec3(o.width - 0.04f, o.height - 0.02f, thickness) : Vec3(thickness, o.height - 0.02f, o.width - 0.04f);
+  }
+
+  void door(const level::Object& o, GameObject& room) {
+    GameObject& d = w_.create(o.name, &room);
+    d.set_tag("Door");
+    d.transform().set_position(o.at + Vec3(0.0f, o.height / 2.0f, 0.0f));
+    d.transform().set_local_scale(leaf_size(o));
+    d.add_component<MeshRenderer>(PrimitiveType::Box, Material::of_color(0.28f, 0.17f, 0.1f));
+    d.add_component<BoxCollider>();
+    Door& door = d.add_component<Door>();
+    door.HingeType = Door::TypeOfHinge::Centered;
+    door.HingePosition = o.hinge_right ? Door::PositionOfHinge::Right : Door::PositionOfHinge::Left;
+    door.RotationSide = o.hinge_right ? Door::SideOfRotation::Right : Door::SideOfRotation::Left;
+    door.RotationAngle = o.swing;
+    doors_.push_back({o.name, d});
+  }
+
+  // A lock bar over both faces of its door, so no ray reaches the door before the lock falls.
+  void lock(const level::Object& o) {
+    const level::Object* d = lvl_.find_door(o.door);
+    GameObject& l = w_.create(std::to_string(o.index));
+    l.set_tag("Lock");
+    l.transform().set_position(d->at + Vec3(0.0f, d->height / 2.0f, 0.0f));
+    Vec3 size = d->wall == 'x' ? Vec3(d->width, d->height, 0.36f) : Vec3(0.36f, d->height, d->width);
+    l.add_component<BoxCollider>().set_size(size);
+    RigidBody& body = l.add_component<RigidBody>();
+    body.set_is_kinematic(true);
+    body.set_mass(4.0f);
+    const Vec4 iron(0.3f, 0.3f, 0.32f, 1.0f);
+    Vec3 bar = d->wall == 'x' ? Vec3(d->width + 0.2f, 0.12f, 0.34f) : Vec3(0.34f, 0.12f, d->width + 0.2f);
+    look("Bar", PrimitiveType::Box, Vec3(0.0f, 0.1f, 0.0f), bar, iron, l);
+    look("Bar", PrimitiveType::Box, Vec3(0.0f, -0.5f, 0.0f), bar, iron, l);
+    look("Padlock", PrimitiveType::Box, Vec3(0.0f, -0.2f, 0.0f), Vec3(0.12f, 0.16f, 0.12f) + (d->wall == 'x' ? Vec3(0, 0, 0.3f) : Vec3(0.3f, 0, 0)),
+         Vec4(0.55f, 0.45f, 0.2f, 1.0f), l);
+    house_.entries[o.index].lock = l;
+    // Keys of the lock controller: "Key" named by the entry index.
+  }
+
+  // A drawer (or a cabinet door): its Animator opens it when "on" is set; what it holds rides along.
+  void drawer(const level::Object& o, GameObject& room) {
+    const bool turns = o.open_turn != 0.0f;
+    // Turning pieces pivot on their hinge edge; sliding ones on their centre.
+    Vec3 pivot = o.at;
+    Vec3 offset(0.0f);
+    if (turns) {
+      bool along_x = o.size.x >= o.size.z;
+      float half = (along_x ? o.size.x : o.size.z) / 2.0f * (o.hinge_right ? 1.0f : -1.0f);
+      offset = along_x ? Vec3(-half, 0.0f, 0.0f) : Vec3(0.0f, 0.0f, -half);
+      pivot = o.at - offset;
+    }
+    GameObject& d = hinged(o.name, pivot, offset, o.size, Vec4(Vec3(make_material(mat(o.material)).color), 1.0f), &room);
+    d.set_tag("Drawer");
+    d.add_component<Drawer_System>();
+    Animator& a = d.add_component<Animator>();
+    a.add_bool("on");
+    a.add_bool("off", true);
+    a.add_state("Drawer_Close", 1.0f, true);
+    AnimatorState& open = a.add_state("Drawer_Open", 0.5f, false);
+    if (turns) {
+      open.track().rotation(0.0f, quat_identity()).euler(0.5f, Vec3(0.0f, o.open_turn, 0.0f));
+    } else {
+      open.track().position(0.0f, pivot).position(0.5f, pivot + o.open_move);
+    }
+    a.add_transition("Drawer_Close", "Drawer_Open").when("on");
+    for (const level::Object& c : o.contains) contained(c, d);
+  }
+
+  void contained(const level::Object& c, GameObject& holder) {
+    if (c.kind == Kind::Item) {
+      item(c, holder);
+    } else if (c.kind == Kind::InjectionGun) {
+      injection_gun(c, holder);
+    }
+  }
+
+  void chest(const level::Object& o, GameObject& room) {
+    GameObject& c = box(o.name, o.at, o.size, "wood", &room);
+    // The lid and bands are looks; the chest body takes the ray.
+    look("Band", PrimitiveType::Box, Vec3(0.0f, 0.3f, 0.0f), Vec3(1.02f, 0.08f, 1.02f), Vec4(0.5f, 0.4f, 0.15f, 1.0f), c);
+    c.set_tag("Chest");
+    c.add_component<ChestBox>();
+    Animator& a = c.add_component<Animator>();
+    a.add_state("Closed", 1.0f, true);
+    a.add_state("Open", 0.6f, false);
+    a.add_transition("Closed", "Open").when("open");
+    a.add_behaviour<ChestBoxManager>("Open");
+  }
+
+  void hide(const level::Object& o, GameObject& room) {
+    GameObject& h = point(o.name, o.at, &room);
+    h.set_tag("HideMe");
+    BoxCollider& c = h.add_component<BoxCollider>();
+    c.set_size(o.size);
+    c.set_is_trigger(true);
+    GameObject& cam = point("Hide camera", o.eye, &h);
+    cam.transform().look_at(o.look_at);
+    Camera& camera = cam.add_component<Camera>();
+    camera.field_of_view = 60.0f;
+    camera.set_enabled(false);
+    cam.set_active(false);
+    house_.hides.push_back(h);
+  }
+
+  void item(const level::Object& o, GameObject& parent) {
+    GameObject& i = point(std::string(level::kItemNames[o.item]), o.at, &parent);
+    i.transform().set_rotation(yaw_of(o.yaw));
+    build_item_look(i, o.item, true);
+    house_.items[o.item].push_back(i);
+  }
+
+  void injection_gun(const level::Object& o, GameObject& parent) {
+    GameObject& g = point("InjectionGun", o.at, &parent);
+    g.set_tag("InjectionGun");
+    look("Barrel", PrimitiveType::Box, Vec3(0.0f), Vec3(0.22f, 0.05f, 0.05f), Vec4(0.6f, 0.65f, 0.7f, 1.0f), g);
+    look("Vial", PrimitiveType::Cylinder, Vec3(0.05f, 0.05f, 0.0f), Vec3(0.04f, 0.08f, 0.04f), Vec4(0.2f, 0.8f, 0.3f, 1.0f), g,
+         Vec3(0.05f, 0.25f, 0.06f));
+    g.add_component<BoxCollider>().set_size(Vec3(0.26f, 0.16f, 0.16f));
+    house_.injectionGun = g;
+  }
+
+  void kanta_door(const level::Object& o, GameObject& room) {
+    GameObject& parent = point("KantaDoorParent", o.at + Vec3(0.0f, o.height / 2.0f, 0.0f), &room);
+    const bool along_z = o.wall == 'z';
+    const Vec3 axis = along_z ? Vec3(0, 0, 1) : Vec3(1, 0, 0);
+    const float half = o.width / 4.0f;
+    for (int side = 0; side < 2; ++side) {
+      float sign = side == 0 ? -1.0f : 1.0f;
+      GameObject& part = w_.create(side == 0 ? "Kanta half 0" : "Kanta half 1", &parent);
+      Vec3 local = axis * (sign * half);
+      part.transform().set_local_position(local);
+      Vec3 size = along_z ? Vec3(0.08f, o.height, o.width / 2.0f) : Vec3(o.width / 2.0f, o.height, 0.08f);
+      part.add_component<BoxCollider>().set_size(size);
+      look("Kanta leaf", PrimitiveType::Box, Vec3(0.0f), size, Vec4(0.33f, 0.33f, 0.36f, 1.0f), part);
+      // Sliding into the wall on each side, for good.
+      Animation& anim = part.add_component<Animation>();
+      anim.play_automatically = false;
+      AnimationClip& clip = anim.add_clip("Open", 1.2f);
+      clip.track().position(0.0f, local).position(1.2f, local + axis * (sign * (o.width / 2.0f)));
+    }
+    house_.kantaParent = parent;
+    for (size_t i = 0; i < o.buttons.size(); ++i) {
+      GameObject& b = point("KantaDoorButton", o.buttons[i], &room);
+      b.set_tag("KantaDoorButton");
+      b.add_component<BoxCollider>().set_size(Vec3(0.14f));
+      look("Button", PrimitiveType::Box, Vec3(0.0f), Vec3(0.1f, 0.1f, 0.1f), Vec4(0.7f, 0.1f, 0.08f, 1.0f), b,
+           Vec3(0.3f, 0.02f, 0.02f));
+      Animation& press = b.add_component<Animation>();
+      press.play_automatically = false;
+      press.add_clip("Press", 0.3f).track("Button").position(0.0f, Vec3(0.0f)).position(0.15f, Vec3(0.0f, -0.02f, 0.0f)).position(0.3f, Vec3(0.0f));
+    }
+    house_.kantaAlertPoint = point("KantaDoorAlertPoint", o.alert_point, &room);
+  }
+
+  void security_door(const level::Object& o, GameObject& room) {
+    Vec3 size = leaf_size(o, 0.1f);
+    bool along_x = o.wall == 'x';
+    Vec3 offset = along_x ? Vec3(o.width / 2.0f, o.height / 2.0f, 0.0f) : Vec3(0.0f, o.height / 2.0f, o.width / 2.0f);
+    Vec3 pivot = o.at - (along_x ? Vec3(o.width / 2.0f, 0, 0) : Vec3(0, 0, o.width / 2.0f));
+    GameObject& d = hinged("securitydoor", pivot, offset, size, Vec4(0.35f, 0.37f, 0.4f, 1.0f), &room);
+    d.set_tag("securitydoor");
+    look("Warning stripe", PrimitiveType::Box, offset + Vec3(0.0f, 0.3f, 0.0f), size * Vec3(along_x ? 1.0f : 1.1f, 0.06f, along_x ? 1.1f : 1.0f),
+         Vec4(0.7f, 0.55f, 0.05f, 1.0f), d);
+    Animator& a = d.add_component<Animator>();
+    a.add_state("Open", 1.5f, false).track().rotation(0.0f, quat_identity()).euler(1.5f, Vec3(0.0f, -100.0f, 0.0f));
+    a.set_enabled(false);
+  }
+
+  // A box whose lid takes the ray; what it holds sits on its floor under the lid.
+  void stun_gun_box(const level::Object& o, GameObject& room) {
+    GameObject& b = point("Stun gun box", o.at, &room);
+    const Vec4 green(0.15f, 0.25f, 0.15f, 1.0f);
+    box("Box floor", o.at + Vec3(0, 0.15f, 0), Vec3(0.8f, 0.3f, 0.5f), "metal", &b);
+    look("Box wall", PrimitiveType::Box, Vec3(0, 0.38f, -0.24f), Vec3(0.8f, 0.16f, 0.02f), green, b);
+    look("Box wall", PrimitiveType::Box, Vec3(0, 0.38f, 0.24f), Vec3(0.8f, 0.16f, 0.02f), green, b);
+    look("Box wall", PrimitiveType::Box, Vec3(-0.39f, 0.38f, 0), Vec3(0.02f, 0.16f, 0.5f), green, b);
+    look("Box wall", PrimitiveType::Box, Vec3(0.39f, 0.38f, 0), Vec3(0.02f, 0.16f, 0.5f), green, b);
+    GameObject& lid = hinged("StunGunBox", o.at + Vec3(0, 0.47f, 0.25f), Vec3(0, 0, -0.25f), Vec3(0.82f, 0.05f, 0.52f),
+                             Vec4(0.2f, 0.32f, 0.2f, 1.0f), &b);
+    lid.set_tag("StunGunBox");
+    Animator& a = lid.add_component<Animator>();
+    a.add_state("Open", 0.8f, false).track().rotation(0.0f, quat_identity()).euler(0.8f, Vec3(-110.0f, 0.0f, 0.0f));
+    a.set_enabled(false);
+    for (const level::Object& c : o.contains) contained(c, b);
+  }
+
+  // The boat-shed locker: its door carries the "padlock"; the boat key hangs inside.
+  void locker(const level::Object& o, GameObject& room) {
+    GameObject& l = point("Boat locker", o.at, &room);
+    const float h = 2.0f;
+    box("Locker back", o.at + Vec3(0, h / 2, 0.38f), Vec3(0.8f, h, 0.04f), "metal", &l);
+    box("Locker side", o.at + Vec3(-0.38f, h / 2, 0), Vec3(0.04f, h, 0.8f), "metal", &l);
+    box("Locker side", o.at + Vec3(0.38f, h / 2, 0), Vec3(0.04f, h, 0.8f), "metal", &l);
+    box("Locker top", o.at + Vec3(0, h, 0), Vec3(0.8f, 0.04f, 0.8f), "metal", &l);
+    GameObject& door = hinged("Boat_Breaker_LockerDoor", o.at + Vec3(-0.4f, h / 2, -0.41f), Vec3(0.4f, 0, 0),
+                              Vec3(0.8f, h, 0.03f), Vec4(0.32f, 0.34f, 0.36f, 1.0f), &l);
+    Animator& a = door.add_component<Animator>();
+    a.add_state("Open", 1.0f, false).track().rotation(0.0f, quat_identity()).euler(1.0f, Vec3(0.0f, 110.0f, 0.0f));
+    a.set_enabled(false);
+    house_.lockerDoor = door;
+    GameObject& lock = point("padlock", o.at + Vec3(0.3f, 1.0f, -0.47f), &l);
+    lock.set_tag("padlock");
+    lock.add_component<BoxCollider>().set_size(Vec3(0.14f, 0.18f, 0.08f));
+    lock.add_component<RigidBody>().set_is_kinematic(true);
+    look("Padlock", PrimitiveType::Box, Vec3(0.0f), Vec3(0.1f, 0.14f, 0.05f), Vec4(0.6f, 0.5f, 0.2f, 1.0f), lock);
+    GameObject& key = point("boatkey", o.at + Vec3(0.0f, 1.1f, 0.1f), &l);
+    build_item_look(key, level::item_index("boat_key"), true);
+    house_.items[level::item_index("boat_key")].push_back(key);
+  }
+
+  // The wooden box: a chain lock on its front, its lid on a pivot, the door wheel inside.
+  void wooden_box(const level::Object& o, GameObject& room) {
+    GameObject& b = point("Wooden box", o.at, &room);
+    box("Box bottom", o.at + Vec3(0, 0.05f, 0), Vec3(1.0f, 0.1f, 0.6f), "plank", &b);
+    box("Box wall", o.at + Vec3(0, 0.3f, -0.29f), Vec3(1.0f, 0.5f, 0.04f), "plank", &b);
+    box("Box wall", o.at + Vec3(0, 0.3f, 0.29f), Vec3(1.0f, 0.5f, 0.04f), "plank", &b);
+    box("Box wall", o.at + Vec3(-0.49f, 0.3f, 0), Vec3(0.04f, 0.5f, 0.6f), "plank", &b);
+    box("Box wall", o.at + Vec3(0.49f, 0.3f, 0), Vec3(0.04f, 0.5f, 0.6f), "plank", &b);
+    GameObject& lid = hinged("WoodenboxLockVindPivot", o.at + Vec3(0, 0.57f, 0.3f), Vec3(0, 0, -0.3f), Vec3(1.02f, 0.05f, 0.62f),
+                             Vec4(0.42f, 0.3f, 0.17f, 1.0f), &b);
+    Animator& a = lid.add_component<Animator>();
+    a.add_state("Open", 1.0f, false).track().rotation(0.0f, quat_identity()).euler(1.0f, Vec3(-105.0f, 0.0f, 0.0f));
+    a.set_enabled(false);
+    house_.woodenboxPivot = lid;
+    GameObject& chain = point("ChainLock", o.at + Vec3(0.0f, 0.45f, -0.34f), &b);
+    chain.set_tag("ChainLock");
+    chain.add_component<BoxCollider>().set_size(Vec3(0.3f, 0.25f, 0.08f));
+    chain.add_component<RigidBody>().set_is_kinematic(true);
+    look("Chain", PrimitiveType::Box, Vec3(0.0f), Vec3(0.26f, 0.04f, 0.04f), Vec4(0.5f, 0.5f, 0.52f, 1.0f), chain);
+    look("Chain lock", PrimitiveType::Box, Vec3(0.0f, -0.06f, 0.0f), Vec3(0.08f, 0.1f, 0.05f), Vec4(0.6f, 0.5f, 0.2f, 1.0f), chain);
+    GameObject& wheel = point("doorburwheel", o.at + Vec3(0.0f, 0.2f, 0.0f), &b);
+    build_item_look(wheel, level::item_index("door_wheel"), true);
+    house_.items[level::item_index("door_wheel")].push_back(wheel);
+  }
+
+  // The study safe: a keypad (bound to the lock controller), the lit meter and the handle behind it.
+  void safe(const level::Object& o, GameObject& room) {
+    GameObject& s = point("Wall safe", o.at, &room);
+    box("Safe body", o.at + Vec3(0.1f, 0, 0), Vec3(0.4f, 0.8f, 0.8f), "metal", &s);
+    box("Safe shelf", o.at + Vec3(-0.15f, -0.2f, 0), Vec3(0.3f, 0.04f, 0.7f), "metal", &s);
+    GameObject& pad = point("Keypad", o.keypad, &s);
+    pad.add_component<BoxCollider>().set_size(Vec3(0.06f, 0.18f, 0.14f));
+    look("Keys", PrimitiveType::Box, Vec3(0.0f), Vec3(0.03f, 0.16f, 0.12f), Vec4(0.15f, 0.16f, 0.18f, 1.0f), pad, Vec3(0.05f, 0.08f, 0.04f));
+    house_.keypad = pad;
+    GameObject& meter = point("GreenMeter", o.at + Vec3(-0.25f, 0.25f, 0.0f), &s);
+    look("Lit meter", PrimitiveType::Box, Vec3(0.0f), Vec3(0.03f, 0.08f, 0.3f), Vec4(0.1f, 0.9f, 0.2f, 1.0f), meter, Vec3(0.1f, 0.9f, 0.2f));
+    GameObject& handle = point("handle", o.at + Vec3(-0.2f, -0.12f, 0.0f), &meter);
+    build_item_look(handle, level::item_index("handle"), true);
+    house_.items[level::item_index("handle")].push_back(handle);
+    meter.set_active(false);
+    house_.greenMeter = meter;
+  }
+
+  // The main door: locked and unlocked forms, planks, padlock, handle socket, grille with its
+  // wheel socket, and the mode-0 extra locks.
+  void main_door(const level::Object& o, GameObject& room) {
+    const Vec3 c = o.at + Vec3(0.0f, o.height / 2.0f, 0.0f);
+    const Vec4 wood(0.26f, 0.15f, 0.08f, 1.0f);
+    GameObject& locked = w_.create("MainDoorLocked", &room);
+    locked.transform().set_position(c);
+    locked.add_component<BoxCollider>().set_size(Vec3(o.width, o.height, 0.12f));
+    look("Leaf", PrimitiveType::Box, Vec3(0.0f), Vec3(o.width, o.height, 0.1f), wood, locked);
+    NavMeshSource& nav = locked.add_component<NavMeshSource>();
+    nav.set_box(Vec3(o.width, o.height, 0.3f));
+    nav.walkable = false;
+    house_.mainDoorLocked = locked;
+
+    GameObject& open = w_.create("MainDoorUnlocked", &room);
+    open.set_tag("MainDoor");
+    open.transform().set_position(c);
+    open.transform().set_local_scale(Vec3(o.width - 0.04f, o.height - 0.02f, 0.08f));
+    open.add_component<MeshRenderer>(PrimitiveType::Box, Material::of_color(wood));
+    open.add_component<BoxCollider>();
+    Door& door = open.add_component<Door>();
+    door.HingePosition = Door::PositionOfHinge::Left;
+    door.RotationSide = Door::SideOfRotation::Left;
+    open.set_active(false);
+    house_.mainDoorUnlocked = open;
+
+    const float face = o.at.z + 0.16f;  // the hall side of the door
+    auto part = [&](const char* name, const char* tag, Vec3 at, Vec3 size, Vec4 color, bool body, GameObject* parent) -> GameObject& {
+      GameObject& p = point(name, at, parent ? parent : &room);
+      if (tag) p.set_tag(tag);
+      p.add_component<BoxCollider>().set_size(size);
+      if (body) p.add_component<RigidBody>().set_is_kinematic(true);
+      look(std::string(name) + " look", PrimitiveType::Box, Vec3(0.0f), size * 0.9f, color, p);
+      return p;
+    };
+    const Vec4 brass(0.6f, 0.5f, 0.2f, 1.0f);
+    part("MainDoorPadlock", "MainDoorPadlock", Vec3(o.at.x + 0.42f, o.at.y + 1.0f, face), Vec3(0.12f, 0.16f, 0.08f), brass, true, nullptr);
+    GameObject& planks = part("MainDoorPlanka", "MainDoorPlanka", Vec3(o.at.x, o.at.y + 1.55f, face + 0.03f),
+                              Vec3(o.width + 0.3f, 0.18f, 0.05f), Vec4(0.36f, 0.26f, 0.14f, 1.0f), true, nullptr);
+    look("Plank", PrimitiveType::Box, Vec3(0.0f, -0.9f, 0.0f), Vec3(o.width + 0.3f, 0.16f, 0.045f), Vec4(0.33f, 0.24f, 0.13f, 1.0f), planks);
+    part("MainDoorHandle", "MainDoorHandle", Vec3(o.at.x - 0.42f, o.at.y + 1.0f, face), Vec3(0.1f, 0.1f, 0.06f),
+         Vec4(0.1f, 0.1f, 0.1f, 1.0f), false, nullptr);
+    GameObject& attached = hinged("MainDoorAttachedHandle", Vec3(o.at.x - 0.42f, o.at.y + 1.0f, face), Vec3(0.07f, 0, 0.02f),
+                                  Vec3(0.16f, 0.04f, 0.04f), Vec4(0.7f, 0.6f, 0.3f, 1.0f), &room, false);
+    Animator& turn = attached.add_component<Animator>();
+    turn.add_state("Turn", 0.6f, false).track().rotation(0.0f, quat_identity()).euler(0.6f, Vec3(0.0f, 0.0f, -60.0f));
+    turn.set_enabled(false);
+    attached.set_active(false);
+    house_.mainDoorAttachedHandle = attached;
+
+    // The grille, its wheel socket and the wheel: hidden together in the practice mode.
+    GameObject& bar = w_.create("MainDoorWheelBar", &room);
+    house_.wheelBar = bar;
+    GameObject& grille = point("MianDoorJaliLock", Vec3(o.at.x, c.y, face + 0.12f), &bar);
+    for (int i = -2; i <= 2; ++i)
+      look("Grille bar", PrimitiveType::Box, Vec3(0.25f * static_cast<float>(i), 0.0f, 0.0f), Vec3(0.03f, o.height, 0.03f),
+           Vec4(0.2f, 0.2f, 0.22f, 1.0f), grille);
+    for (float y : {-0.8f, 0.0f, 0.8f})
+      look("Grille rail", PrimitiveType::Box, Vec3(0.0f, y, 0.0f), Vec3(o.width, 0.03f, 0.03f), Vec4(0.2f, 0.2f, 0.22f, 1.0f), grille);
+    house_.jaliLock = grille;
+    part("jalimaindoor", "jalimaindoor", Vec3(o.at.x, o.at.y + 1.25f, face + 0.16f), Vec3(0.2f, 0.2f, 0.06f),
+         Vec4(0.5f, 0.1f, 0.08f, 1.0f), false, &bar);
+    GameObject& wheel = point("RotatingDoorWheel", Vec3(o.at.x, o.at.y + 1.25f, face + 0.18f), &bar);
+    look("Wheel", PrimitiveType::Cylinder, Vec3(0.0f), Vec3(0.36f, 0.04f, 0.36f), Vec4(0.5f, 0.12f, 0.08f, 1.0f), wheel)
+        .transform()
+        .set_local_euler_angles(Vec3(90.0f, 0.0f, 0.0f));
+    wheel.set_active(false);
+    house_.rotatingWheel = wheel;
+
+    GameObject& extra = w_.create("ExtraLocks", &room);
+    part("MainDoorChainLock", "MainDoorChainLock", Vec3(o.at.x + 0.2f, o.at.y + 1.8f, face + 0.05f), Vec3(0.16f, 0.2f, 0.08f), brass,
+         true, &extra);
+    look("Chain", PrimitiveType::Box, Vec3(0.0f, 1.8f, face + 0.03f) + Vec3(o.at.x, o.at.y, 0.0f), Vec3(o.width + 0.2f, 0.04f, 0.03f),
+         Vec4(0.45f, 0.45f, 0.47f, 1.0f), extra);
+    look("Board", PrimitiveType::Box, Vec3(o.at.x, o.at.y + 0.4f, face + 0.04f), Vec3(o.width + 0.3f, 0.2f, 0.04f),
+         Vec4(0.3f, 0.22f, 0.12f, 1.0f), extra);
+    part("DegitalLock", "DegitalLock", Vec3(o.at.x + o.width / 2.0f + 0.3f, o.at.y + 1.3f, o.at.z + 0.13f), Vec3(0.16f, 0.22f, 0.05f),
+         Vec4(0.1f, 0.12f, 0.14f, 1.0f), false, &extra);
+    extra.set_active(false);
+    house_.extraLocks = extra;
+  }
+
+  void boat(const level::Object& o, GameObject& room) {
+    GameObject& b = point("Boat", o.at, &room);
+    house_.boat = b;
+    const Vec4 hull(0.45f, 0.43f, 0.36f, 1.0f);
+    GameObject& body = point("Hull", o.at + Vec3(0.0f, -0.1f, 0.0f), &b);
+    look("Hull look", PrimitiveType::Box, Vec3(0.0f), Vec3(2.0f, 0.7f, 4.4f), hull, body);
+    look("Bow", PrimitiveType::Box, Vec3(0.0f, 0.0f, 2.3f), Vec3(1.2f, 0.7f, 0.6f), hull, body);
+    // Bars within reach of the jetty's end (south of the boat): child 0 the fitted part, child 1 the mount.
+    const float stern = o.at.z - 2.2f;
+    auto bar = [&](const char* tag, Vec3 at, Vec4 part_color) {
+      GameObject& p = point(tag, at, &b);
+      p.set_tag(tag);
+      p.add_component<BoxCollider>().set_size(Vec3(0.3f));
+      GameObject& fitted = look("Fitted", PrimitiveType::Box, Vec3(0.0f, 0.05f, 0.0f), Vec3(0.22f), part_color, p);
+      fitted.set_active(false);
+      look("Mount", PrimitiveType::Box, Vec3(0.0f, -0.08f, 0.0f), Vec3(0.18f, 0.06f, 0.18f), Vec4(0.2f, 0.2f, 0.2f, 1.0f), p);
+    };
+    bar("BoatSteeringBar", Vec3(o.at.x, o.at.y + 0.55f, stern + 0.6f), Vec4(0.3f, 0.2f, 0.12f, 1.0f));
+    bar("BoatSparkPlugBar", Vec3(o.at.x - 0.6f, o.at.y + 0.4f, stern + 0.4f), Vec4(0.8f, 0.8f, 0.8f, 1.0f));
+    bar("OilBar", Vec3(o.at.x + 0.6f, o.at.y + 0.4f, stern + 0.4f), Vec4(0.7f, 0.1f, 0.05f, 1.0f));
+    GameObject& breaker = point("BoatBreaker", Vec3(o.at.x + 0.35f, o.at.y + 0.6f, stern + 0.9f), &b);
+    breaker.set_tag("BoatBreaker");
+    breaker.add_component<BoxCollider>().set_size(Vec3(0.2f));
+    look("Ignition", PrimitiveType::Box, Vec3(0.0f), Vec3(0.14f), Vec4(0.15f, 0.15f, 0.15f, 1.0f), breaker);
+    Animator& ign = breaker.add_component<Animator>();
+    ign.add_state("Turn", 0.4f, false);
+    ign.set_enabled(false);
+
+    // The running boat: moves north once the escape starts; its trigger meets "Com".
+    GameObject& run = point("Running_Boat", o.at, &b);
+    BoxCollider& trigger = run.add_component<BoxCollider>();
+    trigger.set_size(Vec3(2.0f, 1.0f, 4.4f));
+    trigger.set_is_trigger(true);
+    RigidBody& rb = run.add_component<RigidBody>();
+    rb.set_is_kinematic(true);
+    BoatRun& boat_run = run.add_component<BoatRun>();
+    boat_run.speed = 7.0f;
+    boat_run.BoatRuns = true;
+    boat_run.set_enabled(false);
+    GameObject& driver = look("Boat driver", PrimitiveType::Capsule, Vec3(0.0f, 0.6f, -1.2f), Vec3(0.4f, 1.0f, 0.4f),
+                              Vec4(0.2f, 0.2f, 0.25f, 1.0f), run);
+    driver.set_active(false);
+    house_.runningBoat = run;
+
+    GameObject& gate = point("BoatFrontGateLock", o.at + Vec3(0.0f, 0.3f, 5.0f), &room);
+    const Vec4 iron(0.25f, 0.25f, 0.27f, 1.0f);
+    GameObject& leaf_l = hinged("Gate left", o.at + Vec3(-2.0f, 0.3f, 5.0f), Vec3(1.0f, 0, 0), Vec3(2.0f, 1.2f, 0.08f), iron, &gate, false);
+    GameObject& leaf_r = hinged("Gate right", o.at + Vec3(2.0f, 0.3f, 5.0f), Vec3(-1.0f, 0, 0), Vec3(2.0f, 1.2f, 0.08f), iron, &gate, false);
+    Animator& ga = gate.add_component<Animator>();
+    AnimatorState& gs = ga.add_state("Open", 2.0f, false);
+    gs.track("Gate left").rotation(0.0f, quat_identity()).euler(2.0f, Vec3(0.0f, -95.0f, 0.0f));
+    gs.track("Gate right").rotation(0.0f, quat_identity()).euler(2.0f, Vec3(0.0f, 95.0f, 0.0f));
+    ga.set_enabled(false);
+    (void)leaf_l;
+    (void)leaf_r;
+    AudioSource& hum = gate.add_component<AudioSource>();
+    hum.loop = true;
+    hum.play_on_awake = true;
+    hum.set_enabled(false);
+    house_.boatGate = gate;
+
+    GameObject& finish = point("Com", o.at + Vec3(0.0f, 0.3f, o.finish_distance), &room);
+    finish.set_tag("Com");
+    BoxCollider& fc = finish.add_component<BoxCollider>();
+    fc.set_size(Vec3(12.0f, 4.0f, 2.0f));
+    fc.set_is_trigger(true);
+    house_.finish = finish;
+
+    // The lake.
+    GameObject& water = point("Lake", Vec3(o.at.x, -0.6f, o.at.z + 40.0f), &room);
+    water.transform().set_local_scale(Vec3(160.0f, 0.1f, 110.0f));
+    water.add_component<MeshRenderer>(PrimitiveType::Box, make_material(mat("water")));
+  }
+
+  void cutscene(const level::Object& o) {
+    GameObject& root = w_.create(o.name);
+    GameObject& cam = point(o.name + " camera", o.eye, &root);
+    cam.transform().look_at(o.look_at);
+    cam.add_component<Camera>().field_of_view = 55.0f;
+    if (o.name == "CutSceneGameOver") {
+      // The pantry doors that close on the player in the last capture's cutscene.
+      Vec3 base = o.look_at + Vec3(-0.3f, 0.0f, 0.0f);
+      for (int side = 0; side < 2; ++side) {
+        GameObject& d = hinged(side == 0 ? "KantaDoorLeft" : "KantaDoorRight",
+                               base + Vec3(0.0f, 0.0f, side == 0 ? -0.6f : 0.6f), Vec3(0.0f, 0.0f, side == 0 ? 0.3f : -0.3f),
+                               Vec3(0.06f, 2.0f, 0.6f), Vec4(0.3f, 0.3f, 0.33f, 1.0f), &root, false);
+        Animator& a = d.add_component<Animator>();
+        a.add_state("Close", 0.8f, false).track().euler(0.0f, Vec3(0.0f, side == 0 ? -80.0f : 80.0f, 0.0f)).euler(0.8f, Vec3(0.0f));
+        a.set_enabled(false);
+        (side == 0 ? house_.kantaDoorLeft : house_.kantaDoorRight) = d;
+      }
+      house_.cutGameOver = root;
+    } else if (o.name == "animCam") {
+      house_.animCam = root;
+    } else if (o.name == "BoatLevelComCutScene") {
+      house_.cutBoat = root;
+    } else {
+      house_.cutMainDoor = root;
+    }
+    root.set_active(false);
+  }
+
+  World& w_;
+  const level::Level& lvl_;
+  House house_;
+  GameObject* root_ = nullptr;
+  struct NamedDoor {
+    std::string name;
+    Ref<GameObject> object;
+  };
+  std::vector<NamedDoor> doors_;
+};
+
+// Item looks: a shape, a size and a colour, with a collider a little bigger for aiming.
+struct ItemLook {
+  PrimitiveType type;
+  Vec3 size;
+  Vec4 color;
+  Vec3 emission;
+};
+const ItemLook& look_of(int item) {
+  static const ItemLook looks[] = {
+      {PrimitiveType::Box, {0.6f, 0.04f, 0.05f}, {0.55f, 0.1f, 0.08f, 1}, {}},           // crowbar
+      {PrimitiveType::Cylinder, {0.16f, 0.3f, 0.16f}, {0.35f, 0.45f, 0.6f, 1}, {}},       // vase
+      {PrimitiveType::Box, {0.26f, 0.32f, 0.14f}, {0.65f, 0.08f, 0.05f, 1}, {}},          // gas can
+      {PrimitiveType::Cylinder, {0.04f, 0.1f, 0.04f}, {0.85f, 0.85f, 0.85f, 1}, {}},      // spark plug
+      {PrimitiveType::Box, {0.1f, 0.02f, 0.03f}, {0.8f, 0.65f, 0.2f, 1}, {0.2f, 0.15f, 0.03f}},  // padlock key
+      {PrimitiveType::Cylinder, {0.42f, 0.04f, 0.42f}, {0.25f, 0.17f, 0.1f, 1}, {}},      // boat steering
+      {PrimitiveType::Box, {0.09f, 0.02f, 0.03f}, {0.3f, 0.5f, 0.8f, 1}, {0.05f, 0.1f, 0.2f}},   // boat key
+      {PrimitiveType::Box, {0.1f, 0.02f, 0.03f}, {0.6f, 0.6f, 0.62f, 1}, {0.1f, 0.1f, 0.1f}},    // weapon key
+      {PrimitiveType::Box, {0.2f, 0.1f, 0.05f}, {0.85f, 0.75f, 0.1f, 1}, {0.15f, 0.12f, 0.0f}},  // taser gun
+      {PrimitiveType::Box, {0.1f, 0.02f, 0.03f}, {0.2f, 0.75f, 0.3f, 1}, {0.04f, 0.15f, 0.05f}}, // security key
+      {PrimitiveType::Box, {0.12f, 0.02f, 0.04f}, {0.75f, 0.3f, 0.2f, 1}, {0.15f, 0.05f, 0.03f}},// cutting key
+      {PrimitiveType::Box, {0.9f, 0.07f, 0.06f}, {0.22f, 0.16f, 0.1f, 1}, {}},            // shotgun
+      {PrimitiveType::Box, {0.2f, 0.005f, 0.14f}, {0.85f, 0.82f, 0.7f, 1}, {0.1f, 0.1f, 0.08f}}, // security code
+      {PrimitiveType::Cylinder, {0.34f, 0.04f, 0.34f}, {0.55f, 0.12f, 0.08f, 1}, {}},     // door wheel
+      {PrimitiveType::Box, {0.18f, 0.04f, 0.05f}, {0.7f, 0.6f, 0.3f, 1}, {0.1f, 0.08f, 0.02f}},  // handle
+  };
+  return looks[std::clamp(item, 0, 14)];
+}
+
+}  // namespace
+
+// Tags of the carried items in the house, in item order.
+static constexpr const char* kItemTags[] = {"CrowBar",     "vas",        "gascan",       "sparkplug",    "padlockkey",
+                                            "boatsteering", "boatkey",   "weaponkey",    "tasergun",     "securitykey",
+                                            "cuttingkey",  "shotgun",    "SecurityCode", "doorburwheel", "handle"};
+
+void build_item_look(GameObject& root, int item, bool collider) {
+  const ItemLook& l = look_of(item);
+  root.set_tag(kItemTags[std::clamp(item, 0, 14)]);
+  GameObject& mesh = root.world().create("Look", &root);
+  Vec3 scale = l.size;
+  if (l.type == PrimitiveType::Cylinder) scale.y /= 2.0f;
+  mesh.transform().set_local_scale(scale);
+  Material m = Material::of_color(l.color);
+  m.emission = l.emission;
+  mesh.add_component<MeshRenderer>(l.type, m);
+  if (collider) root.add_component<BoxCollider>().set_size(glm::max(l.size, Vec3(0.16f)));
+}
+
+Material make_material(const level::Material& m) {
+  Material out = Material::of_color(m.color);
+  out.emission = m.emission;
+  if (m.planks) {
+    out.texture = plank_texture();
+    out.tiling = {4.0f, 2.0f};
+  }
+  return out;
+}
+
+House build_house(World& w, const level::Level& lvl) { return Builder(w, lvl).build(); }
+
+}  // namespace scenes

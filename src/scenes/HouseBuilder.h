@@ -1,0 +1,58 @@
+#pragma once
+// Makes the house of a checked level: geometry from the renderer's primitives, colliders, navmesh
+// sources, and the objects that the game's components act on (doors, drawers, locks, items,
+// assemblies, villain places). It does not add the components of the player or the HUD; it
+// hands back what the "GamePlay" builder wires.
+#include <array>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Material.h"
+#include "scenes/LevelData.h"
+
+namespace scenes {
+
+// What the wiring needs from the built house. Handles into the scene.
+struct House {
+  using O = engine::Ref<engine::GameObject>;
+  // Lock entries: key object, key places, lock bar (empty for the safe).
+  struct Entry {
+    O key;
+    std::vector<O> places;
+    O lock;
+  };
+  std::array<Entry, level::kLockEntries> entries;
+  O greenMeter, keypad;
+  // Main door.
+  O mainDoorLocked, mainDoorUnlocked, mainDoorAttachedHandle, jaliLock, rotatingWheel, wheelBar, extraLocks;
+  // Boat and yard.
+  O boat, runningBoat, boatGate, lockerDoor, woodenboxPivot;
+  // Kanta door.
+  O kantaParent, kantaAlertPoint;
+  // Villains, their way points and start.
+  O evilHome;
+  std::vector<O> wayPoints;
+  engine::Vec3 villainStart{0.0f};
+  // Prop sets.
+  std::vector<O> exploreSets;
+  O practiceProps;
+  // Hiding places (trigger volumes, each with a camera child 0), coins, coin-box places.
+  std::vector<O> hides, coins, coinBoxPlaces;
+  // Cutscene roots by name (inactive), each with a camera child 0.
+  O animCam, cutMainDoor, cutBoat, cutGameOver, kantaDoorLeft, kantaDoorRight;
+  O escapeVolume, finish, upstair;
+  O injectionGun;
+  // Items in the house, by item index (several for the two-of keys).
+  std::vector<std::vector<O>> items;
+};
+
+// Builds every entry of `lvl` into the current scene. `storey_of` etc. come from the level.
+House build_house(engine::World& w, const level::Level& lvl);
+
+// The look of a carried item: used for the house's items, the in-hand views and dropped copies.
+void build_item_look(engine::GameObject& root, int item, bool collider);
+
+// A material of the level, made for the renderer (the planks texture is shared).
+engine::Material make_material(const level::Material& m);
+
+}  // namespace scenes
