@@ -136,7 +136,7 @@ GameHud build_hud(World& w) {
   }
   h.requiredItems = required;
   GameObject& keys = ui_element(prompts.game_object(), "KeyNames").stretch().game_object();
-  for (const char* n : {"Back Door Key", "Study Key", "Safe Code Key"}) prompt(keys, n, n);
+  for (const char* n : {"Key of the back door", "Key of the study door", "Key of the study safe"}) prompt(keys, n, n);
   h.keyNames = keys;
 
   // ---- Crosshair: its own small canvas, child 0 the aim image (red or green).

@@ -353,6 +353,7 @@ void build_gameplay_scene(World& w) {
     controller.DoorCon.push_back(entry);
   }
   controller.GreenMeter = house.greenMeter;
+  controller.KeyNamePanel = hud.keyNames;
   player.detection->doorController = controller;
   if (GameObject* pad = house.keypad.get()) {
     WorldButton& b = pad->add_component<WorldButton>();

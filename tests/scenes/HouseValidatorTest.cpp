@@ -1,0 +1,283 @@
+// The level validator over the shipped house: what the game needs exists once per use and
+// starts hidden where it must; every pick-up and target can be reached on foot and aimed at;
+// hiding places and way points are reachable; each mode's escapes can be made.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "engine/nav/NavService.h"
+#include "engine/physics/Physics.h"
+#include "game/avatar/DoorLockController.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/LevelData.h"
+#include "scenes/Scenes.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+constexpr float kEye = 1.6f;
+constexpr float kPickRange = 2.0f;
+
+class HouseValidator : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scenes::register_all();
+    auto loaded = level::load_level(level::house_file());
+    ASSERT_TRUE(loaded) << loaded.error;
+    lvl = *loaded.level;
+    ASSERT_TRUE(tw->load_scene_now(scenes::kGamePlaySceneName));
+    ASSERT_TRUE(scenes::last_level_error().empty()) << scenes::last_level_error();
+    nav = &tw->service<engine::NavService>();
+    ASSERT_TRUE(nav->has_mesh());
+  }
+
+  std::vector<GameObject*> tagged(const std::string& tag) {
+    std::vector<GameObject*> out;
+    for (GameObject* o : tw->all_objects())
+      if (o->tag() == tag) out.push_back(o);
+    return out;
+  }
+  GameObject* named(const std::string& name) {
+    for (GameObject* o : tw->all_objects())
+      if (o->name() == name) return o;
+    return nullptr;
+  }
+
+  // A standing place on the navmesh, reachable from the player's start, from whose eye `target`
+  // lies within `range` (and, given `seen`, the first thing a ray meets belongs to it). Places
+  // around the target on its own storey are tried. Empty when there is none.
+  std::optional<Vec3> stand_for(Vec3 target, float range, const GameObject* seen = nullptr) {
+    const float floor = storey_floor(target.y) + 0.1f;
+    for (float r : {0.0f, 0.8f, 1.3f, 1.8f})
+      for (int a = 0; a < (r == 0.0f ? 1 : 8); ++a) {
+        float angle = 0.785398f * static_cast<float>(a);
+        Vec3 guess(target.x + r * std::cos(angle), floor, target.z + r * std::sin(angle)), foot;
+        if (!nav->sample_position(guess, 0.6f, &foot)) continue;
+        if (glm::length(foot + Vec3(0.0f, kEye, 0.0f) - target) > range) continue;
+        if (seen && !in_sight(foot, target, *seen)) continue;
+        if (!reachable(foot)) continue;
+        return foot;
+      }
+    return std::nullopt;
+  }
+  float storey_floor(float y) const { return y < lvl.storey_height - 0.1f ? 0.0f : lvl.storey_height; }
+  bool reachable(Vec3 to) {
+    engine::NavPath p = nav->find_path(lvl.player_at, to);
+    return !p.empty() && glm::length(p.corners.back() - to) < 0.3f;
+  }
+  // The first thing a ray from the eye at `stand` towards `target` meets belongs to `object`.
+  bool in_sight(Vec3 stand, Vec3 target, const GameObject& object) {
+    Vec3 eye = stand + Vec3(0.0f, kEye, 0.0f);
+    engine::Ray ray{eye, glm::normalize(target - eye)};
+    auto hit = engine::Physics::raycast(ray, glm::length(target - eye) + 0.3f);
+    if (!hit || !hit->collider) return false;
+    for (const GameObject* o = &hit->collider->game_object(); o; o = o->transform().parent() ? &o->transform().parent()->game_object() : nullptr)
+      if (o == &object) return true;
+    return false;
+  }
+
+  testing_support::TestWorld tw;
+  level::Level lvl;
+  engine::NavService* nav = nullptr;
+};
+
+TEST_F(HouseValidator, EveryTagAndNameOncePerUse) {
+  const std::map<std::string, size_t> counts{
+      {"MainDoorPadlock", 1}, {"MainDoorPlanka", 1}, {"MainDoorHandle", 1}, {"jalimaindoor", 1},
+      {"MainDoorChainLock", 1}, {"DegitalLock", 1}, {"MainDoor", 1}, {"padlock", 1}, {"ChainLock", 1},
+      {"StunGunBox", 1}, {"securitydoor", 1}, {"KantaDoorButton", 2}, {"BoatSteeringBar", 1},
+      {"BoatSparkPlugBar", 1}, {"OilBar", 1}, {"BoatBreaker", 1}, {"Com", 1}, {"MainDoorEscape", 1},
+      {"upstair", 1}, {"Lock", 2}, {"Key", 3}, {"InjectionGun", 1}, {"Chest", 1}, {"HideMe", 7},
+      {"CrowBar", 1}, {"vas", 1}, {"gascan", 1}, {"sparkplug", 1}, {"padlockkey", 2}, {"boatsteering", 1},
+      {"boatkey", 1}, {"weaponkey", 1}, {"tasergun", 1}, {"securitykey", 1}, {"cuttingkey", 2}, {"shotgun", 1},
+      {"SecurityCode", 1}, {"doorburwheel", 1}, {"handle", 1}, {"Orvella", 1}, {"ThadREK", 1}, {"Nun", 1},
+      {"Zombi", 1}, {"Clown", 1}, {"Coin", 24}};
+  for (const auto& [tag, n] : counts) EXPECT_EQ(tagged(tag).size(), n) << tag;
+  EXPECT_GE(tagged("Floor").size(), 10u);
+  EXPECT_GE(tagged("Door").size(), 8u);
+  EXPECT_GE(tagged("Drawer").size(), 8u);
+  for (const char* name : {"Orvella", "Thadrek", "KantaDoorParent", "KantaDoorAlertPoint", "Boat", "Running_Boat",
+                           "BoatFrontGateLock", "Boat_Breaker_LockerDoor", "WoodenboxLockVindPivot", "MianDoorJaliLock",
+                           "RotatingDoorWheel", "MainDoorAttachedHandle", "MainDoorLocked", "MainDoorUnlocked",
+                           "MainDoorWheelBar", "ExtraLocks", "EvilHome", "GreenMeter", "animCam",
+                           "CutSceneMainDoorLevelComplete", "BoatLevelComCutScene", "CutSceneGameOver", "KantaDoorLeft",
+                           "KantaDoorRight"})
+    EXPECT_NE(named(name), nullptr) << name;
+  auto* locks = tw->find_object_of_type<DoorLockController>(true);
+  ASSERT_NE(locks, nullptr);
+  ASSERT_EQ(locks->DoorCon.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_GE(locks->DoorCon[i].keyPoints.size(), 2u) << "entry " << i;
+    EXPECT_EQ(locks->DoorCon[i].key->name(), std::to_string(i));
+    EXPECT_EQ(static_cast<bool>(locks->DoorCon[i].doorLock), i < 2) << "entry " << i;
+  }
+}
+
+TEST_F(HouseValidator, HiddenUntilTheirTime) {
+  for (const char* name : {"EvilHome", "ExtraLocks", "LandObjectPracticeExplorer", "MainDoorUnlocked", "MainDoorAttachedHandle",
+                           "RotatingDoorWheel", "GreenMeter", "animCam", "CutSceneMainDoorLevelComplete",
+                           "BoatLevelComCutScene", "CutSceneGameOver"}) {
+    GameObject* o = named(name);
+    ASSERT_NE(o, nullptr) << name;
+    EXPECT_FALSE(o->active_self()) << name;
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(named("LandObjectExplore " + std::to_string(i))->active_self());
+  for (const char* bar : {"BoatSteeringBar", "BoatSparkPlugBar", "OilBar"})
+    EXPECT_FALSE(tagged(bar)[0]->transform().child(0).game_object().active_self()) << bar;
+}
+
+// Pick-ups from at most 2.0 of a standing eye, in sight unless they lie in something closed;
+// item-use targets within their range and in sight.
+TEST_F(HouseValidator, PickUpsAndTargetsWithinReach) {
+  std::set<const GameObject*> enclosed;  // inside drawers and boxes: seen once opened
+  for (const char* holder : {"Drawer", "StunGunBox"})
+    for (GameObject* h : tagged(holder))
+      for (auto* c : h->get_components_in_children<engine::Collider>(true))
+        if (&c->game_object() != h) enclosed.insert(&c->game_object());
+  for (const char* box : {"Boat locker", "Wooden box", "Stun gun box"})
+    if (GameObject* b = named(box))
+      for (int i = 0; i < b->transform().child_count(); ++i) enclosed.insert(&b->transform().child(i).game_object());
+  enclosed.insert(named("handle"));
+  auto check = [&](GameObject& o, float range, const char* what) {
+    Vec3 p = o.transform().position();
+    EXPECT_TRUE(stand_for(p, range, enclosed.count(&o) ? nullptr : &o).has_value())
+        << what << " " << o.name() << " at " << p.x << "," << p.y << "," << p.z;
+  };
+  for (const char* tag : {"CrowBar", "vas", "gascan", "sparkplug", "padlockkey", "boatsteering", "boatkey", "weaponkey", "tasergun",
+                          "securitykey", "cuttingkey", "shotgun", "SecurityCode", "doorburwheel", "handle", "InjectionGun"})
+    for (GameObject* o : tagged(tag)) check(*o, kPickRange, "item");
+  for (GameObject* place : tw->all_objects())
+    if (place->name().rfind("Key place", 0) == 0) EXPECT_TRUE(stand_for(place->transform().position(), kPickRange)) << place->name();
+  const std::map<std::string, float> targets{
+      {"StunGunBox", 3.0f}, {"padlock", 3.0f}, {"BoatBreaker", 3.0f}, {"BoatSteeringBar", 2.0f}, {"BoatSparkPlugBar", 2.0f},
+      {"OilBar", 2.0f}, {"ChainLock", 3.0f}, {"securitydoor", 3.0f}, {"MainDoorPadlock", 3.0f}, {"MainDoorPlanka", 3.0f},
+      {"jalimaindoor", 3.0f}, {"MainDoorHandle", 3.0f}, {"KantaDoorButton", 2.0f}, {"Lock", 3.0f}, {"Chest", 3.0f}};
+  for (const auto& [tag, range] : targets)
+    for (GameObject* o : tagged(tag)) check(*o, range, "target");
+  // The extra locks are hidden until mode 0 shows them: within reach all the same.
+  for (const char* tag : {"MainDoorChainLock", "DegitalLock"})
+    for (GameObject* o : tagged(tag)) EXPECT_TRUE(stand_for(o->transform().position(), 3.0f)) << tag;
+}
+
+TEST_F(HouseValidator, HidingPlacesAndWayPointsReachable) {
+  for (GameObject* h : tagged("HideMe")) {
+    Vec3 c = h->transform().position();
+    Vec3 foot;
+    // Standing in it or right at its edge (the bed is crawled under).
+    bool near = nav->sample_position(c, 1.5f, &foot);
+    EXPECT_TRUE(near && reachable(foot)) << h->name();
+  }
+  for (const level::Object* wp : lvl.objects_of(level::Kind::WayPoint)) {
+    EXPECT_TRUE(reachable(wp->at)) << wp->path;
+    for (GameObject* h : tagged("HideMe")) {
+      auto* box = h->get_component<engine::BoxCollider>();
+      EXPECT_FALSE(box->contains_point(wp->at + Vec3(0.0f, 0.5f, 0.0f))) << wp->path << " in " << h->name();
+    }
+  }
+  // Nothing beyond the jetty or the main door is walked to.
+  Vec3 out;
+  EXPECT_FALSE(nav->sample_position(tagged("Com")[0]->transform().position(), 2.0f, &out));
+  EXPECT_FALSE(nav->sample_position(tagged("MainDoorEscape")[0]->transform().position(), 1.2f, &out));
+}
+
+TEST_F(HouseValidator, StairsLeaveRoomEastOfTheFlight) {
+  const level::Stairs& s = lvl.stairs.at(0);
+  for (float z = s.z + 0.3f; z < s.top_z(); z += 0.5f)
+    for (float y : {0.6f, 1.2f, 2.0f, 3.6f, 4.4f}) {
+      for (engine::Collider* c : engine::Physics::overlap_sphere(Vec3(s.x_max + 0.8f, y, z), 0.45f, engine::kAllLayers, false))
+        ADD_FAILURE() << "in the way east of the stairs: " << c->game_object().name() << " at z " << z;
+    }
+}
+
+// The escapes as a play through the house: rooms open by their barriers, items come from the
+// rooms and boxes that are open, each use spends what it spends; modes 0-3 reach both exits,
+// mode 4 has none. Every explore set leaves each stand place reachable.
+TEST_F(HouseValidator, EachModeCanEscape) {
+  auto barrier = [](const std::string& room) -> std::string {
+    if (room == "Workshop") return "security door";
+    if (room == "Study") return "lock 1";
+    if (room == "Yard" || room == "Dock") return "lock 0";
+    return "";
+  };
+  struct Source {
+    std::string item, room, needs;  // needs: what must be open first ("" for nothing)
+  };
+  std::vector<Source> sources;
+  for (const level::Object* o : lvl.objects_of(level::Kind::Item)) {
+    bool in_box = o->room == "Workshop" && std::string(level::kItemNames[o->item]) == "taser_gun";
+    sources.push_back({std::string(level::kItemNames[o->item]), o->room, in_box ? "stun gun box" : ""});
+  }
+  sources.push_back({"boat_key", "Yard", "locker"});
+  sources.push_back({"door_wheel", "Yard", "wooden box"});
+  sources.push_back({"handle", "Study", "safe"});
+  std::map<int, std::set<std::string>> key_rooms;
+  for (const level::Object* p : lvl.objects_of(level::Kind::KeyPlace)) key_rooms[p->index].insert(p->room);
+  // A key's list ends with a place never used: it must hold for all the others, but be
+  // generous and ask that every place of the key be open before the key is counted.
+  struct Use {
+    std::string opens, item;
+    bool spent;
+  };
+  const std::vector<Use> uses{{"security door", "security_key", true}, {"stun gun box", "crowbar", false},
+                              {"locker", "padlock_key", true},         {"wooden box", "cutting_key", true},
+                              {"main padlock", "padlock_key", true},   {"planks", "crowbar", false},
+                              {"handle socket", "handle", true},       {"grille", "door_wheel", true},
+                              {"code panel", "security_code", true},   {"chain", "cutting_key", true},
+                              {"steering", "boat_steering", true},     {"spark plug", "spark_plug", true},
+                              {"fuel", "gas_can", true},               {"ignition", "boat_key", true}};
+  for (int mode = 0; mode <= 4; ++mode) {
+    std::set<std::string> open;
+    std::map<std::string, int> carried;
+    std::set<size_t> taken;
+    std::set<int> keys;
+    bool changed = true;
+    auto room_open = [&](const std::string& room) { return barrier(room).empty() || open.count(barrier(room)); };
+    while (changed) {
+      changed = false;
+      for (size_t i = 0; i < sources.size(); ++i)
+        if (!taken.count(i) && room_open(sources[i].room) && (sources[i].needs.empty() || open.count(sources[i].needs))) {
+          taken.insert(i);
+          ++carried[sources[i].item];
+          changed = true;
+        }
+      for (auto& [k, rooms] : key_rooms)
+        if (!keys.count(k) && std::all_of(rooms.begin(), rooms.end(), room_open)) {
+          keys.insert(k);
+          open.insert(k == 2 ? "safe" : "lock " + std::to_string(k));
+          changed = true;
+        }
+      for (const Use& u : uses) {
+        if (open.count(u.opens) || carried[u.item] == 0) continue;
+        if (mode == 4 && (u.opens == "grille")) continue;  // the wheel bar is hidden
+        if (mode != 0 && (u.opens == "code panel" || u.opens == "chain")) continue;
+        if (u.spent) --carried[u.item];
+        open.insert(u.opens);
+        changed = true;
+      }
+    }
+    bool door = open.count("main padlock") && open.count("planks") && open.count("handle socket") && open.count("grille") &&
+                keys.size() == 3 && (mode != 0 || (open.count("code panel") && open.count("chain")));
+    bool boat = mode != 4 && open.count("steering") && open.count("spark plug") && open.count("fuel") && open.count("ignition");
+    EXPECT_EQ(door, mode != 4) << "main door, mode " << mode;
+    EXPECT_EQ(boat, mode != 4) << "boat, mode " << mode;
+  }
+
+  // Each explore set, shown, keeps every item and target reachable.
+  std::vector<Vec3> places;
+  for (const level::Object* o : lvl.all_objects())
+    if (o->kind == level::Kind::Item || o->kind == level::Kind::KeyPlace) places.push_back(o->at);
+  for (int set = 0; set < 4; ++set) {
+    GameObject* props = named("LandObjectExplore " + std::to_string(set));
+    props->set_active(true);
+    nav->bake();
+    for (Vec3 p : places) EXPECT_TRUE(stand_for(p, kPickRange)) << "explore set " << set << " hides " << p.x << "," << p.y << "," << p.z;
+    props->set_active(false);
+  }
+}
+
+}  // namespace

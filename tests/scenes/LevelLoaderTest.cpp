@@ -1,0 +1,112 @@
+// The level loader: the shipped house loads; a file that is missing, not JSON or wrong in any
+// field is refused whole with one message naming the JSON path of the bad field.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "scenes/LevelData.h"
+
+namespace {
+
+using nlohmann::json;
+
+json shipped() {
+  std::ifstream in(level::house_file());
+  return json::parse(in);
+}
+
+// Index of the first object of `kind` in room `room`.
+size_t first_of(const json& doc, size_t room, const std::string& kind) {
+  const json& objects = doc["rooms"][room]["objects"];
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (objects[i]["kind"] == kind) return i;
+  ADD_FAILURE() << "no " << kind << " in room " << room;
+  return 0;
+}
+
+TEST(LevelLoader, ShippedHouseLoads) {
+  level::LoadResult r = level::load_level(level::house_file());
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_EQ(r.level->rooms.size(), 15u);
+  EXPECT_EQ(r.level->objects_of(level::Kind::WayPoint).size(), 15u);
+  EXPECT_EQ(r.level->objects_of(level::Kind::Coin).size(), 24u);
+  EXPECT_EQ(r.level->explore_sets.size(), 4u);
+  // Items inside a drawer are listed with it.
+  const level::Object* drawer = nullptr;
+  for (const level::Object* o : r.level->objects_of(level::Kind::Drawer))
+    if (o->name == "Cupboard drawer 1") drawer = o;
+  ASSERT_NE(drawer, nullptr);
+  ASSERT_EQ(drawer->contains.size(), 1u);
+  EXPECT_EQ(level::kItemNames[drawer->contains[0].item], "security_key");
+}
+
+TEST(LevelLoader, MissingFileAndNotJson) {
+  level::LoadResult missing = level::load_level("/nonexistent/house.json");
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.error.find("cannot read the level file"), std::string::npos) << missing.error;
+  level::LoadResult broken = level::parse_level("{\"format\": 1, \"rooms\": [");
+  EXPECT_FALSE(broken);
+  EXPECT_NE(broken.error.find("not JSON"), std::string::npos) << broken.error;
+  EXPECT_FALSE(level::parse_level(""));
+  EXPECT_FALSE(level::parse_level("[]"));
+}
+
+// Each row breaks one field of the shipped file; the message must name that field's path.
+TEST(LevelLoader, BadFieldsAreNamedByPath) {
+  const json base = shipped();
+  size_t hall_door = first_of(base, 1, "door");
+  size_t kitchen_lock = first_of(base, 2, "lock");
+  size_t living_item = first_of(base, 0, "item");
+  size_t living_key = first_of(base, 0, "key_place");
+  size_t yard_wp = first_of(base, 12, "way_point");
+  size_t cupboard = 0;  // Kitchen: the drawer that holds the security key
+  for (size_t i = 0; i < base["rooms"][2]["objects"].size(); ++i)
+    if (base["rooms"][2]["objects"][i].value("name", "") == "Cupboard drawer 1") cupboard = i;
+  ASSERT_NE(cupboard, 0u);
+  std::string door = "rooms[1].objects[" + std::to_string(hall_door) + "]";
+  struct Case {
+    const char* what;
+    std::function<void(json&)> edit;
+    std::string expected;  // the message starts with this
+  };
+  std::vector<Case> cases{
+      {"hinge word", [&](json& d) { d["rooms"][1]["objects"][hall_door]["hinge"] = "Up"; },
+       door + ".hinge: expected \"Left\" or \"Right\""},
+      {"unknown kind", [](json& d) { d["rooms"][3]["objects"][0]["kind"] = "trapdoor"; },
+       "rooms[3].objects[0].kind: unknown kind \"trapdoor\""},
+      {"missing reference", [&](json& d) { d["rooms"][2]["objects"][kitchen_lock]["door"] = "Cellar door"; },
+       "rooms[2].objects[" + std::to_string(kitchen_lock) + "].door: no door named \"Cellar door\""},
+      {"key with no lock", [&](json& d) { d["rooms"][0]["objects"][living_key]["key"] = 3; },
+       "rooms[0].objects[" + std::to_string(living_key) + "].key: expected 0 to 2"},
+      {"NaN-like size", [](json& d) { d["floors"][0]["size"][1] = -1.0; }, "floors[0].size[1]: expected a number from 0"},
+      {"absurd size", [](json& d) { d["floors"][0]["size"][0] = 1e6; }, "floors[0].size[0]: expected a number from 0"},
+      {"absurd position", [&](json& d) { d["rooms"][12]["objects"][yard_wp]["at"][2] = 1e9; },
+       "rooms[12].objects[" + std::to_string(yard_wp) + "].at[2]: expected a number"},
+      {"text for a number", [](json& d) { d["walls"][3]["height"] = "tall"; }, "walls[3].height: expected a number"},
+      {"unknown field", [&](json& d) { d["rooms"][0]["objects"][living_item]["colour"] = "red"; },
+       "rooms[0].objects[" + std::to_string(living_item) + "].colour: unknown field"},
+      {"unknown item", [&](json& d) { d["rooms"][0]["objects"][living_item]["item"] = "spoon"; },
+       "rooms[0].objects[" + std::to_string(living_item) + "].item: unknown item \"spoon\""},
+      {"unknown material", [](json& d) { d["walls"][0]["material"] = "gold"; }, "walls[0].material: no material named \"gold\""},
+      {"diagonal wall", [](json& d) { d["walls"][0]["to"] = {18, 3}; }, "walls[0].to: walls run along x or along z"},
+      {"opening outside its wall", [](json& d) { d["walls"][0]["openings"][0]["at"] = 17.9; },
+       "walls[0].openings[0].at: the opening does not fit in the wall"},
+      {"not inside a drawer", [&](json& d) { d["rooms"][2]["objects"][cupboard]["contains"][0] = {{"kind", "coin"}, {"at", {17.0, 0.7, 7.0}}}; },
+       "rooms[2].objects[" + std::to_string(cupboard) + "].contains[0].kind: only items can be put inside"},
+      {"missing field", [](json& d) { d["player"].erase("at"); }, "player.at: missing"},
+      {"second main door", [](json& d) { d["rooms"][0]["objects"].push_back({{"kind", "main_door"}, {"at", {1, 0, 0}}}); },
+       "rooms: expected exactly one main_door"},
+      {"format", [](json& d) { d["format"] = 2; }, "format: version 2 is not supported"},
+  };
+  for (const Case& c : cases) {
+    json doc = base;
+    c.edit(doc);
+    level::LoadResult r = level::parse_level(doc.dump());
+    EXPECT_FALSE(r) << c.what;
+    EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << c.what << ": got \"" << r.error << "\"";
+  }
+}
+
+}  // namespace
