@@ -281,3 +281,37 @@ TEST_F(HouseValidator, EachModeCanEscape) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ten days of the house in a row: each reload of the scene while villains patrol and routines
+// run leaves nothing behind (the sanitizer build checks the memory), and the navmesh comes from
+// the cache after the first bake.
+TEST(GamePlayScene, ReloadsCleanlyWithTheBakeCached) {
+  testing_support::TestWorld tw;
+  scenes::register_all();
+  ASSERT_TRUE(tw->load_scene_now(scenes::kGamePlaySceneName));
+  auto& nav = tw->service<engine::NavService>();
+  for (int day = 0; day < 10; ++day) {
+    tw.step(30);
+    tw->load_scene(scenes::kGamePlaySceneName);
+    tw.step(1);
+    EXPECT_TRUE(nav.last_bake_cached()) << "day " << day;
+    EXPECT_NE(tw->find_with_tag("Player"), nullptr);
+  }
+}
+
+// A refused level builds nothing of the house and says why on screen.
+TEST(GamePlayScene, RefusedLevelIsShownNotBuilt) {
+  testing_support::TestWorld tw;
+  scenes::register_all();
+  scenes::set_level_file("/nonexistent/house.json");
+  ASSERT_TRUE(tw->load_scene_now(scenes::kGamePlaySceneName));
+  scenes::set_level_file({});
+  EXPECT_NE(scenes::last_level_error().find("cannot read the level file"), std::string::npos);
+  EXPECT_EQ(tw->find("House"), nullptr);
+  EXPECT_NE(tw->find("Level error"), nullptr);
+  tw.step(2);
+}
+
+}  // namespace
