@@ -13,8 +13,12 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/kits/ScriptedPlayer.h"
+#include "scenes/Demos.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/Scenes.h"
 #include "state/Preferences.h"
+#include "state/SavedKeys.h"
 
 namespace app {
 
@@ -87,7 +91,34 @@ int run(const AppOptions& options) {
       }
     }
 
-    std::string scene = options.scene.empty() ? scenes::start_scene() : options.scene;
+    // A demo: the saved mode of its play, and the scripted player on an object of its own.
+    engine::Ref<engine::ScriptedPlayer> demo;
+    if (!options.demo.empty()) {
+      auto d = scenes::find_demo(options.demo);
+      if (!d) {
+        std::string names;
+        for (const auto& known : scenes::demos()) names += (names.empty() ? "" : ", ") + known.name;
+        engine::log_error("There is no demo named '" + options.demo + "' (demos: " + names + ")");
+        return 2;
+      }
+      world.service<engine::SettingsStore>().set_int(saved_keys::kCurrentMode, d->mode);
+      std::string error;
+      auto steps = engine::parse_script(d->script, &error);
+      if (!steps) {
+        engine::log_error("Demo " + d->name + ": " + error);
+        return 2;
+      }
+      engine::GameObject& runner = world.create("Demo player");
+      runner.dont_destroy_on_load();
+      engine::ScriptedPlayer& sp = runner.add_component<engine::ScriptedPlayer>();
+      sp.steps = std::move(*steps);
+      sp.restart_on_load = d->restart_on_load;
+      demo = sp;
+      engine::log_info("Demo " + d->name + " (mode " + std::to_string(d->mode) + ")");
+    }
+
+    std::string scene = options.scene.empty() ? (options.demo.empty() ? scenes::start_scene() : scenes::demo_start_scene())
+                                              : options.scene;
     if (!engine::World::has_scene(scene)) {
       engine::log_error("There is no scene named '" + scene + "'");
       return 2;
@@ -96,7 +127,8 @@ int run(const AppOptions& options) {
 
     std::optional<int> stop_frames = options.frames;
     if (!options.screenshot.empty() && !stop_frames && !options.seconds) stop_frames = kScreenshotFrames;
-    int max_fps = options.max_fps >= 0 ? options.max_fps : (renderer ? 0 : kHeadlessFps);
+    // Headless demos run as fast as they can (game time still goes by the fixed frame time).
+    int max_fps = options.max_fps >= 0 ? options.max_fps : (renderer ? 0 : (options.demo.empty() ? kHeadlessFps : 0));
     auto frame_budget = max_fps > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / max_fps))
                                     : Clock::duration::zero();
 
@@ -127,11 +159,17 @@ int run(const AppOptions& options) {
         if (engine::Input::get_key_down(engine::Key::F3))
           renderer->set_frame_time_overlay(!renderer->frame_time_overlay());
       }
+      if (demo && (demo->failed() || demo->finished())) {
+        exit_code = demo->failed() ? 1 : 0;
+        engine::log_info(demo->failed() ? "Demo failed: " + demo->error() : std::string("Demo finished"));
+        break;
+      }
       if (stop_frames && frames >= *stop_frames) break;
       if (options.seconds && std::chrono::duration<double>(Clock::now() - start).count() >= *options.seconds) break;
       if (frame_budget > Clock::duration::zero()) std::this_thread::sleep_until(last + frame_budget);
       Clock::time_point now = Clock::now();
       dt = std::chrono::duration<float>(now - last).count();
+      if (demo && !renderer) dt = 1.0f / 60.0f;  // a headless demo plays at a fixed frame time
       last = now;
     }
 

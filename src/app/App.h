@@ -21,6 +21,7 @@ struct AppOptions {
   bool show_frame_time = false;
   bool demo_ads = false;             // the desktop ad networks fill (simulated ads, nothing sent)
   std::string promo_url;             // where the cross-promotion descriptor is downloaded from
+  std::string demo;                  // play a built-in demo script, then exit (its success is the exit code)
 };
 
 // Runs the game until the window closes, the game quits or a stop condition is met. Returns the

@@ -68,6 +68,7 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, AppOpti
   cli.add_flag("--show-frame-time", o.show_frame_time, "Show the frame-time overlay (F3 toggles)");
   cli.add_option("--promo-url", o.promo_url, "Download the cross-promotion descriptor from URL (http or https)");
   cli.add_flag("--demo-ads", o.demo_ads, "Simulated ads fill on this machine (nothing is sent)");
+  cli.add_option("--demo", o.demo, "Play a built-in demo by itself, then exit: main-door, main-door-full, boat, caught");
 
   try {
     cli.parse(argc, argv);

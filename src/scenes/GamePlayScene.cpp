@@ -50,8 +50,8 @@ std::string& last_error() {
 
 // Eye height above the feet and the player's capsule.
 constexpr float kEyeHeight = 1.6f;
-constexpr float kBodyHeight = 1.8f;
-constexpr float kBodyRadius = 0.35f;
+constexpr float kBodyHeight = 1.7f;  // with a 0.3 step it still clears a 2.1 doorway
+constexpr float kBodyRadius = 0.3f;
 
 // The refusal screen: survives the load of the main menu and goes after a few seconds or a click.
 class LevelErrorNotice : public Behaviour {

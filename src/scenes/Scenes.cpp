@@ -21,4 +21,8 @@ std::string start_scene() {
   return first.empty() ? std::string(kDemoSceneName) : first;
 }
 
+std::string demo_start_scene() {
+  return engine::World::has_scene(kMenuSceneName) ? std::string(kMenuSceneName) : std::string(kGamePlaySceneName);
+}
+
 }  // namespace scenes

@@ -12,4 +12,7 @@ void register_all();
 // The scene a run starts in: the one at build position 0, or "Demo" while there is none.
 std::string start_scene();
 
+// The scene a demo starts in: the main menu when there is one, else the game scene.
+std::string demo_start_scene();
+
 }  // namespace scenes

@@ -51,7 +51,7 @@ class HouseValidator : public ::testing::Test {
   // A standing place on the navmesh, reachable from the player's start, from whose eye `target`
   // lies within `range` (and, given `seen`, the first thing a ray meets belongs to it). Places
   // around the target on its own storey are tried. Empty when there is none.
-  std::optional<Vec3> stand_for(Vec3 target, float range, const GameObject* seen = nullptr) {
+  std::optional<Vec3> stand_for(Vec3 target, float range, const GameObject* seen = nullptr, bool clear_to_point = false) {
     const float floor = storey_floor(target.y) + 0.1f;
     for (float r : {0.0f, 0.8f, 1.3f, 1.8f})
       for (int a = 0; a < (r == 0.0f ? 1 : 8); ++a) {
@@ -60,10 +60,18 @@ class HouseValidator : public ::testing::Test {
         if (!nav->sample_position(guess, 0.6f, &foot)) continue;
         if (glm::length(foot + Vec3(0.0f, kEye, 0.0f) - target) > range) continue;
         if (seen && !in_sight(foot, target, *seen)) continue;
+        if (clear_to_point && !clear_to(foot + Vec3(0.0f, kEye, 0.0f), target)) continue;
         if (!reachable(foot)) continue;
         return foot;
       }
     return std::nullopt;
+  }
+  // Nothing in the way from `eye` to within 0.1 of `point` (a key put there is seen).
+  bool clear_to(Vec3 eye, Vec3 point) {
+    Vec3 d = point - eye;
+    float len = glm::length(d);
+    auto hit = engine::Physics::raycast(engine::Ray{eye, d / len}, len);
+    return !hit || hit->distance >= len - 0.1f;
   }
   float storey_floor(float y) const { return y < lvl.storey_height - 0.1f ? 0.0f : lvl.storey_height; }
   bool reachable(Vec3 to) {
@@ -152,7 +160,9 @@ TEST_F(HouseValidator, PickUpsAndTargetsWithinReach) {
                           "securitykey", "cuttingkey", "shotgun", "SecurityCode", "doorburwheel", "handle", "InjectionGun"})
     for (GameObject* o : tagged(tag)) check(*o, kPickRange, "item");
   for (GameObject* place : tw->all_objects())
-    if (place->name().rfind("Key place", 0) == 0) EXPECT_TRUE(stand_for(place->transform().position(), kPickRange)) << place->name();
+    if (place->name().rfind("Key place", 0) == 0)
+      EXPECT_TRUE(stand_for(place->transform().position(), kPickRange, nullptr, true)) << place->name() << " at "
+          << place->transform().position().x << "," << place->transform().position().y << "," << place->transform().position().z;
   const std::map<std::string, float> targets{
       {"StunGunBox", 3.0f}, {"padlock", 3.0f}, {"BoatBreaker", 3.0f}, {"BoatSteeringBar", 2.0f}, {"BoatSparkPlugBar", 2.0f},
       {"OilBar", 2.0f}, {"ChainLock", 3.0f}, {"securitydoor", 3.0f}, {"MainDoorPadlock", 3.0f}, {"MainDoorPlanka", 3.0f},

@@ -1,0 +1,492 @@
+#include "engine/kits/ScriptedPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/nav/NavService.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kDragPointer = 9001;
+constexpr int kPressPointer = 9002;
+constexpr float kCornerReach = 0.3f;
+constexpr float kDegrees = 57.2957795f;
+
+float wrap180(float a) {
+  while (a > 180.0f) a -= 360.0f;
+  while (a < -180.0f) a += 360.0f;
+  return a;
+}
+
+Vec3 flat(Vec3 v) { return Vec3(v.x, 0.0f, v.z); }
+
+// Where a target is aimed at: the middle of its first collider, else its position.
+Vec3 aim_point(GameObject& target) {
+  if (auto* c = target.get_component_in_children<Collider>()) {
+    Bounds b = c->bounds();
+    return (b.min + b.max) * 0.5f;
+  }
+  return target.transform().position();
+}
+
+bool is_within(const GameObject* child, const GameObject& ancestor) {
+  for (const GameObject* o = child; o; o = o->transform().parent() ? &o->transform().parent()->game_object() : nullptr)
+    if (o == &ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, std::string* error) {
+  std::vector<ScriptStep> steps;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int n = 0;
+  auto bad = [&](const std::string& why) {
+    if (error) *error = "line " + std::to_string(n) + ": " + why;
+    return std::nullopt;
+  };
+  while (std::getline(in, line)) {
+    ++n;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::string op;
+    if (!(words >> op)) continue;
+    ScriptStep s;
+    s.line = n;
+    auto number = [&](float& out, bool required) {
+      std::string w;
+      if (!(words >> w)) return !required;
+      try {
+        size_t used = 0;
+        out = std::stof(w, &used);
+        return used == w.size() && std::isfinite(out) && out >= 0.0f;
+      } catch (...) {
+        return false;
+      }
+    };
+    auto key = [&]() {
+      std::string w;
+      if (!(words >> w)) return false;
+      auto k = key_from_name(w);
+      if (!k) return false;
+      s.key = *k;
+      return true;
+    };
+    if (op == "walk") {
+      s.op = ScriptStep::Op::Walk;
+      if (!(words >> s.target)) return bad("walk needs a target");
+      if (!number(s.range, false)) return bad("walk: the range must be a number");
+    } else if (op == "aim" || op == "press" || op == "gone" || op == "until") {
+      s.op = op == "aim" ? ScriptStep::Op::Aim : op == "press" ? ScriptStep::Op::Press
+             : op == "gone" ? ScriptStep::Op::Gone : ScriptStep::Op::Until;
+      if (!(words >> s.target)) return bad(op + " needs a target");
+      s.seconds = 60.0f;
+      if ((s.op == ScriptStep::Op::Gone || s.op == ScriptStep::Op::Until) && !number(s.seconds, false))
+        return bad(op + ": the time must be a number");
+    } else if (op == "key") {
+      s.op = ScriptStep::Op::Key;
+      if (!key()) return bad("key needs a key name");
+    } else if (op == "hold") {
+      s.op = ScriptStep::Op::Hold;
+      if (!key() || !number(s.seconds, true)) return bad("hold needs a key name and seconds");
+    } else if (op == "wait") {
+      s.op = ScriptStep::Op::Wait;
+      if (!number(s.seconds, true)) return bad("wait needs seconds");
+    } else if (op == "head") {
+      s.op = ScriptStep::Op::Head;
+      if (!(words >> s.target) || !number(s.seconds, true)) return bad("head needs a target and seconds");
+    } else if (op == "log") {
+      s.op = ScriptStep::Op::Log;
+      std::getline(words, s.target);
+      s.target.erase(0, s.target.find_first_not_of(' '));
+    } else {
+      return bad("unknown step \"" + op + "\"");
+    }
+    std::string extra;
+    if (s.op != ScriptStep::Op::Log && (words >> extra)) return bad("unexpected \"" + extra + "\"");
+    steps.push_back(std::move(s));
+  }
+  return steps;
+}
+
+void ScriptedPlayer::awake() { last_pos_ = Vec3(0.0f); }
+
+void ScriptedPlayer::on_disable() { release_all(); }
+
+GameObject* ScriptedPlayer::player() const { return world().find_with_tag(player_tag); }
+
+GameObject* ScriptedPlayer::find_target(const std::string& spec) const {
+  std::string tag, name = spec;
+  if (spec.rfind("tag:", 0) == 0) {
+    tag = spec.substr(4);
+    name.clear();
+    if (auto eq = tag.find('='); eq != std::string::npos) {
+      name = tag.substr(eq + 1);
+      tag.erase(eq);
+    }
+  }
+  std::string spaced = name;
+  std::replace(spaced.begin(), spaced.end(), '_', ' ');
+  Camera* cam = Camera::main();
+  Vec3 from = cam ? cam->transform().position() : Vec3(0.0f);
+  GameObject* best = nullptr;
+  float best_d = 1e30f;
+  for (GameObject* o : world().all_objects()) {
+    if (!o->active_in_hierarchy() || o->pending_destroy()) continue;
+    if (!tag.empty() && o->tag() != tag) continue;
+    if (!name.empty() && o->name() != name && o->name() != spaced) continue;
+    float d = glm::length(o->transform().position() - from);
+    if (d < best_d) {
+      best_d = d;
+      best = o;
+    }
+  }
+  return best;
+}
+
+void ScriptedPlayer::fail(const std::string& why) {
+  const ScriptStep& s = steps[index_];
+  error_ = "script line " + std::to_string(s.line) + ": " + why;
+  log_error("Scripted player: " + error_);
+  release_all();
+}
+
+void ScriptedPlayer::next() {
+  ++index_;
+  step_started_ = false;
+  step_time_ = 0.0f;
+  path_.clear();
+  press_phase_ = 0;
+  replans_ = 0;
+  if (index_ >= steps.size()) {
+    finished_ = true;
+    release_all();
+    log_info("Scripted player: script finished");
+  }
+}
+
+void ScriptedPlayer::release_all() {
+  Input& in = world().service<Input>();
+  in.set_axis("Horizontal", 0.0f);
+  in.set_axis("Vertical", 0.0f);
+  if (dragging_) in.pointer_up(kDragPointer);
+  dragging_ = false;
+  if (press_phase_ == 1) in.pointer_up(kPressPointer);
+  if (held_key_ != Key::Count) in.release_key(held_key_);
+  held_key_ = Key::Count;
+}
+
+void ScriptedPlayer::drag(Vec2 pixels) {
+  Input& in = world().service<Input>();
+  Vec2 screen = Input::screen_size();
+  Vec2 home(screen.x * 0.45f, screen.y * 0.4f);
+  if (!dragging_) {
+    in.pointer_down(kDragPointer, home);
+    drag_at_ = home;
+    dragging_ = true;
+    return;
+  }
+  Vec2 to = drag_at_ + pixels;
+  if (to.x < screen.x * 0.2f || to.x > screen.x * 0.7f || to.y < screen.y * 0.12f || to.y > screen.y * 0.62f) {
+    in.pointer_up(kDragPointer);  // lift and put the finger down again at home
+    dragging_ = false;
+    return;
+  }
+  in.pointer_move(kDragPointer, to);
+  drag_at_ = to;
+}
+
+bool ScriptedPlayer::turn_toward(Vec3 point, float tolerance, bool level) {
+  Camera* cam = Camera::main();
+  if (!cam) return false;
+  Vec3 eye = cam->transform().position();
+  Vec3 fwd = cam->transform().forward();
+  Vec3 to = point - eye;
+  if (glm::length(flat(to)) < 1e-3f) return true;
+  float yaw = std::atan2(fwd.x, fwd.z) * kDegrees;
+  float pitch = -std::asin(std::clamp(fwd.y, -1.0f, 1.0f)) * kDegrees;
+  float want_yaw = std::atan2(to.x, to.z) * kDegrees;
+  float want_pitch = level ? 10.0f : -std::atan2(to.y, glm::length(flat(to))) * kDegrees;
+  float ey = wrap180(want_yaw - yaw), ep = want_pitch - pitch;
+  bool done = std::abs(ey) < tolerance && std::abs(ep) < (level ? 25.0f : tolerance);
+  // Pixels per degree of the usual look (0.15 degrees per pixel at 720 lines); the loop closes
+  // on what the view really does, so another sensitivity only changes how fast it gets there.
+  float screen_h = std::max(Input::screen_size().y, 1.0f);
+  float px_per_degree = 1.0f / (0.15f * 720.0f / screen_h);
+  Vec2 px(std::clamp(ey * px_per_degree * 0.6f, -60.0f, 60.0f), std::clamp(ep * px_per_degree * 0.6f, -60.0f, 60.0f));
+  if (!done && (std::abs(px.x) >= 0.5f || std::abs(px.y) >= 0.5f)) drag(px);
+  return done;
+}
+
+bool ScriptedPlayer::in_sight(Vec3 eye, GameObject& target) const {
+  Vec3 p = aim_point(target);
+  Vec3 d = p - eye;
+  float len = glm::length(d);
+  if (len < 1e-3f) return true;
+  auto hit = Physics::raycast(Ray{eye, d / len}, len + 0.3f);
+  return hit && hit->collider && is_within(&hit->collider->game_object(), target);
+}
+
+std::optional<Vec3> ScriptedPlayer::stand_place(GameObject& target, float range) {
+  NavService& nav = world().service<NavService>();
+  Camera* cam = Camera::main();
+  if (!cam) return std::nullopt;
+  Vec3 from = cam->transform().position() - Vec3(0.0f, eye_height, 0.0f);
+  Vec3 tp = aim_point(target);
+  std::optional<Vec3> best;
+  float best_len = 1e30f;
+  for (float low : {eye_height, 0.4f})
+    for (float r : {0.0f, 0.7f, 1.1f, 1.5f})
+      for (int a = 0; a < (r == 0.0f ? 1 : 12); ++a) {
+        float angle = 0.5235988f * static_cast<float>(a);
+        Vec3 guess(tp.x + r * std::cos(angle), tp.y - low, tp.z + r * std::sin(angle)), foot;
+        if (!nav.sample_position(guess, 0.8f, &foot)) continue;
+        Vec3 eye = foot + Vec3(0.0f, eye_height, 0.0f);
+        if (glm::length(eye - tp) > range || !in_sight(eye, target)) continue;
+        NavPath p = nav.find_path(from, foot);
+        if (p.empty() || glm::length(p.corners.back() - foot) > 0.3f) continue;
+        if (p.length() < best_len) {
+          best_len = p.length();
+          best = foot;
+        }
+      }
+  return best;
+}
+
+bool ScriptedPlayer::step_walk(const ScriptStep& s) {
+  Input& in = world().service<Input>();
+  Camera* cam = Camera::main();
+  if (!cam) return false;
+  Vec3 eye = cam->transform().position();
+  Vec3 foot = eye - Vec3(0.0f, eye_height, 0.0f);
+  if (!step_started_) {
+    GameObject* target = find_target(s.target);
+    if (!target) {
+      if (step_time_ > 5.0f) fail("nothing to walk to: " + s.target);
+      return false;
+    }
+    auto stand = stand_place(*target, s.range);
+    if (!stand) {
+      Vec3 at = aim_point(*target);
+      fail("no place on the navmesh to reach " + s.target + " (at " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
+           std::to_string(at.z) + ") from");
+      return false;
+    }
+    NavPath p = world().service<NavService>().find_path(foot, *stand);
+    path_ = p.corners;
+    corner_ = path_.size() > 1 ? 1 : 0;
+    walk_target_ = target;
+    step_started_ = true;
+    last_pos_ = foot;
+    stuck_ = 0.0f;
+    door_wait_ = 0.0f;
+  }
+  if (step_time_ > walk_timeout) {
+    fail("walking to " + s.target + " took too long");
+    return false;
+  }
+  // A door being opened: stand still until it has swung.
+  if (door_wait_ > 0.0f) {
+    door_wait_ -= Time::unscaled_dt();
+    in.set_axis("Horizontal", 0.0f);
+    in.set_axis("Vertical", 0.0f);
+    return false;
+  }
+  while (corner_ < path_.size() && glm::length(flat(path_[corner_] - foot)) < kCornerReach) ++corner_;
+  if (corner_ >= path_.size()) {
+    in.set_axis("Horizontal", 0.0f);
+    in.set_axis("Vertical", 0.0f);
+    return true;
+  }
+  Vec3 dir = flat(path_[corner_] - foot);
+  dir = glm::normalize(dir);
+  // A closed door ahead: face it and press the interact key.
+  auto ahead = Physics::raycast(Ray{eye - Vec3(0.0f, 0.5f, 0.0f), dir}, 1.1f);
+  GameObject* door = ahead && ahead->collider ? &ahead->collider->game_object() : nullptr;
+  bool opened_before = false;
+  for (const auto& d : opened_doors_) opened_before = opened_before || d.get() == door;
+  if (door && door->compare_tag(door_tag) && !opened_before) {
+    in.set_axis("Horizontal", 0.0f);
+    in.set_axis("Vertical", 0.0f);
+    if (turn_toward(ahead->point, 6.0f, false)) {
+      log_info("Scripted player: opening " + door->name());
+      in.press_key(interact_key);
+      opened_doors_.push_back(Ref<GameObject>(*door));
+      door_wait_ = 1.2f;
+    }
+    return false;
+  }
+  Vec3 fwd = flat(cam->transform().forward());
+  if (glm::length(fwd) > 1e-4f) fwd = glm::normalize(fwd);
+  Vec3 right(fwd.z, 0.0f, -fwd.x);
+  // Going round something the navmesh does not know (an open door leaf): a short sidestep.
+  if (detour_left_ > 0.0f) {
+    detour_left_ -= Time::unscaled_dt();
+    in.set_axis("Vertical", glm::dot(detour_dir_, fwd));
+    in.set_axis("Horizontal", glm::dot(detour_dir_, right));
+    if (detour_left_ <= 0.0f) step_started_ = false;  // plan again from where it got to
+    return false;
+  }
+  turn_toward(path_[corner_] + Vec3(0.0f, eye_height, 0.0f), 4.0f, true);
+  in.set_axis("Vertical", glm::dot(dir, fwd));
+  in.set_axis("Horizontal", glm::dot(dir, right));
+  // Stuck on something: step aside (each side in turn, then back), then plan again.
+  stuck_ += Time::unscaled_dt();
+  if (glm::length(flat(foot - last_pos_)) > 0.25f) {
+    last_pos_ = foot;
+    stuck_ = 0.0f;
+  } else if (stuck_ > 1.0f) {
+    stuck_ = 0.0f;
+    if (++replans_ > 8) {
+      fail("stuck on the way to " + s.target);
+      return false;
+    }
+    Vec3 side(dir.z, 0.0f, -dir.x);
+    static const float kTurns[] = {1.0f, -1.0f, 1.0f, -1.0f};
+    detour_dir_ = replans_ % 5 == 0 ? -dir : side * kTurns[replans_ % 4];
+    detour_left_ = 0.5f + 0.1f * static_cast<float>(replans_);
+    log_info("Scripted player: stuck at " + std::to_string(foot.x) + " " + std::to_string(foot.z) + ", stepping aside");
+  }
+  return false;
+}
+
+bool ScriptedPlayer::step_aim(const ScriptStep& s) {
+  GameObject* target = find_target(s.target);
+  if (!target) {
+    if (step_time_ > 3.0f) fail("nothing to aim at: " + s.target);
+    return false;
+  }
+  Camera* cam = Camera::main();
+  if (!cam) return false;
+  bool on = turn_toward(aim_point(*target), 1.2f, false);
+  if (on) {
+    Ray centre = cam->viewport_point_to_ray(Vec3(0.5f, 0.5f, 0.0f));
+    auto hit = Physics::raycast(centre, 6.0f);
+    if (hit && hit->collider && is_within(&hit->collider->game_object(), *target)) return true;
+    if (step_time_ > 1.5f) return true;  // on target by angle; the game decides what it sees
+  }
+  if (step_time_ > aim_timeout) fail("cannot aim at " + s.target);
+  return false;
+}
+
+bool ScriptedPlayer::step_press(const ScriptStep& s) {
+  Input& in = world().service<Input>();
+  if (press_phase_ == 1) {
+    in.pointer_up(kPressPointer);
+    press_phase_ = 2;
+    return false;
+  }
+  if (press_phase_ == 2) return true;  // the click lands in the frame of the lift
+  GameObject* button = find_target(s.target);
+  if (!button) {
+    if (step_time_ > press_timeout) fail("no button " + s.target + " to press");
+    return false;
+  }
+  ScreenRect r = ui_screen_rect(*button);
+  in.pointer_down(kPressPointer, Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
+  press_phase_ = 1;
+  return false;
+}
+
+void ScriptedPlayer::update() {
+  if (finished_ || failed()) return;
+  // A scene load (the player object was replaced): the current step, or the script, starts over.
+  GameObject* p = player();
+  if (walk_target_ && !walk_target_.get()) walk_target_ = {};
+  if (p) {
+    if (had_player_ && last_player_.get() != p) {
+      ++loads_seen_;
+      release_all();
+      if (restart_on_load) index_ = static_cast<size_t>(std::min<int>(restart_step, static_cast<int>(steps.size())));
+      step_started_ = false;
+      step_time_ = 0.0f;
+      press_phase_ = 0;
+      log_info("Scripted player: the scene was loaded again; going on from line " +
+               (index_ < steps.size() ? std::to_string(steps[index_].line) : std::string("end")));
+    }
+    last_player_ = *p;
+    had_player_ = true;
+  }
+  if (index_ >= steps.size()) {
+    finished_ = true;
+    return;
+  }
+  Input& in = world().service<Input>();
+  if (held_key_ != Key::Count) {
+    hold_left_ -= Time::unscaled_dt();
+    if (hold_left_ > 0.0f) return;
+    in.release_key(held_key_);
+    held_key_ = Key::Count;
+    next();
+    return;
+  }
+  const ScriptStep& s = steps[index_];
+  if (step_time_ == 0.0f && !step_started_ && press_phase_ == 0) log_info("Scripted player: line " + std::to_string(s.line));
+  bool done = false;
+  switch (s.op) {
+    case ScriptStep::Op::Walk: done = step_walk(s); break;
+    case ScriptStep::Op::Aim: done = step_aim(s); break;
+    case ScriptStep::Op::Press: done = step_press(s); break;
+    case ScriptStep::Op::Key:
+      in.press_key(s.key);
+      done = true;
+      break;
+    case ScriptStep::Op::Hold:
+      in.hold_key(s.key);
+      held_key_ = s.key;
+      hold_left_ = s.seconds;
+      return;
+    case ScriptStep::Op::Wait: done = step_time_ >= s.seconds; break;
+    case ScriptStep::Op::Until: {
+      GameObject* o = world().find(s.target);
+      done = o != nullptr;
+      if (!done && step_time_ > s.seconds) fail(s.target + " did not show");
+      break;
+    }
+    case ScriptStep::Op::Gone:
+      done = find_target(s.target) == nullptr;
+      if (!done && step_time_ > s.seconds) fail(s.target + " is still there");
+      break;
+    case ScriptStep::Op::Head: {
+      GameObject* target = find_target(s.target);
+      Camera* cam = Camera::main();
+      if (!target || !cam) {
+        if (step_time_ > 5.0f) fail("nothing to head for: " + s.target);
+        break;
+      }
+      turn_toward(aim_point(*target), 3.0f, true);
+      Vec3 dir = flat(aim_point(*target) - cam->transform().position());
+      Vec3 fwd = flat(cam->transform().forward());
+      if (glm::length(dir) > 1e-3f && glm::length(fwd) > 1e-3f) {
+        dir = glm::normalize(dir);
+        fwd = glm::normalize(fwd);
+        in.set_axis("Vertical", glm::dot(dir, fwd));
+        in.set_axis("Horizontal", glm::dot(dir, Vec3(fwd.z, 0.0f, -fwd.x)));
+      }
+      done = step_time_ >= s.seconds;
+      if (done) {
+        in.set_axis("Horizontal", 0.0f);
+        in.set_axis("Vertical", 0.0f);
+      }
+      break;
+    }
+    case ScriptStep::Op::Log:
+      log_info("Scripted player: " + s.target);
+      done = true;
+      break;
+  }
+  if (failed()) return;
+  step_time_ += Time::unscaled_dt();
+  if (done) next();
+}
+
+}  // namespace engine

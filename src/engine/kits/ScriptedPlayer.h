@@ -1,0 +1,119 @@
+#pragma once
+// A scripted player for demos and end-to-end tests: it plays through the input layer only
+// (movement axes, view drags, keys, touches on on-screen buttons), and reads the scene only to
+// find where to walk and what to aim at.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/input/Key.h"
+
+namespace engine {
+
+// One step of a script. Targets are written "Name" (an object's name), "tag:Tag" or
+// "tag:Tag=Name"; the active one nearest to the player is meant.
+struct ScriptStep {
+  enum class Op {
+    Walk,   // walk along the navmesh to a place from which the target is in sight within `range`
+    Aim,    // turn until the centre of the view is on the target
+    Press,  // touch the named on-screen button (waits for it to show)
+    Key,    // press a key for one frame
+    Hold,   // hold a key for `seconds`
+    Wait,   // wait `seconds` of real frame time
+    Until,  // wait until the named object is active (at most `seconds`)
+    Gone,   // wait until the target is no longer active (at most `seconds`)
+    Log,    // write `target` to the log
+    Head,   // face the target and walk straight at it for `seconds` (off the navmesh: exits)
+  };
+  Op op = Op::Wait;
+  std::string target;
+  float seconds = 0.0f;
+  float range = 1.6f;
+  Key key = Key::E;
+  int line = 0;  // in the script text, for messages
+};
+
+// Parses a script: one step a line, "#" starts a comment. Lines:
+//   walk TARGET [RANGE]   aim TARGET   press BUTTON   key KEY   hold KEY SECONDS
+//   wait SECONDS          until NAME [SECONDS]        gone TARGET [SECONDS]   log TEXT
+//   head TARGET SECONDS
+// In names, "_" stands for a space.
+// Returns nothing and sets `error` ("line N: ...") on a bad line.
+std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, std::string* error);
+
+// Runs a script, one step after another, from the frame after it starts. Put it on an object that
+// survives scene loads when the script spans several scenes. The player is the object tagged
+// `player_tag`; its view is the main camera. After a scene load the current step starts over
+// (`restart_on_load` starts the whole script over instead, from `restart_step`).
+class ScriptedPlayer : public Behaviour {
+ public:
+  std::vector<ScriptStep> steps;
+  std::string player_tag = "Player";
+  float eye_height = 1.6f;           // above the walked mesh
+  float walk_timeout = 90.0f;        // seconds a walk may take
+  float aim_timeout = 6.0f;
+  float press_timeout = 20.0f;
+  std::string door_tag = "Door";     // closed doors in the way are opened with the interact key
+  Key interact_key = Key::E;
+  bool restart_on_load = false;
+  int restart_step = 0;
+
+  bool finished() const { return finished_; }
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+  int step_index() const { return static_cast<int>(index_); }
+  float step_seconds() const { return step_time_; }
+  int scene_loads_seen() const { return loads_seen_; }
+
+  void awake() override;
+  void update() override;
+  void on_disable() override;
+
+ private:
+  struct Target;
+  GameObject* find_target(const std::string& spec) const;
+  GameObject* player() const;
+  bool step_walk(const ScriptStep& s);
+  bool step_aim(const ScriptStep& s);
+  bool step_press(const ScriptStep& s);
+  void fail(const std::string& why);
+  void next();
+  void release_all();
+  // Turns the view toward `point` by dragging; true once within `tolerance` degrees.
+  bool turn_toward(Vec3 point, float tolerance, bool level);
+  void drag(Vec2 pixels);
+  std::optional<Vec3> stand_place(GameObject& target, float range);
+  bool in_sight(Vec3 eye, GameObject& target) const;
+
+  size_t index_ = 0;
+  float step_time_ = 0.0f;
+  bool step_started_ = false;
+  bool finished_ = false;
+  std::string error_;
+  Ref<GameObject> last_player_;  // the player object seen last; another one means a scene load
+  bool had_player_ = false;
+  int loads_seen_ = 0;
+  // Walking.
+  std::vector<Vec3> path_;
+  size_t corner_ = 0;
+  Vec3 last_pos_{0.0f};
+  float stuck_ = 0.0f;
+  float door_wait_ = 0.0f;
+  int replans_ = 0;
+  float detour_left_ = 0.0f;
+  Vec3 detour_dir_{0.0f};
+  // Drag pointer and presses.
+  bool dragging_ = false;
+  Vec2 drag_at_{0.0f};
+  int press_phase_ = 0;
+  Key held_key_ = Key::Count;
+  float hold_left_ = 0.0f;
+  Ref<GameObject> walk_target_;
+  std::vector<Ref<GameObject>> opened_doors_;  // toggled once each, never shut again
+};
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "scenes/Demos.h"
+
+namespace scenes {
+
+namespace {
+
+// Short forms, expanded before parsing:
+//   pick T     walk to T, aim, press the pick-up button (take a carried item)
+//   use T      walk to T, aim, press the pick-up button (use the item in hand on T)
+//   take T     walk to T, aim, hold the interact key (keys, locks, doors, drawers)
+std::string expand(const std::string& text) {
+  std::string out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    size_t first = line.find_first_not_of(' ');
+    std::string body = first == std::string::npos ? "" : line.substr(first);
+    auto arg = [&](size_t n) { return body.substr(n); };
+    if (body.rfind("pick ", 0) == 0 || body.rfind("use ", 0) == 0) {
+      std::string t = arg(body[0] == 'p' ? 5 : 4);
+      out += "walk " + t + " 1.8\naim " + t + "\npress PickUpButton\nwait 0.4\n";
+    } else if (body.rfind("take ", 0) == 0) {
+      // Keys and locks are taken from further than drawers.
+      std::string t = arg(5);
+      std::string range = t.find("tag:Key") == 0 || t.find("tag:Lock") == 0 ? "2.5" : "1.4";
+      out += "walk " + t + " " + range + "\naim " + t + "\nhold E 0.25\nwait 0.4\n";
+    } else {
+      out += line + "\n";
+    }
+  }
+  return out;
+}
+
+// The parts of the main-door escape that every mode needs.
+const char* const kMainDoorCommon = R"(
+log the first padlock key, in the bathroom cabinet
+take Mirror_cabinet_door
+pick tag:padlockkey
+take tag:Key=1
+take Dresser_drawer_1
+use tag:MainDoorPadlock
+pick tag:CrowBar
+use tag:MainDoorPlanka
+log the Kanta door opens the pantry
+use tag:KantaDoorButton
+wait 1.5
+take Cupboard_drawer_1
+pick tag:securitykey
+use tag:securitydoor
+wait 1.6
+take tag:Key=0
+take tag:Key=2
+take tag:Lock=0
+wait 0.5
+take Back_door
+take tag:Lock=1
+wait 0.5
+take Study_door
+log the safe: key 2 lights the keypad
+walk Keypad 1.5
+aim Keypad
+key E
+wait 0.5
+pick tag:handle
+use tag:MainDoorHandle
+)";
+
+const char* const kMainDoorFinish = R"(
+pick tag:cuttingkey
+use tag:ChainLock
+wait 1.2
+pick tag:doorburwheel
+use tag:jalimaindoor
+wait 0.5
+log the main door opens
+walk tag:MainDoor 0.9
+aim tag:MainDoor
+hold E 0.2
+wait 1.5
+head MainDoorEscape 4
+)";
+
+// Mode 0 adds the code panel and the chain.
+const char* const kMainDoorExtras = R"(
+take Desk_drawer
+pick tag:SecurityCode
+use tag:DegitalLock
+pick tag:cuttingkey
+use tag:MainDoorChainLock
+)";
+
+const char* const kBoat = R"(
+log the boat
+use tag:KantaDoorButton
+wait 1.5
+take tag:Key=0
+take tag:Lock=0
+wait 0.5
+take Back_door
+pick tag:boatsteering
+use tag:BoatSteeringBar
+take Cupboard_drawer_1
+pick tag:securitykey
+use tag:securitydoor
+wait 1.6
+pick tag:sparkplug
+use tag:BoatSparkPlugBar
+pick tag:gascan
+use tag:OilBar
+gone Boat_OilFill_Panel 30
+walk Shelf_rack 2.5
+pick tag:padlockkey
+use tag:padlock
+wait 1.5
+pick tag:boatkey
+use tag:BoatBreaker
+)";
+
+const char* const kCaught = R"(
+log caught on every day
+walk tag:Orvella 3.0
+wait 30
+)";
+
+std::vector<Demo> make() {
+  std::vector<Demo> d;
+  d.push_back({"main-door", 1, expand(std::string(kMainDoorCommon) + kMainDoorFinish + "until LevelComplete 90\nwait 2\n"), false,
+               "LevelComplete"});
+  d.push_back({"main-door-full", 0,
+               expand(std::string(kMainDoorCommon) + kMainDoorExtras + kMainDoorFinish + "until LevelComplete 90\nwait 2\n"), false,
+               "LevelComplete"});
+  d.push_back({"boat", 1, expand(std::string(kBoat) + "until LevelComplete 90\nwait 2\n"), false, "LevelComplete"});
+  d.push_back({"caught", 1, expand(std::string(kCaught)), true, "GameOver"});
+  return d;
+}
+
+}  // namespace
+
+const std::vector<Demo>& demos() {
+  static const std::vector<Demo> all = make();
+  return all;
+}
+
+std::optional<Demo> find_demo(std::string_view name) {
+  for (const Demo& d : demos())
+    if (d.name == name) return d;
+  return std::nullopt;
+}
+
+}  // namespace scenes

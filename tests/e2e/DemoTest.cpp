@@ -1,0 +1,135 @@
+// The built-in demos played end to end, headless at a fixed frame time: the scripted player
+// uses only the input layer and the on-screen buttons.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/kits/Analytics.h"
+#include "engine/physics/Physics.h"
+#include "engine/kits/ScriptedPlayer.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/avatar/DoorLockController.h"
+#include "game/interaction/Detection.h"
+#include "scenes/Demos.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/Scenes.h"
+#include "state/SavedKeys.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+struct DemoRun {
+  bool finished = false;
+  std::string error;
+  double seconds = 0.0;
+};
+
+// Plays `name` from its start scene until the script ends or `max_seconds` of game time pass.
+DemoRun play(testing_support::TestWorld& tw, const std::string& name, double max_seconds = 1500.0) {
+  scenes::register_all();
+  auto demo = scenes::find_demo(name);
+  EXPECT_TRUE(demo.has_value()) << name;
+  if (!demo) return {};
+  tw->service<engine::SettingsStore>().set_int(saved_keys::kCurrentMode, demo->mode);
+  std::string error;
+  auto steps = engine::parse_script(demo->script, &error);
+  EXPECT_TRUE(steps.has_value()) << error;
+  engine::GameObject& runner = tw.create("Demo player");
+  runner.dont_destroy_on_load();
+  engine::ScriptedPlayer& sp = runner.add_component<engine::ScriptedPlayer>();
+  sp.steps = *steps;
+  sp.restart_on_load = demo->restart_on_load;
+  engine::Ref<engine::ScriptedPlayer> player(sp);
+  EXPECT_TRUE(tw->load_scene_now(scenes::demo_start_scene()));
+  const bool trace = std::getenv("HE_DEMO_TRACE") != nullptr;
+  DemoRun r;
+  int frames = 0;
+  while (player && !player->finished() && !player->failed() && r.seconds < max_seconds) {
+    tw.step();
+    r.seconds += tw.frame_dt();
+    if (trace && ++frames % 60 == 0)
+      if (auto* p = tw->find_with_tag("Player")) {
+        auto at = p->transform().position();
+        std::printf("t %.0f step %d (%.1f s) at %.2f %.2f %.2f\n", r.seconds, player->step_index(), player->step_seconds(), at.x, at.y, at.z);
+      }
+  }
+  if (trace)
+    if (auto* p = tw->find_with_tag("Player")) {
+      auto at = p->transform().position();
+      for (auto* c : engine::Physics::overlap_sphere(at + engine::Vec3(0, 0, 0.3f), 0.45f, engine::kAllLayers, true)) {
+        auto b = c->bounds();
+        std::printf("near: %s (%s) %.2f..%.2f %.2f..%.2f %.2f..%.2f\n", c->game_object().name().c_str(), c->game_object().tag().c_str(),
+                    b.min.x, b.max.x, b.min.y, b.max.y, b.min.z, b.max.z);
+      }
+    }
+  r.finished = player && player->finished();
+  r.error = player ? player->error() : "the scripted player is gone";
+  return r;
+}
+
+// Every built-in demo script parses.
+TEST(Demos, ScriptsParse) {
+  ASSERT_EQ(scenes::demos().size(), 4u);
+  for (const scenes::Demo& d : scenes::demos()) {
+    std::string error;
+    auto steps = engine::parse_script(d.script, &error);
+    EXPECT_TRUE(steps.has_value()) << d.name << ": " << error;
+    EXPECT_GE(steps ? steps->size() : 0u, 3u) << d.name;
+  }
+  EXPECT_FALSE(scenes::find_demo("nope"));
+}
+
+// In the practice mode (no villain) the scripted player goes through the house with the game's
+// own input: doors on the way, the bathroom cabinet, the padlock key through the pick-up button,
+// the lock controller's first key, its lock and the back door, the crowbar on the planks.
+TEST(HousePlay, ItemsKeysLocksAndDoorsThroughTheRealInput) {
+  testing_support::TestWorld tw;
+  scenes::register_all();
+  tw->service<engine::SettingsStore>().set_int(saved_keys::kCurrentMode, 4);
+  std::string error;
+  auto steps = engine::parse_script(R"(
+walk Mirror_cabinet_door 1.4
+aim Mirror_cabinet_door
+hold E 0.25
+walk tag:padlockkey 1.8
+aim tag:padlockkey
+press PickUpButton
+wait 0.5
+walk tag:MainDoorPadlock 1.8
+aim tag:MainDoorPadlock
+press PickUpButton
+wait 0.5
+walk tag:CrowBar 1.8
+aim tag:CrowBar
+press PickUpButton
+wait 0.5
+walk tag:MainDoorPlanka 1.8
+aim tag:MainDoorPlanka
+press PickUpButton
+wait 0.5
+walk tag:KantaDoorButton 1.8
+aim tag:KantaDoorButton
+press PickUpButton
+wait 1.5
+walk tag:Key=0 2.5
+aim tag:Key=0
+hold E 0.25
+)", &error);
+  ASSERT_TRUE(steps) << error;
+  engine::GameObject& runner = tw.create("Script");
+  runner.dont_destroy_on_load();
+  auto& sp = runner.add_component<engine::ScriptedPlayer>();
+  sp.steps = *steps;
+  engine::Ref<engine::ScriptedPlayer> player(sp);
+  ASSERT_TRUE(tw->load_scene_now(scenes::kGamePlaySceneName));
+  ASSERT_TRUE(tw.step_until([&] { return player->finished() || player->failed(); }, 60 * 400)) << "timed out";
+  ASSERT_FALSE(player->failed()) << player->error();
+  Detection* d = Detection::Instance.get();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->IsMainDoorPadLockUnlocked);
+  EXPECT_TRUE(d->IsMainDoorPlankaUnlocked);
+  EXPECT_TRUE(d->Havecrowbar);  // the crowbar stays in hand
+  EXPECT_TRUE(d->doorController->DoorCon[0].keyPick);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The scripted player's script text, and its steps on a small scene: a walk round a wall along
+// the navmesh with the movement axes, a turn by view drags, a touch on an on-screen button, keys.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/kits/FirstPersonCharacter.h"
+#include "engine/kits/ScriptedPlayer.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Ui.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using namespace engine;
+
+TEST(ScriptText, StepsAndTheirFields) {
+  std::string error;
+  auto steps = parse_script(R"(
+# a comment line
+walk tag:Key=0 2.5   # trailing comment
+aim Mirror_cabinet_door
+press PickUpButton
+key E
+hold E 0.25
+wait 1.5
+until LevelComplete 90
+gone tag:CrowBar
+head MainDoorEscape 4
+log the end of it
+)", &error);
+  ASSERT_TRUE(steps) << error;
+  ASSERT_EQ(steps->size(), 10u);
+  EXPECT_EQ((*steps)[0].op, ScriptStep::Op::Walk);
+  EXPECT_EQ((*steps)[0].target, "tag:Key=0");
+  EXPECT_FLOAT_EQ((*steps)[0].range, 2.5f);
+  EXPECT_EQ((*steps)[0].line, 3);
+  EXPECT_EQ((*steps)[4].key, Key::E);
+  EXPECT_FLOAT_EQ((*steps)[4].seconds, 0.25f);
+  EXPECT_FLOAT_EQ((*steps)[6].seconds, 90.0f);
+  EXPECT_FLOAT_EQ((*steps)[7].seconds, 60.0f);  // the default wait
+  EXPECT_EQ((*steps)[9].target, "the end of it");
+}
+
+TEST(ScriptText, BadLinesAreNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"jump high", "line 1: unknown step \"jump\""},
+      {"walk", "line 1: walk needs a target"},
+      {"\nwalk X far", "line 2: walk: the range must be a number"},
+      {"key NoSuchKey", "line 1: key needs a key name"},
+      {"hold E", "line 1: hold needs a key name and seconds"},
+      {"wait -1", "line 1: wait needs seconds"},
+      {"wait nan", "line 1: wait needs seconds"},
+      {"press A B", "line 1: unexpected \"B\""},
+  };
+  for (const auto& [text, expected] : cases) {
+    std::string error;
+    EXPECT_FALSE(parse_script(text, &error)) << text;
+    EXPECT_EQ(error, expected) << text;
+  }
+}
+
+// A floor with a wall across the straight line, a player with the kit's character, a target box
+// behind the wall and a button on a canvas.
+struct Scene {
+  testing_support::TestWorld tw;
+  Ref<GameObject> body, target;
+  int clicks = 0;
+  Ref<ScriptedPlayer> run(const std::string& script) {
+    std::string error;
+    auto steps = parse_script(script, &error);
+    EXPECT_TRUE(steps) << error;
+    GameObject& o = tw.create("Script");
+    auto& sp = o.add_component<ScriptedPlayer>();
+    sp.steps = *steps;
+    Ref<ScriptedPlayer> r(sp);
+    tw.step_until([&] { return r->finished() || r->failed(); }, 60 * 60);
+    return r;
+  }
+  Scene() {
+    auto scope = tw->build_scope();
+    auto block = [&](Vec3 at, Vec3 size, bool walk) {
+      GameObject& b = tw.create("Block");
+      b.transform().set_position(at);
+      b.add_component<BoxCollider>().set_size(size);
+      b.add_component<NavMeshSource>().set_box(size).walkable = walk;
+    };
+    block(Vec3(0, -0.05f, 0), Vec3(20, 0.1f, 20), true);
+    block(Vec3(0, 1.0f, 0), Vec3(8, 2.0f, 0.3f), false);
+    GameObject& b = tw.create("Body");
+    b.set_tag("Player");
+    b.transform().set_position(Vec3(0, 0.9f, -3));
+    auto& cc = b.add_component<CharacterController>();
+    cc.set_height(1.7f);
+    cc.set_radius(0.3f);
+    GameObject& cam = tw.create("Camera", &b);
+    cam.set_tag("MainCamera");
+    cam.transform().set_local_position(Vec3(0, 0.7f, 0));
+    cam.add_component<Camera>();
+    b.add_component<FirstPersonCharacter>().camera = cam;
+    body = b;
+    GameObject& t = tw.create("Target box");
+    t.transform().set_position(Vec3(0, 1.0f, 3.5f));
+    t.add_component<BoxCollider>().set_size(Vec3(0.4f));
+    target = t;
+    GameObject& canvas = tw.create("Canvas");
+    canvas.add_component<Canvas>();
+    UiRect& r = ui_element(canvas, "Go");
+    r.place({1, 1}, {-40, -40}, {160, 80});
+    r.pivot = {1, 1};
+    r.game_object().add_component<Image>();
+    r.game_object().add_component<Button>().on_click.add_listener([this] { ++clicks; });
+  }
+};
+
+TEST(ScriptedPlayer, WalksRoundAWallAimsAndPresses) {
+  Scene s;
+  auto r = s.run("walk Target_box 1.6\naim Target_box\npress Go\nwait 0.2\n");
+  ASSERT_TRUE(r->finished()) << r->error();
+  Vec3 at = s.body->transform().position();
+  EXPECT_GT(at.z, 0.3f) << "went round the wall";
+  EXPECT_LT(glm::length(at + Vec3(0, 0.7f, 0) - Vec3(0, 1.0f, 3.5f)), 1.7f);
+  // The centre of the view is on the target.
+  Ray centre = Camera::main()->viewport_point_to_ray(Vec3(0.5f, 0.5f, 0.0f));
+  auto hit = Physics::raycast(centre, 5.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&hit->collider->game_object(), s.target.get());
+  EXPECT_EQ(s.clicks, 1);
+}
+
+TEST(ScriptedPlayer, FailsWithTheLineThatCouldNotBeDone) {
+  Scene s;
+  auto r = s.run("wait 0.1\nwalk Nowhere\n");
+  EXPECT_TRUE(r->failed());
+  EXPECT_EQ(r->error(), "script line 2: nothing to walk to: Nowhere");
+  Scene s2;
+  auto r2 = s2.run("until Never 0.5\n");
+  EXPECT_EQ(r2->error(), "script line 1: Never did not show");
+}
+
+}  // namespace
