@@ -196,6 +196,8 @@ GameHud build_hud(World& w) {
   h.shot = hidden(button(gp, "BtnShotPlayer", "Shoot  [Space]", {1.0f, 1.0f}, {-260.0f, -190.0f}, {200.0f, 84.0f}));
   h.stairs = hidden(button(gp, "StairsButton", "Stairs  [R]", {1.0f, 1.0f}, {-260.0f, -290.0f}, {200.0f, 70.0f}));
   h.crouch = button(gp, "CrouchButton", "Crouch  [C]", {1.0f, 1.0f}, {-40.0f, -40.0f}, {200.0f, 120.0f}).game_object();
+  h.standSprite = h.crouch->get_component<Image>()->sprite;
+  h.crouchSprite = Sprite::rounded_rect(64, 64, 30.0f);
   h.hide = hidden(button(gp, "HideButton", "Hide  [H]", {1.0f, 1.0f}, {-260.0f, -40.0f}, {200.0f, 120.0f}));
   h.show = hidden(button(gp, "ShowButton", "Come Out  [H]", {1.0f, 1.0f}, {-260.0f, -40.0f}, {200.0f, 120.0f}));
   h.injection = hidden(button(gp, "ThrowInjection", "Inject  [V]", {1.0f, 1.0f}, {-480.0f, -40.0f}, {200.0f, 120.0f}));
@@ -223,28 +225,44 @@ GameHud build_hud(World& w) {
   fill_image.color = Vec4(0.85f, 0.55f, 0.1f, 1.0f);
   fill_image.fill_method = FillMethod::Horizontal;
   fill_image.set_fill_amount(0.0f);
+  h.fuelFill = fill_image;
   gauge.game_object().set_active(false);
   h.fuelGauge = gauge.game_object();
 
-  // ---- Day panel: one child per day.
+  // ---- Day panels: one full-screen picture per day, shown alone at the start of that day.
   UiRect& days = ui_element(root, "DayPanel");
   days.stretch();
-  Image& day_shade = days.game_object().add_component<Image>();
-  day_shade.color = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
   for (int d = 0; d < 5; ++d) {
     static const char* const kDays[] = {"Day 1", "Day 2", "Day 3", "Day 4", "Day 5"};
     UiRect& r = ui_element(days.game_object(), kDays[d]);
     r.stretch();
-    Text& t = r.game_object().add_component<Text>();
-    t.text = kDays[d];
-    t.font_size = 72;
-    t.bold = true;
-    t.alignment = TextAnchor::MiddleCenter;
+    Image& shade = r.game_object().add_component<Image>();
+    shade.color = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    Text& t = text_in(r.game_object(), kDays[d], 72, TextAnchor::MiddleCenter, true);
     t.color = Vec4(0.8f, 0.1f, 0.08f, 1.0f);
     r.game_object().set_active(false);
+    h.days.push_back(shade);
   }
-  days.game_object().set_active(false);
   h.dayPanel = days.game_object();
+  UiRect& start = ui_element(root, "StartText");
+  start.place({0.5f, 1.0f}, {0.0f, -60.0f}, {1000.0f, 60.0f});
+  start.pivot = {0.5f, 1.0f};
+  Text& start_text = start.game_object().add_component<Text>();
+  start_text.text = "You wake up locked in. Find a way out before he finds you.";
+  start_text.font_size = 28;
+  start_text.alignment = TextAnchor::MiddleCenter;
+  start_text.color = kText;
+  start.game_object().set_active(false);
+  h.startText = start.game_object();
+
+  // ---- The full-screen fade (transparent until a fade drives it).
+  UiRect& fade = ui_element(root, "BlackScreen");
+  fade.stretch();
+  Image& fade_image = fade.game_object().add_component<Image>();
+  fade_image.color = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  fade_image.raycast_target = false;
+  fade_image.set_fade_alpha(0.0f);
+  h.blackScreen = fade.game_object();
 
   // ---- Panels.
   GameObject& complete = panel(root, "LevelComplete", {620.0f, 380.0f}, "You Escaped!");
@@ -260,6 +278,34 @@ GameHud build_hud(World& w) {
   GameObject& paused = panel(root, "PausePanel", {560.0f, 380.0f}, "Paused");
   h.resume = button(box_of(paused), "Resume", "Resume", {0.5f, 0.5f}, {0.0f, 10.0f}, {300.0f, 80.0f}, 28);
   h.pauseMenu = button(box_of(paused), "MainMenu", "Main Menu", {0.5f, 1.0f}, {0.0f, -40.0f}, {300.0f, 80.0f}, 28);
+  UiRect& sens_label = ui_element(box_of(paused), "Look speed");
+  sens_label.place({0.5f, 0.0f}, {-120.0f, 96.0f}, {160.0f, 40.0f});
+  Text& sens_text = sens_label.game_object().add_component<Text>();
+  sens_text.text = "Look speed";
+  sens_text.font_size = 22;
+  sens_text.alignment = TextAnchor::MiddleLeft;
+  sens_text.color = kText;
+  UiRect& track = ui_element(box_of(paused), "AimSensitivity");
+  track.place({0.5f, 0.0f}, {80.0f, 110.0f}, {220.0f, 14.0f});
+  Image& track_image = track.game_object().add_component<Image>();
+  track_image.sprite = Sprite::rounded_rect(40, 12, 6.0f);
+  track_image.color = Vec4(0.25f, 0.22f, 0.22f, 1.0f);
+  UiRect& fill_rect = ui_element(track.game_object(), "Fill");
+  fill_rect.fill_fraction({0.0f, 0.0f}, {1.0f, 1.0f});
+  Image& fill_face = fill_rect.game_object().add_component<Image>();
+  fill_face.color = Vec4(0.62f, 0.12f, 0.09f, 1.0f);
+  fill_face.raycast_target = false;
+  UiRect& handle = ui_element(track.game_object(), "Handle");
+  handle.anchor_min = {0.0f, 0.0f};
+  handle.anchor_max = {0.0f, 1.0f};
+  handle.size_delta = {26.0f, 16.0f};
+  handle.game_object().add_component<Image>().sprite = Sprite::circle(32);
+  Slider& slider = track.game_object().add_component<Slider>();
+  slider.fill_rect = fill_rect;
+  slider.handle_rect = handle;
+  slider.set_range(0.2f, 3.0f);
+  slider.set_value_without_notify(1.0f);
+  h.aimSensitivity = slider;
   h.pausePanel = paused;
   GameObject& rate = panel(root, "RateUsPanel", {620.0f, 380.0f}, "Enjoying the Game?");
   text_in(box_of(rate), "Tell us with a rating.", 26);

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 class Button;
+class Image;
+class Slider;
 class TouchControls;
 }  // namespace engine
 
@@ -26,7 +29,13 @@ struct GameHud {
   O keyNames;      // child i names the key of lock entry i
   O bloodFactor, bloodScreen;
   O fuelGauge;
-  O dayPanel;      // child d shows day d
+  O dayPanel;      // child d (an Image) shows day d
+  std::vector<engine::Ref<engine::Image>> days;
+  O startText;     // shown with the opening cutscene
+  O blackScreen;   // the full-screen fade (an Image)
+  engine::Ref<engine::Image> fuelFill;
+  engine::Ref<engine::Slider> aimSensitivity;  // on the pause panel
+  engine::SpritePtr standSprite, crouchSprite;
   O levelComplete, gameOver, pausePanel, rateUsPanel;
   // Buttons of the panels.
   engine::Ref<engine::Button> next, completeMenu, overMenu, overReplay, resume, pauseMenu, rate, rateLater;

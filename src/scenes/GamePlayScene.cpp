@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -18,7 +19,25 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Ui.h"
+#include "game/avatar/AimSensitivity.h"
+#include "game/avatar/Coin.h"
+#include "game/avatar/CoinsBoxController.h"
 #include "game/avatar/DoorLockController.h"
+#include "game/avatar/FillOilInBoat.h"
+#include "game/avatar/HideMe.h"
+#include "game/avatar/SeeObjects.h"
+#include "game/avatar/dropObjects.h"
+#include "game/avatar/flashLight.h"
+#include "game/avatar/footsteps.h"
+#include "game/avatar/handObjectMoves.h"
+#include "game/avatar/playerCrawl.h"
+#include "game/flow/BlackScreen.h"
+#include "game/flow/DaysController.h"
+#include "game/flow/GoverDeathBlood.h"
+#include "game/flow/StartCutSceneManager.h"
+#include "game/villain/HandObjectFalls.h"
+#include "game/villain/Injection.h"
+#include "game/villain/OrvellaDoorController.h"
 #include "game/flow/CutSceneGameOver.h"
 #include "game/flow/GameManager.h"
 #include "game/interaction/Detection.h"
@@ -30,7 +49,7 @@
 #include "scenes/HouseBuilder.h"
 #include "scenes/HudShortcuts.h"
 #include "scenes/LevelData.h"
-#include "scenes/PlayStart.h"
+#include "scenes/MakeRagdollTemplate.h"
 #include "scenes/WorldButton.h"
 
 namespace scenes {
@@ -94,7 +113,7 @@ GameObject& refuse(World& w, const std::string& message) {
 }
 
 struct Player {
-  Ref<GameObject> body, camera;
+  Ref<GameObject> body, camera, hand;
   Ref<Detection> detection;
 };
 
@@ -162,6 +181,13 @@ GameObject& build_villain(World& w, GameObject& home, int character, const House
   AudioSource& source = v.add_component<AudioSource>();
   OrvellaControl& legs = v.add_component<OrvellaControl>();
   legs.wayPoints = house.wayPoints;
+  v.add_component<OrvellaDoorController>();
+  // A body the player's shots and darts meet (kinematic: the agent moves it).
+  CapsuleCollider& hull = v.add_component<CapsuleCollider>();
+  hull.set_radius(0.3f);
+  hull.set_height(1.8f);
+  hull.set_center(Vec3(0.0f, 0.9f, 0.0f));
+  v.add_component<RigidBody>().set_is_kinematic(true);
   SphereCollider& senses = v.add_component<SphereCollider>();
   senses.set_is_trigger(true);
   senses.set_radius(4.5f);
@@ -187,9 +213,40 @@ GameObject& build_villain(World& w, GameObject& home, int character, const House
     d.hardLoughing = sounds.hardLaugh;
     d.source = source;
     d.source2 = v.add_component<AudioSource>();
+    d.ragdollTemplate = MakeRagdollTemplate("Player ragdoll", 1.75f, Vec4(0.25f, 0.22f, 0.2f, 1.0f));
   }
   v.set_active(false);
   return v;
+}
+
+// The villains' knock-out ragdolls, by character.
+const Vec4 kVillainColour[] = {{0.25f, 0.05f, 0.05f, 1}, {0.12f, 0.1f, 0.08f, 1}, {0.05f, 0.05f, 0.06f, 1},
+                               {0.2f, 0.22f, 0.15f, 1}, {0.6f, 0.1f, 0.1f, 1}};
+
+// A projectile: a small sphere on a rigid body without gravity, with a trigger box that knocks a
+// villain out on contact.
+Template projectile_template(const std::string& name, Vec4 colour, float radius) {
+  return Template{name, [colour, radius](GameObject& o) {
+                    GameObject& look = o.world().create("Look", &o);
+                    look.transform().set_local_scale(Vec3(radius * 2.0f));
+                    Material m = Material::of_color(colour);
+                    m.emission = Vec3(colour) * 0.6f;
+                    look.add_component<MeshRenderer>(PrimitiveType::Sphere, m);
+                    BoxCollider& trigger = o.add_component<BoxCollider>();
+                    trigger.set_size(Vec3(radius * 3.0f));
+                    trigger.set_is_trigger(true);
+                    RigidBody& body = o.add_component<RigidBody>();
+                    body.set_mass(0.05f);
+                    body.set_use_gravity(false);
+                    body.set_is_kinematic(true);  // the shot releases it
+                    Injection& hit = o.add_component<Injection>();
+                    hit.orvellaRespawnTime = 20.0f;
+                    hit.OrvellaRagdoll = MakeRagdollTemplate("OrvellaRagdoll", 1.9f, kVillainColour[0]);
+                    hit.ThadRekRagdoll = MakeRagdollTemplate("ThadRekRagdoll", 1.9f, kVillainColour[1]);
+                    hit.NunRagdoll = MakeRagdollTemplate("NunRagdoll", 1.8f, kVillainColour[2]);
+                    hit.ZombieRagdoll = MakeRagdollTemplate("ZombieRagdoll", 1.85f, kVillainColour[3]);
+                    hit.ClownRagdoll = MakeRagdollTemplate("ClownRagdoll", 1.85f, kVillainColour[4]);
+                  }};
 }
 
 Player build_player(World& w, const level::Level& lvl, const House& house, const GameHud& hud, const GameSounds& sounds) {
@@ -210,24 +267,49 @@ Player build_player(World& w, const level::Level& lvl, const House& house, const
   camera.near_clip = 0.05f;
   camera.clear_color = Vec4(lvl.environment.fog_color, 1.0f);
   cam.add_component<AudioListener>();
-  GameObject& torch = w.create("Flashlight", &cam);
-  torch.transform().set_local_position(Vec3(0.18f, -0.12f, 0.0f));
-  Light& flash = torch.add_component<Light>(LightType::Spot);
-  flash.color = Vec3(1.0f, 0.93f, 0.78f);
-  flash.intensity = 2.4f;
-  flash.range = 13.0f;
-  flash.spot_angle = 48.0f;
   FirstPersonCharacter& fpc = body.add_component<FirstPersonCharacter>();
   fpc.camera = cam;
   fpc.walk_speed = 2.6f;
   p.body = body;
   p.camera = cam;
 
-  // In-hand views, key views and the drop point.
-  GameObject& hand = w.create("Hand", &cam);
-  hand.transform().set_local_position(Vec3(0.28f, -0.26f, 0.55f));
-  GameObject& drop = w.create("Drop point", &body);
+  // The player's children, in this order: the end hooks hide children 4 (the hand) and 7 (the
+  // flashlight), which follow the view.
+  GameObject& drop = w.create("Drop point", &body);  // 1
   drop.transform().set_local_position(Vec3(0.0f, -0.2f, 0.6f));
+  GameObject& steps = w.create("Footsteps", &body);  // 2
+  AudioSource& step_source = steps.add_component<AudioSource>();
+  step_source.clip = sounds.footstep;
+  step_source.volume = 0.5f;
+  GameObject& stairs_speaker = w.create("Stairs speaker", &body);  // 3
+  stairs_speaker.add_component<AudioSource>();
+  GameObject& hand = w.create("Hand", &body);  // 4
+  hand.transform().set_local_position(cam.transform().local_position());
+  handObjectMoves& follow = hand.add_component<handObjectMoves>();
+  follow.goFollow = cam;
+  follow.speed = 12.0f;
+  GameObject& feet = w.create("Feet", &body);  // 5
+  feet.transform().set_local_position(Vec3(0.0f, -kBodyHeight / 2.0f, 0.0f));
+  GameObject& shadow = w.create("Body shadow", &body);  // 6
+  shadow.transform().set_local_position(Vec3(0.0f, -0.1f, 0.0f));
+  GameObject& torch = w.create("Flashlight", &body);  // 7
+  torch.transform().set_local_position(cam.transform().local_position() + Vec3(0.18f, -0.12f, 0.0f));
+  handObjectMoves& aim = torch.add_component<handObjectMoves>();
+  aim.goFollow = cam;
+  aim.speed = 20.0f;
+  Light& flash = torch.add_component<Light>(LightType::Spot);
+  flash.color = Vec3(1.0f, 0.93f, 0.78f);
+  flash.intensity = 2.4f;
+  flash.range = 13.0f;
+  flash.spot_angle = 48.0f;
+  torch.add_component<flashLight>().fL = flash;
+  footsteps& walk = body.add_component<footsteps>();
+  walk.a = step_source;
+  p.hand = hand;
+  GameObject& views = w.create("Views", &hand);
+  views.transform().set_local_position(Vec3(0.28f, -0.26f, 0.55f));
+  GameObject& muzzle = w.create("Muzzle", &hand);
+  muzzle.transform().set_local_position(Vec3(0.28f, -0.2f, 0.9f));
 
   Detection& d = body.add_component<Detection>();
   p.detection = d;
@@ -244,18 +326,21 @@ Player build_player(World& w, const level::Level& lvl, const House& house, const
   d.ObjectPickSound = sounds.pick;
   d.BtnShotPlayer = hud.shot;
   for (int i = 0; i < Detection::kItemCount; ++i) {
-    GameObject& view = w.create("In hand", &hand);
+    GameObject& view = w.create("In hand", &views);
     build_item_look(view, i, false);
     view.set_tag("Untagged");
     view.set_active(false);
     d.*Detection::Items()[i].inHand = view;
-    d.*Detection::Items()[i].worldTemplate = Template{std::string("New ") + std::string(level::kItemNames[i]), [i](GameObject& o) {
-                                                         build_item_look(o, i, true);
-                                                         o.add_component<RigidBody>().set_mass(0.5f);
+    // A dropped copy falls; its landing on a floor is a noise the villains run to.
+    ClipRef fall = sounds.fall;
+    d.*Detection::Items()[i].worldTemplate = Template{std::string("New ") + std::string(level::kItemNames[i]), [i, fall](GameObject& o) {
+                                                         build_dropped_item(o, i);
+                                                         o.add_component<AudioSource>();
+                                                         o.add_component<HandObjectFalls>().FallSound = fall;
                                                        }};
   }
   for (int i = 0; i < level::kLockEntries; ++i) {
-    GameObject& view = w.create("Key in hand", &hand);
+    GameObject& view = w.create("Key in hand", &views);
     GameObject& look = w.create("Key look", &view);
     look.transform().set_local_scale(Vec3(0.12f, 0.025f, 0.04f));
     look.add_component<MeshRenderer>(PrimitiveType::Box, Material::of_color(0.85f, 0.7f, 0.25f));
@@ -286,6 +371,31 @@ Player build_player(World& w, const level::Level& lvl, const House& house, const
   d.MainDoorAttachedHandle = house.mainDoorAttachedHandle;
   d.MainDoorLocked = house.mainDoorLocked;
   d.MainDoorUnlocked = house.mainDoorUnlocked;
+  // Weapons: both projectiles knock a villain out.
+  d.ShotGun_BulletPoint = muzzle;
+  d.Bullet = projectile_template("Bullet", Vec4(0.8f, 0.7f, 0.3f, 1.0f), 0.05f);
+  d.TaserBullet = projectile_template("TaserBullet", Vec4(0.3f, 0.7f, 1.0f, 1.0f), 0.04f);
+  d.ShotGunSound = sounds.shot;
+  d.TaserBulletSound = sounds.taser;
+  GameObject& dart = w.create("Loaded dart", &views);
+  dart.transform().set_local_position(Vec3(0.0f, 0.05f, 0.12f));
+  dart.transform().set_local_scale(Vec3(0.03f, 0.03f, 0.08f));
+  dart.add_component<MeshRenderer>(PrimitiveType::Box, Material::of_color(0.3f, 0.7f, 1.0f));
+  dart.set_active(false);
+  d.TaserBullet_Loaded = dart;
+  GameObject& injection = w.create("Injection gun in hand", &views);
+  injection.transform().set_local_position(Vec3(-0.5f, 0.0f, 0.0f));
+  injection.transform().set_local_scale(Vec3(0.2f, 0.05f, 0.05f));
+  injection.add_component<MeshRenderer>(PrimitiveType::Box, Material::of_color(0.6f, 0.65f, 0.7f));
+  injection.set_active(false);
+  d.injectionGun = injection;
+  // Volumes and end hooks.
+  d.UpStairButtons = hud.stairs;
+  d.UpStairsSound = sounds.stairs;
+  d.RunAwaySound = sounds.runAway;
+  d.BloodScreen = hud.bloodScreen;
+  d.CutSceneMainDoorLevelComplete = house.cutMainDoor;
+  d.CutSceneGameOver = house.cutGameOver;
   d.GenericOpen = sounds.open;
   d.KantaDoorSound = sounds.kanta;
   d.doorOpenSound = sounds.door;
@@ -305,6 +415,75 @@ void build_lights(World&, const level::Level& lvl) {
   Light& l = moon.add_component<Light>(LightType::Directional);
   l.color = e.moon_color;
   l.intensity = e.moon_intensity;
+}
+
+// The coin box: a small open box with coins in it, put at one of its places when play starts.
+GameObject& build_coin_box(World& w) {
+  GameObject& box = w.create("Coin box");
+  GameObject& look = w.create("Box look", &box);
+  look.transform().set_local_position(Vec3(0.0f, 0.12f, 0.0f));
+  look.transform().set_local_scale(Vec3(0.5f, 0.24f, 0.35f));
+  look.add_component<MeshRenderer>(PrimitiveType::Box, Material::of_color(0.35f, 0.22f, 0.1f));
+  for (int i = 0; i < 3; ++i) {
+    GameObject& coin = w.create("Coin", &box);
+    coin.set_tag("Coin");
+    coin.transform().set_local_position(Vec3(-0.14f + 0.14f * static_cast<float>(i), 0.4f, 0.0f));
+    GameObject& face = w.create("Coin face", &coin);
+    face.transform().set_local_scale(Vec3(0.16f, 0.0125f, 0.16f));
+    face.transform().set_local_euler_angles(Vec3(90.0f, 0.0f, 0.0f));
+    Material m = Material::of_color(0.85f, 0.68f, 0.2f);
+    m.emission = Vec3(0.25f, 0.18f, 0.03f);
+    face.add_component<MeshRenderer>(PrimitiveType::Cylinder, m);
+    BoxCollider& trigger = coin.add_component<BoxCollider>();
+    trigger.set_size(Vec3(0.3f));
+    trigger.set_is_trigger(true);
+    coin.add_component<Coin>().coinSpeed = 120.0f;
+  }
+  return box;
+}
+
+// A camera move over `seconds` for a cutscene root whose child 0 is its camera.
+AnimationClip& camera_move(GameObject& root, const char* clip, float seconds, Vec3 drift) {
+  Animation& anim = root.add_component<Animation>();
+  GameObject& cam = root.transform().child(0).game_object();
+  Vec3 from = cam.transform().local_position();
+  AnimationClip& c = anim.add_clip(clip, seconds);
+  c.track(cam.name()).position(0.0f, from).position(seconds, from + drift);
+  return c;
+}
+
+// The cutscenes' motions and the calls their animations make.
+void wire_cutscenes(const House& house, const Player& player, const GameHud& hud) {
+  if (GameObject* intro = house.animCam.get()) {
+    StartCutSceneManager& start = intro->add_component<StartCutSceneManager>();
+    start.animCam = house.animCam;
+    start.player = player.body;
+    start.mainCam = player.camera;
+    start.joyStick = hud.stick;
+    start.HandHolderObject = player.hand;
+    start.StartText = hud.startText;
+    start.GPButtons = hud.gamePlayPanel;
+    start.EvilHome = house.evilHome;
+    Ref<StartCutSceneManager> s(start);
+    camera_move(*intro, "Intro", 7.0f, Vec3(-2.5f, -0.8f, 1.0f)).add_event(0.98f, [s] {
+      if (s) s->startGame();
+    }, "startGame");
+  }
+  if (GameObject* over = house.cutGameOver.get()) {
+    GoverDeathBlood& blood = over->add_component<GoverDeathBlood>();
+    blood.DeathBlood = hud.bloodScreen;
+    Ref<GoverDeathBlood> b(blood);
+    Ref<CutSceneGameOver> doors(over->get_component<CutSceneGameOver>());
+    AnimationClip& clip = camera_move(*over, "GameOver", 5.0f, Vec3(1.2f, -0.2f, 0.8f));
+    clip.add_event(0.2f, [b] {
+      if (b) b->CallDeathBlood();
+    }, "CallDeathBlood");
+    clip.add_event(0.6f, [doors] {
+      if (doors) doors->KantaDoorClose();
+    }, "KantaDoorClose");
+  }
+  if (GameObject* escape = house.cutMainDoor.get()) camera_move(*escape, "Escape", 9.0f, Vec3(0.0f, 1.5f, -4.0f));
+  if (GameObject* lake = house.cutBoat.get()) camera_move(*lake, "Lake", 12.0f, Vec3(2.0f, 1.0f, 8.0f));
 }
 
 }  // namespace
@@ -397,20 +576,59 @@ void build_gameplay_scene(World& w) {
     c.HumanDeathSound = sounds.death;
   }
 
-  // Buttons.
+  // Buttons: pick-up, stairs and drop leave requests on the player's Detection.
   Ref<Detection> det = player.detection;
   Ref<GameManager> manager(gm);
+  auto button_of = [](const Ref<GameObject>& o) { return Ref<Button>(o ? o->get_component<Button>() : nullptr); };
   auto on = [](GameObject* o, std::function<void()> f) {
     if (auto* b = o ? o->get_component<Button>() : nullptr) b->on_click.add_listener(std::move(f));
   };
-  on(hud.pickUp.get(), [det] {
-    if (det) det->pickUp = true;
+  SeeObjects& see = hud.gamePlayPanel->add_component<SeeObjects>();
+  see.handHolder = player.body;
+  see.PickUpButton = button_of(hud.pickUp);
+  see.UpStairButton = button_of(hud.stairs);
+  dropObjects& drop = hud.drop->add_component<dropObjects>();
+  drop.handHolder = player.body;
+  drop.btn1 = button_of(hud.drop);
+  playerCrawl& crawl = hud.crouch->add_component<playerCrawl>();
+  crawl.player = player.body;
+  crawl.btn1 = button_of(hud.crouch);
+  crawl.button = hud.crouch->get_component<Image>();
+  crawl.standTexture = hud.standSprite;
+  crawl.crouchTexture = hud.crouchSprite;
+  on(hud.shot.get(), [det] {
+    if (det) det->ShotPlayer(nullptr);
   });
-  on(hud.drop.get(), [det] {
-    if (det) det->dropObject = true;
+  on(hud.injection.get(), [det] {
+    if (det) det->offFullInjection();
   });
-  on(hud.stairs.get(), [det] {
-    if (det) det->upstairs = true;
+  // Hiding places: the hide button asks the one the player stands in; the show button ends any.
+  std::vector<Ref<HideMe>> hides;
+  for (const Ref<GameObject>& h : house.hides) {
+    HideMe& hide = h->add_component<HideMe>();
+    hide.Player = player.body;
+    hide.hideCam = Ref<GameObject>(&h->transform().child(0).game_object());
+    hide.hideBtn = hud.hide;
+    hide.showBtn = hud.show;
+    hide.joyStick = hud.stick;
+    hides.push_back(hide);
+  }
+  Ref<GameObject> body = player.body;
+  on(hud.hide.get(), [hides, body] {
+    for (const Ref<HideMe>& h : hides) {
+      auto* volume = h ? h->get_component<BoxCollider>() : nullptr;
+      if (volume && body && volume->bounds().contains(body->transform().position())) h->buttonDown();
+    }
+  });
+  on(hud.show.get(), [hides] {
+    for (const Ref<HideMe>& h : hides)
+      if (h && h->hideRequested()) h->btn_Show();
+  });
+  AimSensitivity& aim = hud.pausePanel->add_component<AimSensitivity>();
+  aim.slideAimSense = hud.aimSensitivity;
+  Ref<AimSensitivity> aim_ref(aim);
+  hud.aimSensitivity->on_value_changed.add_listener([aim_ref](float v) {
+    if (aim_ref) aim_ref->MainVolumeControl(v);
   });
   on(hud.pause.get(), [manager] {
     if (manager) manager->btn_pause();
@@ -440,7 +658,6 @@ void build_gameplay_scene(World& w) {
 
   // Keyboard: each key clicks its button.
   HudShortcuts& keys = hud.canvas->add_component<HudShortcuts>();
-  auto button_of = [](const Ref<GameObject>& o) { return Ref<Button>(o ? o->get_component<Button>() : nullptr); };
   keys.back_key_too = true;
   keys.bindings = {
       {Key::Escape, {button_of(hud.pause), hud.resume}},
@@ -454,10 +671,35 @@ void build_gameplay_scene(World& w) {
       {Key::Enter, {hud.next, hud.overMenu}},
   };
 
-  // The start of play: the mode applied and the villains' home shown.
-  PlayStart& start = gm_object.add_component<PlayStart>();
-  start.evilHome = house.evilHome;
-  start.dayPanel = hud.dayPanel;
+  // The fade, the fuel gauge, the coin box.
+  BlackScreen& fade = hud.blackScreen->add_component<BlackScreen>();
+  fade.whiteScreen = hud.blackScreen->get_component<Image>();
+  FillOilInBoat& fuel = hud.fuelGauge->add_component<FillOilInBoat>();
+  fuel.detection = player.detection;
+  fuel.GPButtons = hud.gamePlayPanel;
+  fuel.PlayerStick = hud.stick;
+  fuel.OilFillBarColored = hud.fuelFill;
+  GameObject& coin_box = build_coin_box(w);
+  CoinsBoxController& boxes = coin_box.add_component<CoinsBoxController>();
+  boxes.box = coin_box;
+  boxes.points = house.coinBoxPlaces;
+
+  // The days: the day's panel, then the opening cutscene on day 0 or play at once.
+  GameObject& days_object = w.create("DaysController");
+  days_object.add_component<AudioSource>();
+  DaysController& days = days_object.add_component<DaysController>();
+  days.daysPanel = hud.days;
+  days.animCam = house.animCam;
+  days.StartText = hud.startText;
+  days.Player = player.body;
+  days.MainCamera = player.camera;
+  days.GP_Panel = hud.gamePlayPanel;
+  days.PlayerStick = hud.stick;
+  days.EvilHome = house.evilHome;
+  days.GameSounds = sounds.voices;
+  hud.gamePlayPanel->set_active(false);
+  hud.stick->set_active(false);
+  wire_cutscenes(house, player, hud);
 }
 
 }  // namespace scenes

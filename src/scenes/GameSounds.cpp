@@ -38,6 +38,16 @@ GameSounds make() {
   s.laughs = {laugh("laugh 0", 330.0f, 5), laugh("laugh 1", 260.0f, 6), laugh("laugh 2", 390.0f, 4)};
   s.hardLaugh = laugh("hardLoughing", 220.0f, 10);
   s.death = shaped("HumanDeathSound", {520.0f, 140.0f, 1.6f, 0.45f, Wave::Saw}, {0.02f, 0.3f, 0.7f, 0.6f});
+  s.footstep = envelope(*noise("footstep", 0.18f, 0.35f, 11, 0.85f), {0.005f, 0.05f, 0.3f, 0.08f});
+  s.fall = mix("FallSound", {{envelope(*noise("thud", 0.35f, 0.7f, 13, 0.9f), {0.002f, 0.06f, 0.3f, 0.2f}), 1.0f},
+                             {shaped("clank", {620.0f, 380.0f, 0.25f, 0.3f, Wave::Square}, {0.002f, 0.03f, 0.2f, 0.15f}), 0.5f}});
+  s.shot = envelope(*noise("ShotGunSound", 0.6f, 0.9f, 17, 0.3f), {0.001f, 0.08f, 0.25f, 0.4f});
+  s.taser = shaped("TaserBulletSound", {1800.0f, 900.0f, 0.4f, 0.3f, Wave::Square}, {0.002f, 0.05f, 0.5f, 0.2f});
+  s.stairs = envelope(*noise("UpStairsSound", 0.5f, 0.3f, 19, 0.8f), {0.01f, 0.1f, 0.4f, 0.2f});
+  s.runAway = mix("RunAwaySound", {{shaped("gasp", {300.0f, 500.0f, 0.8f, 0.3f, Wave::Triangle}, {0.05f, 0.2f, 0.6f, 0.3f}), 1.0f},
+                                   {envelope(*noise("breath", 0.8f, 0.2f, 23, 0.7f), {0.1f, 0.2f, 0.5f, 0.3f}), 1.0f}});
+  s.voices = {shaped("voice 0", {180.0f, 150.0f, 0.7f, 0.25f, Wave::Triangle}, {0.05f, 0.2f, 0.5f, 0.3f}),
+              shaped("voice 1", {200.0f, 240.0f, 0.6f, 0.25f, Wave::Triangle}, {0.05f, 0.2f, 0.5f, 0.3f})};
   return s;
 }
 

@@ -7,8 +7,8 @@
 namespace scenes {
 
 struct GameSounds {
-  engine::ClipRef music, pick, open, kanta, door, drawer, hardLaugh, death;
-  std::vector<engine::ClipRef> laughs;
+  engine::ClipRef music, pick, open, kanta, door, drawer, hardLaugh, death, footstep, fall, shot, taser, stairs, runAway;
+  std::vector<engine::ClipRef> laughs, voices;
 };
 
 // Made once per run and shared by every load of the scene.

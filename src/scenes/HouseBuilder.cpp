@@ -14,6 +14,7 @@
 #include "engine/render/LightFlicker.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/avatar/ChestBox.h"
+#include "game/avatar/Coin.h"
 #include "game/avatar/ChestBoxManager.h"
 #include "game/avatar/Drawer_System.h"
 #include "game/avatar/Door.h"
@@ -266,6 +267,7 @@ class Builder {
         BoxCollider& bc = c.add_component<BoxCollider>();
         bc.set_size(Vec3(0.4f));
         bc.set_is_trigger(true);
+        c.add_component<Coin>().coinSpeed = 120.0f;
         house_.coins.push_back(c);
         break;
       }
@@ -405,9 +407,8 @@ class Builder {
     c.set_is_trigger(true);
     GameObject& cam = point("Hide camera", o.eye, &h);
     cam.transform().look_at(o.look_at);
-    Camera& camera = cam.add_component<Camera>();
-    camera.field_of_view = 60.0f;
-    camera.set_enabled(false);
+    cam.set_tag("MainCamera");
+    cam.add_component<Camera>().field_of_view = 60.0f;
     cam.set_active(false);
     house_.hides.push_back(h);
   }
@@ -721,6 +722,7 @@ class Builder {
     GameObject& root = w_.create(o.name);
     GameObject& cam = point(o.name + " camera", o.eye, &root);
     cam.transform().look_at(o.look_at);
+    cam.set_tag("MainCamera");
     cam.add_component<Camera>().field_of_view = 55.0f;
     if (o.name == "CutSceneGameOver") {
       // The pantry doors that close on the player in the last capture's cutscene.
@@ -802,6 +804,17 @@ void build_item_look(GameObject& root, int item, bool collider) {
   m.emission = l.emission;
   mesh.add_component<MeshRenderer>(l.type, m);
   if (collider) root.add_component<BoxCollider>().set_size(glm::max(l.size, Vec3(0.16f)));
+}
+
+void build_dropped_item(GameObject& root, int item) {
+  build_item_look(root, item, false);
+  const ItemLook& l = look_of(item);
+  float r = std::max(0.08f, std::min({l.size.x, l.size.y, l.size.z}) * 0.5f + 0.02f);
+  BoxCollider& trigger = root.add_component<BoxCollider>();
+  trigger.set_size(glm::max(l.size, Vec3(0.16f)) + Vec3(0.06f));
+  trigger.set_is_trigger(true);
+  root.add_component<SphereCollider>().set_radius(r);
+  root.add_component<RigidBody>().set_mass(0.5f);
 }
 
 Material make_material(const level::Material& m) {

@@ -51,6 +51,9 @@ House build_house(engine::World& w, const level::Level& lvl);
 
 // The look of a carried item: used for the house's items, the in-hand views and dropped copies.
 void build_item_look(engine::GameObject& root, int item, bool collider);
+// A dropped copy of a carried item: the look, a solid sphere on a rigid body (what the ray and
+// the floor meet) and a box trigger a little larger, which meets the floor first.
+void build_dropped_item(engine::GameObject& root, int item);
 
 // A material of the level, made for the renderer (the planks texture is shared).
 engine::Material make_material(const level::Material& m);

@@ -104,7 +104,7 @@ TEST_F(HouseValidator, EveryTagAndNameOncePerUse) {
       {"CrowBar", 1}, {"vas", 1}, {"gascan", 1}, {"sparkplug", 1}, {"padlockkey", 2}, {"boatsteering", 1},
       {"boatkey", 1}, {"weaponkey", 1}, {"tasergun", 1}, {"securitykey", 1}, {"cuttingkey", 2}, {"shotgun", 1},
       {"SecurityCode", 1}, {"doorburwheel", 1}, {"handle", 1}, {"Orvella", 1}, {"ThadREK", 1}, {"Nun", 1},
-      {"Zombi", 1}, {"Clown", 1}, {"Coin", 24}};
+      {"Zombi", 1}, {"Clown", 1}, {"Coin", 27}};  // 24 over the house and the yard, 3 in the coin box
   for (const auto& [tag, n] : counts) EXPECT_EQ(tagged(tag).size(), n) << tag;
   EXPECT_GE(tagged("Floor").size(), 10u);
   EXPECT_GE(tagged("Door").size(), 8u);
