@@ -102,6 +102,8 @@ int run(const AppOptions& options) {
         return 2;
       }
       world.service<engine::SettingsStore>().set_int(saved_keys::kCurrentMode, d->mode);
+      Preferences::Instance().Days(d->days);
+      Preferences::Instance().CurrentDays(0);
       std::string error;
       auto steps = engine::parse_script(d->script, &error);
       if (!steps) {
@@ -113,6 +115,7 @@ int run(const AppOptions& options) {
       engine::ScriptedPlayer& sp = runner.add_component<engine::ScriptedPlayer>();
       sp.steps = std::move(*steps);
       sp.restart_on_load = d->restart_on_load;
+      if (d->keep_away) sp.avoid_tags = scenes::villain_tags();
       demo = sp;
       engine::log_info("Demo " + d->name + " (mode " + std::to_string(d->mode) + ")");
     }

@@ -121,23 +121,31 @@ use tag:BoatBreaker
 
 const char* const kCaught = R"(
 log caught on every day
-walk tag:Orvella 3.0
-wait 30
+until Orvella 30
+walk tag:Orvella 2.5
+walk tag:Orvella 2.0
+walk tag:Orvella 1.8
+until GameOver 60
+wait 2
 )";
 
 std::vector<Demo> make() {
   std::vector<Demo> d;
-  d.push_back({"main-door", 1, expand(std::string(kMainDoorCommon) + kMainDoorFinish + "until LevelComplete 90\nwait 2\n"), false,
+  const std::string end = "until LevelComplete 90\nwait 2\n";
+  d.push_back({"main-door", 1, expand(std::string(kMainDoorCommon) + kMainDoorFinish + end), 4, true, "LevelComplete"});
+  d.push_back({"main-door-full", 0, expand(std::string(kMainDoorCommon) + kMainDoorExtras + kMainDoorFinish + end), 4, true,
                "LevelComplete"});
-  d.push_back({"main-door-full", 0,
-               expand(std::string(kMainDoorCommon) + kMainDoorExtras + kMainDoorFinish + "until LevelComplete 90\nwait 2\n"), false,
-               "LevelComplete"});
-  d.push_back({"boat", 1, expand(std::string(kBoat) + "until LevelComplete 90\nwait 2\n"), false, "LevelComplete"});
-  d.push_back({"caught", 1, expand(std::string(kCaught)), true, "GameOver"});
+  d.push_back({"boat", 1, expand(std::string(kBoat) + end), 4, true, "LevelComplete"});
+  d.push_back({"caught", 1, expand(std::string(kCaught)), 2, true, "GameOver", false});
   return d;
 }
 
 }  // namespace
+
+const std::vector<std::string>& villain_tags() {
+  static const std::vector<std::string> tags{"Orvella", "ThadREK", "Nun", "Zombi", "Clown"};
+  return tags;
+}
 
 const std::vector<Demo>& demos() {
   static const std::vector<Demo> all = make();

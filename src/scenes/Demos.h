@@ -12,11 +12,15 @@ struct Demo {
   std::string name;
   int mode = 1;                // saved "CurrentMode" for the play
   std::string script;          // ScriptedPlayer text
-  bool restart_on_load = false;  // a new day starts the script over
+  int days = 4;                // saved "days": captures the play survives
+  bool restart_on_load = true;   // a new day starts the script over
   std::string end_panel;       // the object whose showing ends the demo
+  bool keep_away = true;       // the scripted player keeps away from the villains
 };
 
 const std::vector<Demo>& demos();
+// The villains' tags, for the scripted player to keep away from.
+const std::vector<std::string>& villain_tags();
 std::optional<Demo> find_demo(std::string_view name);
 
 }  // namespace scenes

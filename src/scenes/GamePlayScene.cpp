@@ -190,7 +190,7 @@ GameObject& build_villain(World& w, GameObject& home, int character, const House
   v.add_component<RigidBody>().set_is_kinematic(true);
   SphereCollider& senses = v.add_component<SphereCollider>();
   senses.set_is_trigger(true);
-  senses.set_radius(4.5f);
+  senses.set_radius(3.5f);
   senses.set_center(Vec3(0.0f, 1.0f, 0.0f));
   if (character <= 1) {
     OrvellaDetection& d = v.add_component<OrvellaDetection>();
@@ -396,6 +396,15 @@ Player build_player(World& w, const level::Level& lvl, const House& house, const
   d.BloodScreen = hud.bloodScreen;
   d.CutSceneMainDoorLevelComplete = house.cutMainDoor;
   d.CutSceneGameOver = house.cutGameOver;
+  // The player's shadow on the floor, a scene object of its own that follows the body (the end
+  // hooks hide it with the controls).
+  GameObject& parent = w.create("PlayerParent");
+  parent.transform().set_position(body.transform().position() + Vec3(0.0f, -kBodyHeight / 2.0f + 0.01f, 0.0f));
+  GameObject& blob = w.create("Shadow", &parent);
+  blob.transform().set_local_scale(Vec3(0.7f, 0.005f, 0.7f));
+  blob.add_component<MeshRenderer>(PrimitiveType::Cylinder, Material::of_color(0.0f, 0.0f, 0.0f, 0.45f));
+  parent.add_component<handObjectMoves>().goFollow = body;
+  d.PlayerParent = parent;
   d.GenericOpen = sounds.open;
   d.KantaDoorSound = sounds.kanta;
   d.doorOpenSound = sounds.door;

@@ -69,7 +69,7 @@ struct Object {
   float width = 1.2f;
   float height = 2.1f;
   bool hinge_right = false;
-  float swing = 90.0f;
+  float swing = 165.0f;  // degrees; open doors lie almost flat against their wall
   // Lock: the entry index and the door it bars.
   int index = 0;
   std::string door;

@@ -395,7 +395,7 @@ class Parser {
         o.name = r.text("name");
         door_like(1.2f, 2.1f);
         o.hinge_right = r.choice("hinge", {"Left", "Right"}) == "Right";
-        o.swing = r.number("swing", 90.0f, 10.0f, 180.0f);
+        o.swing = r.number("swing", 165.0f, 10.0f, 180.0f);
         break;
       case Kind::Lock:
         o.index = r.integer("index", std::nullopt, 0, kLockBars - 1);

@@ -13,6 +13,7 @@
 #include "scenes/Demos.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/Scenes.h"
+#include "state/Preferences.h"
 #include "state/SavedKeys.h"
 #include "support/TestWorld.h"
 
@@ -31,6 +32,8 @@ DemoRun play(testing_support::TestWorld& tw, const std::string& name, double max
   EXPECT_TRUE(demo.has_value()) << name;
   if (!demo) return {};
   tw->service<engine::SettingsStore>().set_int(saved_keys::kCurrentMode, demo->mode);
+  Preferences::Instance().Days(demo->days);
+  Preferences::Instance().CurrentDays(0);
   std::string error;
   auto steps = engine::parse_script(demo->script, &error);
   EXPECT_TRUE(steps.has_value()) << error;
@@ -39,6 +42,7 @@ DemoRun play(testing_support::TestWorld& tw, const std::string& name, double max
   engine::ScriptedPlayer& sp = runner.add_component<engine::ScriptedPlayer>();
   sp.steps = *steps;
   sp.restart_on_load = demo->restart_on_load;
+  if (demo->keep_away) sp.avoid_tags = scenes::villain_tags();
   engine::Ref<engine::ScriptedPlayer> player(sp);
   EXPECT_TRUE(tw->load_scene_now(scenes::demo_start_scene()));
   const bool trace = std::getenv("HE_DEMO_TRACE") != nullptr;
@@ -131,5 +135,30 @@ hold E 0.25
   EXPECT_TRUE(d->Havecrowbar);  // the crowbar stays in hand
   EXPECT_TRUE(d->doorController->DoorCon[0].keyPick);
 }
+
+struct DemoCase {
+  const char* name;
+  const char* end_panel;
+};
+
+class DemoEnds : public ::testing::TestWithParam<DemoCase> {};
+
+// Each demo from its start to its end panel, headless at a fixed frame time and seed.
+TEST_P(DemoEnds, PlaysToItsEndPanel) {
+  testing_support::TestWorld tw;
+  DemoRun r = play(tw, GetParam().name);
+  EXPECT_TRUE(r.finished) << r.error;
+  EXPECT_NE(tw->find(GetParam().end_panel), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, DemoEnds,
+                         ::testing::Values(DemoCase{"main-door", "LevelComplete"}, DemoCase{"main-door-full", "LevelComplete"},
+                                           DemoCase{"boat", "LevelComplete"}, DemoCase{"caught", "GameOver"}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& c : n)
+                             if (c == '-') c = '_';
+                           return n;
+                         });
 
 }  // namespace

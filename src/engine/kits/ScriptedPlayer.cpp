@@ -294,6 +294,13 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
     fail("walking to " + s.target + " took too long");
     return false;
   }
+  return follow_path(foot, eye);
+}
+
+bool ScriptedPlayer::follow_path(Vec3 foot, Vec3 eye) {
+  Input& in = world().service<Input>();
+  Camera* cam = Camera::main();
+  if (!cam) return false;
   // A door being opened: stand still until it has swung.
   if (door_wait_ > 0.0f) {
     door_wait_ -= Time::unscaled_dt();
@@ -312,18 +319,27 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
   // A closed door ahead: face it and press the interact key.
   auto ahead = Physics::raycast(Ray{eye - Vec3(0.0f, 0.5f, 0.0f), dir}, 1.1f);
   GameObject* door = ahead && ahead->collider ? &ahead->collider->game_object() : nullptr;
-  bool opened_before = false;
-  for (const auto& d : opened_doors_) opened_before = opened_before || d.get() == door;
-  if (door && door->compare_tag(door_tag) && !opened_before) {
-    in.set_axis("Horizontal", 0.0f);
-    in.set_axis("Vertical", 0.0f);
-    if (turn_toward(ahead->point, 6.0f, false)) {
-      log_info("Scripted player: opening " + door->name());
-      in.press_key(interact_key);
-      opened_doors_.push_back(Ref<GameObject>(*door));
-      door_wait_ = 1.2f;
+  if (door && door->compare_tag(door_tag)) {
+    // A door is closed while it faces as it did when first met in the way (villains close
+    // doors behind them); an open or swinging one is walked round.
+    Vec3 facing = door->transform().forward();
+    KnownDoor* known = nullptr;
+    for (KnownDoor& k : doors_)
+      if (k.door.get() == door) known = &k;
+    if (!known) {
+      doors_.push_back({Ref<GameObject>(*door), facing});
+      known = &doors_.back();
     }
-    return false;
+    if (glm::dot(facing, known->closed_facing) > 0.999f) {
+      in.set_axis("Horizontal", 0.0f);
+      in.set_axis("Vertical", 0.0f);
+      if (turn_toward(ahead->point, 6.0f, false)) {
+        log_info("Scripted player: opening " + door->name());
+        in.press_key(interact_key);
+        door_wait_ = 1.0f;
+      }
+      return false;
+    }
   }
   Vec3 fwd = flat(cam->transform().forward());
   if (glm::length(fwd) > 1e-4f) fwd = glm::normalize(fwd);
@@ -333,12 +349,26 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
     detour_left_ -= Time::unscaled_dt();
     in.set_axis("Vertical", glm::dot(detour_dir_, fwd));
     in.set_axis("Horizontal", glm::dot(detour_dir_, right));
-    if (detour_left_ <= 0.0f) step_started_ = false;  // plan again from where it got to
+    if (detour_left_ <= 0.0f) {
+      // Plan again from where it got to.
+      if (fleeing_) fleeing_ = false;
+      else step_started_ = false;
+    }
     return false;
   }
   turn_toward(path_[corner_] + Vec3(0.0f, eye_height, 0.0f), 4.0f, true);
-  in.set_axis("Vertical", glm::dot(dir, fwd));
-  in.set_axis("Horizontal", glm::dot(dir, right));
+  // Open door leaves stand out of their walls where the navmesh does not know them: steer
+  // round one just ahead.
+  Vec3 move = dir;
+  Vec3 probe = foot + dir * 0.45f + Vec3(0.0f, 1.0f, 0.0f);
+  for (Collider* c : Physics::overlap_sphere(probe, 0.5f, kAllLayers, false)) {
+    if (!c->game_object().compare_tag(door_tag)) continue;
+    Vec3 away = flat(foot - c->closest_point(probe));
+    if (glm::length(away) > 1e-3f) move += glm::normalize(away) * 1.2f;
+  }
+  if (glm::length(move) > 1e-3f) move = glm::normalize(move);
+  in.set_axis("Vertical", glm::dot(move, fwd));
+  in.set_axis("Horizontal", glm::dot(move, right));
   // Stuck on something: step aside (each side in turn, then back), then plan again.
   stuck_ += Time::unscaled_dt();
   if (glm::length(flat(foot - last_pos_)) > 0.25f) {
@@ -347,7 +377,7 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
   } else if (stuck_ > 1.0f) {
     stuck_ = 0.0f;
     if (++replans_ > 8) {
-      fail("stuck on the way to " + s.target);
+      fail("stuck on the way to " + steps[index_].target);
       return false;
     }
     Vec3 side(dir.z, 0.0f, -dir.x);
@@ -397,6 +427,93 @@ bool ScriptedPlayer::step_press(const ScriptStep& s) {
   return false;
 }
 
+GameObject* ScriptedPlayer::nearest_threat(Vec3 from, float* distance) const {
+  GameObject* best = nullptr;
+  float best_d = 1e30f;
+  for (const std::string& tag : avoid_tags)
+    for (GameObject* o : world().find_objects_with_tag(tag)) {
+      float d = glm::length(o->transform().position() - from);
+      if (d < best_d) {
+        best_d = d;
+        best = o;
+      }
+    }
+  if (distance) *distance = best_d;
+  return best;
+}
+
+bool ScriptedPlayer::keep_away() {
+  if (avoid_tags.empty() || index_ >= steps.size()) return false;
+  const ScriptStep& s = steps[index_];
+  // A step aimed at the threat itself goes on.
+  for (const std::string& tag : avoid_tags)
+    if (s.target == "tag:" + tag || s.target.rfind("tag:" + tag + "=", 0) == 0) return false;
+  Camera* cam = Camera::main();
+  if (!cam) return false;
+  Vec3 eye = cam->transform().position();
+  Vec3 foot = eye - Vec3(0.0f, eye_height, 0.0f);
+  float d = 0.0f;
+  GameObject* threat = nearest_threat(foot, &d);
+  Input& in = world().service<Input>();
+  if (!fleeing_) {
+    if (!threat || d > avoid_distance) return false;
+    // Away: of places around, the reachable one furthest from the threat whose path keeps clear.
+    NavService& nav = world().service<NavService>();
+    Vec3 t = threat->transform().position();
+    float best = -1.0f;
+    std::vector<Vec3> best_path;
+    for (float r : {5.0f, 8.0f, 11.0f})
+      for (int a = 0; a < 16; ++a) {
+        float angle = 0.3926991f * static_cast<float>(a);
+        Vec3 guess = foot + Vec3(r * std::cos(angle), 0.0f, r * std::sin(angle)), to;
+        if (!nav.sample_position(guess, 1.5f, &to)) continue;
+        NavPath p = nav.find_path(foot, to);
+        if (p.empty() || glm::length(p.corners.back() - to) > 0.3f) continue;
+        float closest = 1e30f;
+        for (size_t i = 1; i < p.corners.size(); ++i) closest = std::min(closest, glm::length(p.corners[i] - t));
+        if (closest < std::min(d, 3.0f)) continue;
+        float score = glm::length(to - t) + 0.3f * closest;
+        if (score > best) {
+          best = score;
+          best_path = p.corners;
+        }
+      }
+    if (best_path.empty()) return false;  // nowhere better: carry on
+    log_info("Scripted player: keeping away from " + threat->name());
+    release_all();
+    path_ = best_path;
+    corner_ = path_.size() > 1 ? 1 : 0;
+    fleeing_ = true;
+    flee_time_ = 0.0f;
+    replans_ = 0;
+    press_phase_ = 0;
+    last_pos_ = foot;
+    stuck_ = 0.0f;
+    detour_left_ = 0.0f;
+    door_wait_ = 0.0f;
+  }
+  flee_time_ += Time::unscaled_dt();
+  bool arrived = follow_path(foot, eye);
+  if ((arrived || flee_time_ > 12.0f) && (!threat || d > safe_distance || flee_time_ > 20.0f)) {
+    fleeing_ = false;
+    in.set_axis("Horizontal", 0.0f);
+    in.set_axis("Vertical", 0.0f);
+    // The interrupted step starts over from where the player is now.
+    step_started_ = false;
+    replans_ = 0;
+    step_time_ = 0.0f;
+    press_phase_ = 0;
+    path_.clear();
+    return false;
+  }
+  if (arrived) {
+    in.set_axis("Horizontal", 0.0f);
+    in.set_axis("Vertical", 0.0f);
+    if (threat && d < avoid_distance) fleeing_ = false;  // still near: choose another place next frame
+  }
+  return true;
+}
+
 void ScriptedPlayer::update() {
   if (finished_ || failed()) return;
   // A scene load (the player object was replaced): the current step, or the script, starts over.
@@ -410,6 +527,12 @@ void ScriptedPlayer::update() {
       step_started_ = false;
       step_time_ = 0.0f;
       press_phase_ = 0;
+      replans_ = 0;
+      fleeing_ = false;
+      detour_left_ = 0.0f;
+      door_wait_ = 0.0f;
+      doors_.clear();
+      path_.clear();
       log_info("Scripted player: the scene was loaded again; going on from line " +
                (index_ < steps.size() ? std::to_string(steps[index_].line) : std::string("end")));
     }
@@ -429,6 +552,7 @@ void ScriptedPlayer::update() {
     next();
     return;
   }
+  if (keep_away()) return;
   const ScriptStep& s = steps[index_];
   if (step_time_ == 0.0f && !step_started_ && press_phase_ == 0) log_info("Scripted player: line " + std::to_string(s.line));
   bool done = false;

@@ -61,6 +61,13 @@ class ScriptedPlayer : public Behaviour {
   Key interact_key = Key::E;
   bool restart_on_load = false;
   int restart_step = 0;
+  // Keeping away: while an active object with one of these tags comes nearer than
+  // `avoid_distance`, the current step is left and the player walks away from it until it is
+  // `safe_distance` away; then the step starts over. Empty: never.
+  std::vector<std::string> avoid_tags;
+  float avoid_distance = 6.0f;
+  float safe_distance = 9.0f;
+  // Steps that bring the player near on purpose (their target has an avoided tag) are exempt.
 
   bool finished() const { return finished_; }
   bool failed() const { return !error_.empty(); }
@@ -87,6 +94,10 @@ class ScriptedPlayer : public Behaviour {
   bool turn_toward(Vec3 point, float tolerance, bool level);
   void drag(Vec2 pixels);
   std::optional<Vec3> stand_place(GameObject& target, float range);
+  GameObject* nearest_threat(Vec3 from, float* distance) const;
+  // One frame of keeping away; true while it has the control.
+  bool keep_away();
+  bool follow_path(Vec3 foot, Vec3 eye);  // one frame along path_; true once at its end
   bool in_sight(Vec3 eye, GameObject& target) const;
 
   size_t index_ = 0;
@@ -113,7 +124,13 @@ class ScriptedPlayer : public Behaviour {
   Key held_key_ = Key::Count;
   float hold_left_ = 0.0f;
   Ref<GameObject> walk_target_;
-  std::vector<Ref<GameObject>> opened_doors_;  // toggled once each, never shut again
+  struct KnownDoor {
+    Ref<GameObject> door;
+    Vec3 closed_facing;  // its forward axis when first met in the way
+  };
+  std::vector<KnownDoor> doors_;
+  bool fleeing_ = false;
+  float flee_time_ = 0.0f;  // toggled once each, never shut again
 };
 
 }  // namespace engine
