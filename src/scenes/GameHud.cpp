@@ -206,7 +206,7 @@ GameHud build_hud(World& w) {
   help.place({0.0f, 0.0f}, {24.0f, 18.0f}, {900.0f, 30.0f});
   help.pivot = {0.0f, 0.0f};
   Text& help_text = help.game_object().add_component<Text>();
-  help_text.text = "WASD move   drag look   E interact   Q pick up / use   X drop   Esc pause";
+  help_text.text = "WASD move   drag look   E interact   Q pick up / use   X drop   C crouch   H hide   F flashlight   Esc pause";
   help_text.font_size = 18;
   help_text.color = Vec4(0.75f, 0.72f, 0.66f, 0.75f);
 

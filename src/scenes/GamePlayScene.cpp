@@ -678,6 +678,7 @@ void build_gameplay_scene(World& w) {
       {Key::Space, {button_of(hud.shot)}},
       {Key::V, {button_of(hud.injection)}},
       {Key::Enter, {hud.next, hud.overMenu}},
+      {Key::M, {hud.pauseMenu, hud.completeMenu, hud.overMenu}},
   };
 
   // The fade, the fuel gauge, the coin box.

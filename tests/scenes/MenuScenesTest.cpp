@@ -1,4 +1,4 @@
-// The real "Splash", "MainMenu" and placeholder "GamePlay" scenes, driven as a player would:
+// The real "Splash", "MainMenu" and "GamePlay" scenes, driven as a player would:
 // the back key, pointer clicks on every button, and keyboard-only from the splash to a play.
 #include <gtest/gtest.h>
 
@@ -268,18 +268,28 @@ TEST_F(MenuScenes, KeyboardOnlyFromTheSplashToAPlayAndBack) {
   EXPECT_TRUE(shown("Loading Panel"));
   ASSERT_TRUE(tw.step_until([&] { return tw->scene_name() == "GamePlay"; }, 60 * 4));
   EXPECT_EQ(Preferences::Instance().Days(), 3);
-  EXPECT_TRUE(shown("Line 0"));
+  tw.step(2);
+  EXPECT_TRUE(shown("Day 1"));
 
+  // The day's panel, the opening cutscene, then play: Esc pauses, M leaves for the menu.
+  tw.advance(11.0);
+  key(Key::Escape);
+  EXPECT_TRUE(shown("PausePanel"));
+  key(Key::M);
   tw.step();
-  key(Key::Enter);  // Main menu
   EXPECT_EQ(tw->scene_name(), "MainMenu");
   EXPECT_EQ(unexpected_errors(), 0);
 }
 
-TEST_F(MenuScenes, ThePlaceholderGoesBackToTheMenuByItself) {
+TEST_F(MenuScenes, TheHouseGoesBackToTheMenuFromItsPausePanel) {
   load("GamePlay");
-  EXPECT_EQ(named("Title")->get_component<Text>()->text, "The house is not built yet");
-  tw.advance(10.1);
+  EXPECT_TRUE(shown("Day 1"));
+  tw.advance(11.0);  // the day panel and the opening cutscene
+  EXPECT_FALSE(shown("Day 1"));
+  click("PauseButton");
+  EXPECT_TRUE(shown("PausePanel"));
+  click("MainMenu", "PausePanel");
+  tw.step();
   EXPECT_EQ(tw->scene_name(), "MainMenu");
 }
 
