@@ -115,6 +115,7 @@ int run(const AppOptions& options) {
       engine::ScriptedPlayer& sp = runner.add_component<engine::ScriptedPlayer>();
       sp.steps = std::move(*steps);
       sp.restart_on_load = d->restart_on_load;
+      sp.restart_step = d->restart_step;
       if (d->keep_away) sp.avoid_tags = scenes::villain_tags();
       demo = sp;
       engine::log_info("Demo " + d->name + " (mode " + std::to_string(d->mode) + ")");

@@ -1,5 +1,7 @@
 #include "scenes/Demos.h"
 
+#include "engine/kits/ScriptedPlayer.h"
+
 namespace scenes {
 
 namespace {
@@ -129,14 +131,43 @@ until GameOver 60
 wait 2
 )";
 
+// From the main menu into a play through its real buttons: the consent prompt when it shows,
+// Play, the easy difficulty (most days), Continue, the tips' "I am ready"; then the day starts.
+const char* const kMenuToPlay = R"(
+tap Accept 2
+press Play
+press Easy
+press Continue
+press Next
+until DaysController 60
+)";
+
+int steps_in(const std::string& text) {
+  auto steps = engine::parse_script(text, nullptr);
+  return steps ? static_cast<int>(steps->size()) : 0;
+}
+
 std::vector<Demo> make() {
   std::vector<Demo> d;
   const std::string end = "until LevelComplete 90\nwait 2\n";
-  d.push_back({"main-door", 1, expand(std::string(kMainDoorCommon) + kMainDoorFinish + end), 4, true, "LevelComplete"});
-  d.push_back({"main-door-full", 0, expand(std::string(kMainDoorCommon) + kMainDoorExtras + kMainDoorFinish + end), 4, true,
-               "LevelComplete"});
-  d.push_back({"boat", 1, expand(std::string(kBoat) + end), 4, true, "LevelComplete"});
-  d.push_back({"caught", 1, expand(std::string(kCaught)), 2, true, "GameOver", false});
+  auto add = [&d](const char* name, int mode, std::string script, int days, const char* end_panel, bool keep_away) {
+    Demo demo;
+    demo.name = name;
+    demo.mode = mode;
+    demo.script = expand(script);
+    demo.days = days;
+    demo.end_panel = end_panel;
+    demo.keep_away = keep_away;
+    d.push_back(std::move(demo));
+  };
+  add("main-door", 1, std::string(kMainDoorCommon) + kMainDoorFinish + end, 4, "LevelComplete", true);
+  add("main-door-full", 0, std::string(kMainDoorCommon) + kMainDoorExtras + kMainDoorFinish + end, 4, "LevelComplete", true);
+  add("boat", 1, std::string(kBoat) + end, 4, "LevelComplete", true);
+  add("caught", 1, kCaught, 2, "GameOver", false);
+  for (Demo& demo : d) {
+    demo.script = std::string(kMenuToPlay) + demo.script;
+    demo.restart_step = steps_in(kMenuToPlay);
+  }
   return d;
 }
 

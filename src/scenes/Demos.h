@@ -11,7 +11,8 @@ namespace scenes {
 struct Demo {
   std::string name;
   int mode = 1;                // saved "CurrentMode" for the play
-  std::string script;          // ScriptedPlayer text
+  std::string script;          // ScriptedPlayer text: from the main menu into a play, then the play
+  int restart_step = 0;        // where a new day starts the script over (the play's first step)
   int days = 4;                // saved "days": captures the play survives
   bool restart_on_load = true;   // a new day starts the script over
   std::string end_panel;       // the object whose showing ends the demo

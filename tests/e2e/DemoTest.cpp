@@ -42,6 +42,7 @@ DemoRun play(testing_support::TestWorld& tw, const std::string& name, double max
   engine::ScriptedPlayer& sp = runner.add_component<engine::ScriptedPlayer>();
   sp.steps = *steps;
   sp.restart_on_load = demo->restart_on_load;
+  sp.restart_step = demo->restart_step;
   if (demo->keep_away) sp.avoid_tags = scenes::villain_tags();
   engine::Ref<engine::ScriptedPlayer> player(sp);
   EXPECT_TRUE(tw->load_scene_now(scenes::demo_start_scene()));
@@ -139,21 +140,48 @@ hold E 0.25
 struct DemoCase {
   const char* name;
   const char* end_panel;
+  bool completes;                       // ends with a level-complete event (the final capture sends none)
+  int days_left;                        // saved "days" at the end (-1: not checked)
 };
 
 class DemoEnds : public ::testing::TestWithParam<DemoCase> {};
 
-// Each demo from its start to its end panel, headless at a fixed frame time and seed.
+// Each demo from the main menu through the real buttons to its end panel, headless at a fixed
+// frame time and seed: the end panel shows, the saved days and the progression events tell the
+// same story, and every day of the play started with its own event.
 TEST_P(DemoEnds, PlaysToItsEndPanel) {
   testing_support::TestWorld tw;
+  DemoRun r = play(tw, GetParam().name);
+  EXPECT_TRUE(r.finished) << r.error;
+  EXPECT_NE(tw->find(GetParam().end_panel), nullptr);
+  const auto& events = tw->service<engine::Analytics>().events();
+  ASSERT_FALSE(events.empty());
+  int starts = 0, completes = 0, fails = 0;
+  for (const auto& e : events) {
+    starts += e.status == engine::ProgressionStatus::Start;
+    completes += e.status == engine::ProgressionStatus::Complete;
+    fails += e.status == engine::ProgressionStatus::Fail;
+  }
+  EXPECT_EQ(completes, GetParam().completes ? 1 : 0);
+  EXPECT_EQ(fails, 0);
+  if (GetParam().completes) EXPECT_EQ(events.back().status, engine::ProgressionStatus::Complete);
+  EXPECT_EQ(starts, Preferences::Instance().CurrentDays() + 1) << "one start per day";
+  if (GetParam().days_left >= 0) EXPECT_EQ(Preferences::Instance().Days(), GetParam().days_left);
+}
+
+// The key shuffle and the patrols are random: another seed ends the same way.
+TEST_P(DemoEnds, EndsTheSameWayWithAnotherSeed) {
+  testing_support::TestWorld tw(1.0f / 60.0f, 987654u);
   DemoRun r = play(tw, GetParam().name);
   EXPECT_TRUE(r.finished) << r.error;
   EXPECT_NE(tw->find(GetParam().end_panel), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, DemoEnds,
-                         ::testing::Values(DemoCase{"main-door", "LevelComplete"}, DemoCase{"main-door-full", "LevelComplete"},
-                                           DemoCase{"boat", "LevelComplete"}, DemoCase{"caught", "GameOver"}),
+                         ::testing::Values(DemoCase{"main-door", "LevelComplete", true, -1},
+                                           DemoCase{"main-door-full", "LevelComplete", true, -1},
+                                           DemoCase{"boat", "LevelComplete", true, -1},
+                                           DemoCase{"caught", "GameOver", false, 0}),
                          [](const auto& info) {
                            std::string n = info.param.name;
                            for (char& c : n)

@@ -101,6 +101,9 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, std::
     } else if (op == "wait") {
       s.op = ScriptStep::Op::Wait;
       if (!number(s.seconds, true)) return bad("wait needs seconds");
+    } else if (op == "tap") {
+      s.op = ScriptStep::Op::Tap;
+      if (!(words >> s.target) || !number(s.seconds, true)) return bad("tap needs a button and seconds");
     } else if (op == "head") {
       s.op = ScriptStep::Op::Head;
       if (!(words >> s.target) || !number(s.seconds, true)) return bad("head needs a target and seconds");
@@ -418,6 +421,7 @@ bool ScriptedPlayer::step_press(const ScriptStep& s) {
   if (press_phase_ == 2) return true;  // the click lands in the frame of the lift
   GameObject* button = find_target(s.target);
   if (!button) {
+    if (s.op == ScriptStep::Op::Tap) return step_time_ > s.seconds;  // not there: skipped
     if (step_time_ > press_timeout) fail("no button " + s.target + " to press");
     return false;
   }
@@ -559,7 +563,8 @@ void ScriptedPlayer::update() {
   switch (s.op) {
     case ScriptStep::Op::Walk: done = step_walk(s); break;
     case ScriptStep::Op::Aim: done = step_aim(s); break;
-    case ScriptStep::Op::Press: done = step_press(s); break;
+    case ScriptStep::Op::Press:
+    case ScriptStep::Op::Tap: done = step_press(s); break;
     case ScriptStep::Op::Key:
       in.press_key(s.key);
       done = true;

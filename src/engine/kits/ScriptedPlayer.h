@@ -28,6 +28,7 @@ struct ScriptStep {
     Gone,   // wait until the target is no longer active (at most `seconds`)
     Log,    // write `target` to the log
     Head,   // face the target and walk straight at it for `seconds` (off the navmesh: exits)
+    Tap,    // like Press, but a button that does not show within `seconds` is skipped
   };
   Op op = Op::Wait;
   std::string target;
@@ -40,7 +41,7 @@ struct ScriptStep {
 // Parses a script: one step a line, "#" starts a comment. Lines:
 //   walk TARGET [RANGE]   aim TARGET   press BUTTON   key KEY   hold KEY SECONDS
 //   wait SECONDS          until NAME [SECONDS]        gone TARGET [SECONDS]   log TEXT
-//   head TARGET SECONDS
+//   head TARGET SECONDS  tap BUTTON SECONDS
 // In names, "_" stands for a space.
 // Returns nothing and sets `error` ("line N: ...") on a bad line.
 std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, std::string* error);
