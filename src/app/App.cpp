@@ -116,7 +116,12 @@ int run(const AppOptions& options) {
       sp.steps = std::move(*steps);
       sp.restart_on_load = d->restart_on_load;
       sp.restart_step = d->restart_step;
-      if (d->keep_away) sp.avoid_tags = scenes::villain_tags();
+      if (d->keep_away) {
+        sp.avoid_tags = scenes::villain_tags();
+        sp.refuge_tag = "HideMe";
+        sp.hide_button = "HideButton";
+        sp.show_button = "ShowButton";
+      }
       demo = sp;
       engine::log_info("Demo " + d->name + " (mode " + std::to_string(d->mode) + ")");
     }

@@ -24,11 +24,13 @@ std::string expand(const std::string& text) {
     if (body.rfind("pick ", 0) == 0 || body.rfind("use ", 0) == 0) {
       std::string t = arg(body[0] == 'p' ? 5 : 4);
       out += "walk " + t + " 1.8\naim " + t + "\npress PickUpButton\nwait 0.4\n";
+      if (body[0] == 'p') out += "gone @ 3\n";  // the item was taken
     } else if (body.rfind("take ", 0) == 0) {
       // Keys and locks are taken from further than drawers.
       std::string t = arg(5);
       std::string range = t.find("tag:Key") == 0 || t.find("tag:Lock") == 0 ? "2.5" : "1.4";
       out += "walk " + t + " " + range + "\naim " + t + "\nhold E 0.25\nwait 0.4\n";
+      if (t.find("tag:Key") == 0) out += "gone @ 3\n";  // the key was taken
     } else {
       out += line + "\n";
     }
@@ -56,16 +58,17 @@ wait 1.6
 take tag:Key=0
 take tag:Key=2
 take tag:Lock=0
-wait 0.5
+gone tag:Lock=0 8
 take Back_door
 take tag:Lock=1
-wait 0.5
+gone tag:Lock=1 8
 take Study_door
 log the safe: key 2 lights the keypad
 walk Keypad 1.5
 aim Keypad
 key E
 wait 0.5
+until GreenMeter 3
 pick tag:handle
 use tag:MainDoorHandle
 )";
@@ -100,7 +103,7 @@ use tag:KantaDoorButton
 wait 1.5
 take tag:Key=0
 take tag:Lock=0
-wait 0.5
+gone tag:Lock=0 8
 take Back_door
 pick tag:boatsteering
 use tag:BoatSteeringBar

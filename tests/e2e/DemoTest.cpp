@@ -43,7 +43,12 @@ DemoRun play(testing_support::TestWorld& tw, const std::string& name, double max
   sp.steps = *steps;
   sp.restart_on_load = demo->restart_on_load;
   sp.restart_step = demo->restart_step;
-  if (demo->keep_away) sp.avoid_tags = scenes::villain_tags();
+  if (demo->keep_away) {
+    sp.avoid_tags = scenes::villain_tags();
+    sp.refuge_tag = "HideMe";
+    sp.hide_button = "HideButton";
+    sp.show_button = "ShowButton";
+  }
   engine::Ref<engine::ScriptedPlayer> player(sp);
   EXPECT_TRUE(tw->load_scene_now(scenes::demo_start_scene()));
   const bool trace = std::getenv("HE_DEMO_TRACE") != nullptr;

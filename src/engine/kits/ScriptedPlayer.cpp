@@ -300,6 +300,23 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
   return follow_path(foot, eye);
 }
 
+ScriptedPlayer::KnownDoor& ScriptedPlayer::known_door(GameObject& door) {
+  for (KnownDoor& k : doors_)
+    if (k.door.get() == &door) return k;
+  doors_.push_back({Ref<GameObject>(door), false});
+  return doors_.back();
+}
+
+void ScriptedPlayer::note_interact_on_view() {
+  Camera* cam = Camera::main();
+  if (!cam) return;
+  auto hit = Physics::raycast(cam->viewport_point_to_ray(Vec3(0.5f, 0.5f, 0.0f)), 4.0f);
+  if (hit && hit->collider && hit->collider->game_object().compare_tag(door_tag)) {
+    KnownDoor& k = known_door(hit->collider->game_object());
+    k.open = !k.open;
+  }
+}
+
 bool ScriptedPlayer::follow_path(Vec3 foot, Vec3 eye) {
   Input& in = world().service<Input>();
   Camera* cam = Camera::main();
@@ -322,27 +339,16 @@ bool ScriptedPlayer::follow_path(Vec3 foot, Vec3 eye) {
   // A closed door ahead: face it and press the interact key.
   auto ahead = Physics::raycast(Ray{eye - Vec3(0.0f, 0.5f, 0.0f), dir}, 1.1f);
   GameObject* door = ahead && ahead->collider ? &ahead->collider->game_object() : nullptr;
-  if (door && door->compare_tag(door_tag)) {
-    // A door is closed while it faces as it did when first met in the way (villains close
-    // doors behind them); an open or swinging one is walked round.
-    Vec3 facing = door->transform().forward();
-    KnownDoor* known = nullptr;
-    for (KnownDoor& k : doors_)
-      if (k.door.get() == door) known = &k;
-    if (!known) {
-      doors_.push_back({Ref<GameObject>(*door), facing});
-      known = &doors_.back();
+  if (door && door->compare_tag(door_tag) && !known_door(*door).open) {
+    in.set_axis("Horizontal", 0.0f);
+    in.set_axis("Vertical", 0.0f);
+    if (turn_toward(ahead->point, 6.0f, false)) {
+      log_info("Scripted player: opening " + door->name());
+      in.press_key(interact_key);
+      note_interact_on_view();
+      door_wait_ = 1.0f;
     }
-    if (glm::dot(facing, known->closed_facing) > 0.999f) {
-      in.set_axis("Horizontal", 0.0f);
-      in.set_axis("Vertical", 0.0f);
-      if (turn_toward(ahead->point, 6.0f, false)) {
-        log_info("Scripted player: opening " + door->name());
-        in.press_key(interact_key);
-        door_wait_ = 1.0f;
-      }
-      return false;
-    }
+    return false;
   }
   Vec3 fwd = flat(cam->transform().forward());
   if (glm::length(fwd) > 1e-4f) fwd = glm::normalize(fwd);
@@ -379,6 +385,7 @@ bool ScriptedPlayer::follow_path(Vec3 foot, Vec3 eye) {
     stuck_ = 0.0f;
   } else if (stuck_ > 1.0f) {
     stuck_ = 0.0f;
+    if (door && door->compare_tag(door_tag)) known_door(*door).open = false;  // shut again: open it
     if (++replans_ > 8) {
       fail("stuck on the way to " + steps[index_].target);
       return false;
@@ -431,6 +438,18 @@ bool ScriptedPlayer::step_press(const ScriptStep& s) {
   return false;
 }
 
+void ScriptedPlayer::resume_after_interruption() {
+  // The view and the place have changed: the interrupted action starts over from its walk.
+  size_t i = index_;
+  while (i > 0 && i < steps.size() && steps[i].op != ScriptStep::Op::Walk) --i;
+  if (i < steps.size() && steps[i].op == ScriptStep::Op::Walk) index_ = i;
+  step_started_ = false;
+  step_time_ = 0.0f;
+  press_phase_ = 0;
+  replans_ = 0;
+  path_.clear();
+}
+
 GameObject* ScriptedPlayer::nearest_threat(Vec3 from, float* distance) const {
   GameObject* best = nullptr;
   float best_d = 1e30f;
@@ -459,8 +478,47 @@ bool ScriptedPlayer::keep_away() {
   float d = 0.0f;
   GameObject* threat = nearest_threat(foot, &d);
   Input& in = world().service<Input>();
+  if (hide_phase_ != 0) return refuge_step();
   if (!fleeing_) {
     if (!threat || d > avoid_distance) return false;
+    // A refuge near at hand, on the far side from the threat: hide in it.
+    if (!refuge_tag.empty()) {
+      NavService& nav = world().service<NavService>();
+      Vec3 t = threat->transform().position();
+      GameObject* best_refuge = nullptr;
+      std::vector<Vec3> best_path;
+      float best_len = 7.0f;
+      for (GameObject* r : world().find_objects_with_tag(refuge_tag)) {
+        Vec3 c = r->transform().position(), at;
+        if (!nav.sample_position(Vec3(c.x, foot.y, c.z), 1.2f, &at)) continue;
+        if (glm::length(flat(at - c)) > 1.0f) continue;
+        if (glm::length(c - t) < glm::length(c - foot)) continue;  // the threat is nearer to it
+        NavPath p = nav.find_path(foot, at);
+        if (p.empty() || glm::length(p.corners.back() - at) > 0.3f || p.length() > best_len) continue;
+        bool clear = true;
+        for (const Vec3& corner : p.corners) clear = clear && glm::length(corner - t) > 2.5f;
+        if (!clear) continue;
+        best_len = p.length();
+        best_refuge = r;
+        best_path = p.corners;
+      }
+      if (best_refuge) {
+        log_info("Scripted player: hiding in " + best_refuge->name() + " from " + threat->name());
+        release_all();
+        refuge_ = *best_refuge;
+        path_ = best_path;
+        corner_ = path_.size() > 1 ? 1 : 0;
+        hide_phase_ = 1;
+        hide_time_ = 0.0f;
+        replans_ = 0;
+        last_pos_ = foot;
+        stuck_ = 0.0f;
+        detour_left_ = 0.0f;
+        door_wait_ = 0.0f;
+        press_phase_ = 0;
+        return refuge_step();
+      }
+    }
     // Away: of places around, the reachable one furthest from the threat whose path keeps clear.
     NavService& nav = world().service<NavService>();
     Vec3 t = threat->transform().position();
@@ -502,12 +560,7 @@ bool ScriptedPlayer::keep_away() {
     fleeing_ = false;
     in.set_axis("Horizontal", 0.0f);
     in.set_axis("Vertical", 0.0f);
-    // The interrupted step starts over from where the player is now.
-    step_started_ = false;
-    replans_ = 0;
-    step_time_ = 0.0f;
-    press_phase_ = 0;
-    path_.clear();
+    resume_after_interruption();
     return false;
   }
   if (arrived) {
@@ -516,6 +569,80 @@ bool ScriptedPlayer::keep_away() {
     if (threat && d < avoid_distance) fleeing_ = false;  // still near: choose another place next frame
   }
   return true;
+}
+
+bool ScriptedPlayer::refuge_step() {
+  Input& in = world().service<Input>();
+  Camera* cam = Camera::main();
+  GameObject* refuge = refuge_.get();
+  hide_time_ += Time::unscaled_dt();
+  auto done = [&] {
+    hide_phase_ = 0;
+    in.set_axis("Horizontal", 0.0f);
+    in.set_axis("Vertical", 0.0f);
+    resume_after_interruption();
+    return false;
+  };
+  if (!refuge || !cam) return done();
+  Vec3 eye = cam->transform().position();
+  Vec3 foot = eye - Vec3(0.0f, eye_height, 0.0f);
+  Vec3 c = refuge->transform().position();
+  float d = 0.0f;
+  nearest_threat(c, &d);
+  auto press = [&](const std::string& name) {
+    // A touch on the named button: down this frame, up the next.
+    if (press_phase_ == 1) {
+      in.pointer_up(kPressPointer);
+      press_phase_ = 0;
+      return true;
+    }
+    GameObject* b = find_target(name);
+    if (!b) return false;
+    ScreenRect r = ui_screen_rect(*b);
+    in.pointer_down(kPressPointer, Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
+    press_phase_ = 1;
+    return false;
+  };
+  switch (hide_phase_) {
+    case 1:  // to the refuge
+      if (follow_path(foot, eye) || hide_time_ > 8.0f) {
+        hide_phase_ = 2;
+        hide_time_ = 0.0f;
+      }
+      return true;
+    case 2: {  // in, and the hide button
+      turn_toward(c + Vec3(0.0f, eye_height, 0.0f), 5.0f, true);
+      Vec3 dir = flat(c - foot);
+      Vec3 fwd = flat(cam->transform().forward());
+      if (glm::length(dir) > 0.25f && glm::length(fwd) > 1e-3f) {
+        dir = glm::normalize(dir);
+        fwd = glm::normalize(fwd);
+        in.set_axis("Vertical", glm::dot(dir, fwd));
+        in.set_axis("Horizontal", glm::dot(dir, Vec3(fwd.z, 0.0f, -fwd.x)));
+      } else {
+        in.set_axis("Horizontal", 0.0f);
+        in.set_axis("Vertical", 0.0f);
+      }
+      if (press(hide_button)) {
+        hide_phase_ = 3;
+        hide_time_ = 0.0f;
+        in.set_axis("Horizontal", 0.0f);
+        in.set_axis("Vertical", 0.0f);
+      }
+      if (hide_time_ > 3.0f) return done();  // it did not take: carry on
+      return true;
+    }
+    case 3:  // hidden until the threat is well away
+      if (hide_time_ < 2.0f || (d < safe_distance && hide_time_ < 40.0f)) return true;
+      if (press(show_button)) hide_phase_ = 4;
+      if (hide_time_ > 45.0f) hide_phase_ = 4;
+      return true;
+    default:
+      if (player() != nullptr) return done();
+      if (hide_time_ > 50.0f) return done();
+      press(show_button);
+      return true;
+  }
 }
 
 void ScriptedPlayer::update() {
@@ -533,6 +660,7 @@ void ScriptedPlayer::update() {
       press_phase_ = 0;
       replans_ = 0;
       fleeing_ = false;
+      hide_phase_ = 0;
       detour_left_ = 0.0f;
       door_wait_ = 0.0f;
       doors_.clear();
@@ -567,9 +695,11 @@ void ScriptedPlayer::update() {
     case ScriptStep::Op::Tap: done = step_press(s); break;
     case ScriptStep::Op::Key:
       in.press_key(s.key);
+      if (s.key == interact_key) note_interact_on_view();
       done = true;
       break;
     case ScriptStep::Op::Hold:
+      if (s.key == interact_key) note_interact_on_view();
       in.hold_key(s.key);
       held_key_ = s.key;
       hold_left_ = s.seconds;
@@ -582,7 +712,13 @@ void ScriptedPlayer::update() {
       break;
     }
     case ScriptStep::Op::Gone:
-      done = find_target(s.target) == nullptr;
+      // "@": the object the last walk went to.
+      if (s.target == "@") {
+        GameObject* last = walk_target_.get();
+        done = !last || !last->active_in_hierarchy() || last->pending_destroy();
+      } else {
+        done = find_target(s.target) == nullptr;
+      }
       if (!done && step_time_ > s.seconds) fail(s.target + " is still there");
       break;
     case ScriptStep::Op::Head: {

@@ -42,7 +42,7 @@ struct ScriptStep {
 //   walk TARGET [RANGE]   aim TARGET   press BUTTON   key KEY   hold KEY SECONDS
 //   wait SECONDS          until NAME [SECONDS]        gone TARGET [SECONDS]   log TEXT
 //   head TARGET SECONDS  tap BUTTON SECONDS
-// In names, "_" stands for a space.
+// In names, "_" stands for a space; "gone @" waits for the object the last walk went to.
 // Returns nothing and sets `error` ("line N: ...") on a bad line.
 std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, std::string* error);
 
@@ -69,6 +69,11 @@ class ScriptedPlayer : public Behaviour {
   float avoid_distance = 6.0f;
   float safe_distance = 9.0f;
   // Steps that bring the player near on purpose (their target has an avoided tag) are exempt.
+  // Refuges: trigger volumes with this tag where the player can hide from a threat nearer than
+  // `avoid_distance`: walk in, press `hide_button`, press `show_button` once the threat is
+  // `safe_distance` away. Empty: only walking away.
+  std::string refuge_tag;
+  std::string hide_button, show_button;
 
   bool finished() const { return finished_; }
   bool failed() const { return !error_.empty(); }
@@ -125,13 +130,24 @@ class ScriptedPlayer : public Behaviour {
   Key held_key_ = Key::Count;
   float hold_left_ = 0.0f;
   Ref<GameObject> walk_target_;
+  // Doors this player has toggled: open after an odd number of toggles. A door not known is
+  // taken for closed; one taken for open that still blocks the way is taken for closed again
+  // (villains close doors behind them).
   struct KnownDoor {
     Ref<GameObject> door;
-    Vec3 closed_facing;  // its forward axis when first met in the way
+    bool open = false;
   };
   std::vector<KnownDoor> doors_;
+  KnownDoor& known_door(GameObject& door);
+  void note_interact_on_view();  // the interact key on what the view's centre is on
   bool fleeing_ = false;
-  float flee_time_ = 0.0f;  // toggled once each, never shut again
+  float flee_time_ = 0.0f;
+  // Hiding: 0 none, 1 walking to the refuge, 2 stepping in, 3 hidden, 4 coming out.
+  int hide_phase_ = 0;
+  float hide_time_ = 0.0f;
+  Ref<GameObject> refuge_;
+  bool refuge_step();  // one frame of hiding; true while it has the control
+  void resume_after_interruption();  // toggled once each, never shut again
 };
 
 }  // namespace engine
