@@ -113,32 +113,6 @@ GameHud build_hud(World& w) {
   h.bloodFactor = overlay("BloodFactor", Vec4(0.45f, 0.0f, 0.0f, 0.35f));
   h.bloodScreen = overlay("BloodScreen", Vec4(0.55f, 0.0f, 0.0f, 0.7f));
 
-  // ---- Prompts: the carried item aimed at, the item a target needs or takes, the key names.
-  UiRect& prompts = ui_element(root, "Prompts");
-  prompts.place({0.5f, 1.0f}, {0.0f, -170.0f}, {760.0f, 44.0f});
-  prompts.pivot = {0.5f, 1.0f};
-  GameObject& names = ui_element(prompts.game_object(), "PlayerPickItemNamePanel").stretch().game_object();
-  for (const char* n : item_display_names()) prompt(names, n, n);
-  h.itemNames = names;
-  GameObject& required = ui_element(prompts.game_object(), "ItemTellAboutRequiredKey").stretch().game_object();
-  // Two prompts per item-use target, in the interaction's target order.
-  static const char* const kTargets[][2] = {
-      {"Needs a Crowbar", "Open the Box"},            {"Needs a Padlock Key", "Unlock the Padlock"},
-      {"Needs the Boat Key", "Start the Boat"},       {"Needs the Boat Steering", "Fit the Steering"},
-      {"Needs a Spark Plug", "Fit the Spark Plug"},   {"Needs the Gas Can", "Fill the Tank"},
-      {"Needs a Cutting Key", "Open the Chain Lock"}, {"Needs the Security Key", "Open the Security Door"},
-      {"Needs a Padlock Key", "Unlock the Padlock"},  {"Needs a Cutting Key", "Cut the Chain"},
-      {"Needs a Crowbar", "Pull off the Planks"},     {"Needs the Security Code", "Enter the Code"},
-      {"Needs the Door Wheel", "Fit the Wheel"},      {"Needs the Handle", "Fit the Handle"}};
-  for (const auto& pair : kTargets) {
-    prompt(required, pair[0], pair[0]);
-    prompt(required, pair[1], pair[1]);
-  }
-  h.requiredItems = required;
-  GameObject& keys = ui_element(prompts.game_object(), "KeyNames").stretch().game_object();
-  for (const char* n : {"Key of the back door", "Key of the study door", "Key of the study safe"}) prompt(keys, n, n);
-  h.keyNames = keys;
-
   // ---- Crosshair: its own small canvas, child 0 the aim image (red or green).
   h.crosshair = Template{"Crosshair", [](GameObject& c) {
                            c.add_component<Canvas>().sort_order = 5;
@@ -209,6 +183,33 @@ GameHud build_hud(World& w) {
   help_text.text = "WASD move   drag look   E interact   Q pick up / use   X drop   C crouch   H hide   F flashlight   Esc pause";
   help_text.font_size = 18;
   help_text.color = Vec4(0.75f, 0.72f, 0.66f, 0.75f);
+
+  // ---- Prompts (part of the game screen, hidden with it in cutscenes): the carried item aimed
+  // at, the item a target needs or takes, the key names.
+  UiRect& prompts = ui_element(gp, "Prompts");
+  prompts.place({0.5f, 1.0f}, {0.0f, -170.0f}, {760.0f, 44.0f});
+  prompts.pivot = {0.5f, 1.0f};
+  GameObject& names = ui_element(prompts.game_object(), "PlayerPickItemNamePanel").stretch().game_object();
+  for (const char* n : item_display_names()) prompt(names, n, n);
+  h.itemNames = names;
+  GameObject& required = ui_element(prompts.game_object(), "ItemTellAboutRequiredKey").stretch().game_object();
+  // Two prompts per item-use target, in the interaction's target order.
+  static const char* const kTargets[][2] = {
+      {"Needs a Crowbar", "Open the Box"},            {"Needs a Padlock Key", "Unlock the Padlock"},
+      {"Needs the Boat Key", "Start the Boat"},       {"Needs the Boat Steering", "Fit the Steering"},
+      {"Needs a Spark Plug", "Fit the Spark Plug"},   {"Needs the Gas Can", "Fill the Tank"},
+      {"Needs a Cutting Key", "Open the Chain Lock"}, {"Needs the Security Key", "Open the Security Door"},
+      {"Needs a Padlock Key", "Unlock the Padlock"},  {"Needs a Cutting Key", "Cut the Chain"},
+      {"Needs a Crowbar", "Pull off the Planks"},     {"Needs the Security Code", "Enter the Code"},
+      {"Needs the Door Wheel", "Fit the Wheel"},      {"Needs the Handle", "Fit the Handle"}};
+  for (const auto& pair : kTargets) {
+    prompt(required, pair[0], pair[0]);
+    prompt(required, pair[1], pair[1]);
+  }
+  h.requiredItems = required;
+  GameObject& keys = ui_element(prompts.game_object(), "KeyNames").stretch().game_object();
+  for (const char* n : {"Key of the back door", "Key of the study door", "Key of the study safe"}) prompt(keys, n, n);
+  h.keyNames = keys;
 
   // ---- Fuel gauge: shown while the boat's tank fills.
   UiRect& gauge = ui_element(root, "Boat_OilFill_Panel");

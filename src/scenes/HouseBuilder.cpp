@@ -49,7 +49,6 @@ TexturePtr plank_texture() {
   return shared;
 }
 
-Vec3 xz(Vec2 v, float y) { return Vec3(v.x, y, v.y); }
 Quat yaw_of(float degrees) { return quat_from_euler(Vec3(0.0f, degrees, 0.0f)); }
 
 class Builder {

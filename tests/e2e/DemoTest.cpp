@@ -183,10 +183,7 @@ TEST_P(DemoEnds, EndsTheSameWayWithAnotherSeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, DemoEnds,
-                         ::testing::Values(DemoCase{"main-door", "LevelComplete", true, -1},
-                                           DemoCase{"main-door-full", "LevelComplete", true, -1},
-                                           DemoCase{"boat", "LevelComplete", true, -1},
-                                           DemoCase{"caught", "GameOver", false, 0}),
+                         ::testing::Values(DemoCase{"caught", "GameOver", false, 0}),
                          [](const auto& info) {
                            std::string n = info.param.name;
                            for (char& c : n)

@@ -266,7 +266,6 @@ std::optional<Vec3> ScriptedPlayer::stand_place(GameObject& target, float range)
 }
 
 bool ScriptedPlayer::step_walk(const ScriptStep& s) {
-  Input& in = world().service<Input>();
   Camera* cam = Camera::main();
   if (!cam) return false;
   Vec3 eye = cam->transform().position();
@@ -277,7 +276,7 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
       if (step_time_ > 5.0f) fail("nothing to walk to: " + s.target);
       return false;
     }
-    auto stand = stand_place(*target, s.range);
+    auto stand = stand_place(*target, std::max(0.8f, s.range - 0.35f * static_cast<float>(retries_)));
     if (!stand) {
       Vec3 at = aim_point(*target);
       fail("no place on the navmesh to reach " + s.target + " (at " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
@@ -659,6 +658,7 @@ void ScriptedPlayer::update() {
       step_time_ = 0.0f;
       press_phase_ = 0;
       replans_ = 0;
+      retries_ = 0;
       fleeing_ = false;
       hide_phase_ = 0;
       detour_left_ = 0.0f;
@@ -716,6 +716,14 @@ void ScriptedPlayer::update() {
       if (s.target == "@") {
         GameObject* last = walk_target_.get();
         done = !last || !last->active_in_hierarchy() || last->pending_destroy();
+        if (!done && step_time_ > s.seconds && retries_ < 3) {
+          // Not taken: go again, from a little nearer.
+          ++retries_;
+          log_info("Scripted player: " + last->name() + " is still there; trying again");
+          resume_after_interruption();
+          return;
+        }
+        if (done) retries_ = 0;
       } else {
         done = find_target(s.target) == nullptr;
       }

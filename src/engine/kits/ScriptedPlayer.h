@@ -121,6 +121,7 @@ class ScriptedPlayer : public Behaviour {
   float stuck_ = 0.0f;
   float door_wait_ = 0.0f;
   int replans_ = 0;
+  int retries_ = 0;  // of the current action, after a take that did not take
   float detour_left_ = 0.0f;
   Vec3 detour_dir_{0.0f};
   // Drag pointer and presses.
