@@ -46,9 +46,13 @@ void BM_Frame(benchmark::State& state) {
   scenes::register_all();
   World w(options());
   w.load_scene_now(scenes::kGamePlaySceneName);
-  for (int i = 0; i < 120; ++i) w.frame(1.0f / 60.0f);  // play handed over, villain on its way
+  // The day's panel and the opening cutscene, then play: the villain patrols.
+  for (int i = 0; i < 12 * 60; ++i) w.frame(1.0f / 60.0f);
   w.service<Input>().set_axis("Vertical", 0.6f);
+  int patrolling = 0;
+  for (const char* tag : {"Orvella", "ThadREK", "Nun", "Zombi", "Clown"}) patrolling += w.find_with_tag(tag) ? 1 : 0;
   for (auto _ : state) w.frame(1.0f / 60.0f);
+  state.counters["villains"] = patrolling;
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
