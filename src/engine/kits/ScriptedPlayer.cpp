@@ -165,6 +165,8 @@ void ScriptedPlayer::fail(const std::string& why) {
 
 void ScriptedPlayer::next() {
   ++index_;
+  // A new action starts with all its tries.
+  if (index_ < steps.size() && steps[index_].op == ScriptStep::Op::Walk) retries_ = 0;
   step_started_ = false;
   step_time_ = 0.0f;
   path_.clear();
@@ -273,7 +275,18 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
   if (!step_started_) {
     GameObject* target = find_target(s.target);
     if (!target) {
-      if (step_time_ > 5.0f) fail("nothing to walk to: " + s.target);
+      if (step_time_ <= 3.0f) return false;
+      // Gone already (a retry after the action had taken after all): on past the check that
+      // waits for it to go, when there is one close ahead.
+      for (size_t i = index_ + 1; i < steps.size() && i <= index_ + 6; ++i) {
+        if (steps[i].op == ScriptStep::Op::Walk) break;
+        if (steps[i].op == ScriptStep::Op::Gone) {
+          log_info("Scripted player: " + s.target + " is gone already");
+          index_ = i;  // next() moves past it
+          return true;
+        }
+      }
+      fail("nothing to walk to: " + s.target);
       return false;
     }
     auto stand = stand_place(*target, std::max(0.8f, s.range - 0.35f * static_cast<float>(retries_)));
@@ -428,6 +441,15 @@ bool ScriptedPlayer::step_press(const ScriptStep& s) {
   GameObject* button = find_target(s.target);
   if (!button) {
     if (s.op == ScriptStep::Op::Tap) return step_time_ > s.seconds;  // not there: skipped
+    // A button that an aimed action shows: if it does not come, the action goes again.
+    bool after_walk = false;
+    for (size_t i = index_; i > 0 && i + 4 > index_; --i) after_walk = after_walk || steps[i - 1].op == ScriptStep::Op::Walk;
+    if (after_walk && step_time_ > 4.0f && retries_ < 3) {
+      ++retries_;
+      log_info("Scripted player: no " + s.target + " yet; trying again");
+      resume_after_interruption();
+      return false;
+    }
     if (step_time_ > press_timeout) fail("no button " + s.target + " to press");
     return false;
   }
@@ -726,6 +748,14 @@ void ScriptedPlayer::update() {
         if (done) retries_ = 0;
       } else {
         done = find_target(s.target) == nullptr;
+        if (!done && step_time_ > s.seconds && retries_ < 3 && index_ > 0) {
+          // What should have gone away is still there: the action before goes again.
+          ++retries_;
+          log_info("Scripted player: " + s.target + " is still there; trying again");
+          resume_after_interruption();
+          return;
+        }
+        if (done) retries_ = 0;
       }
       if (!done && step_time_ > s.seconds) fail(s.target + " is still there");
       break;
