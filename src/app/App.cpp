@@ -93,6 +93,7 @@ int run(const AppOptions& options) {
 
     // A demo: the saved mode of its play, and the scripted player on an object of its own.
     engine::Ref<engine::ScriptedPlayer> demo;
+    std::string demo_end_panel;
     if (!options.demo.empty()) {
       auto d = scenes::find_demo(options.demo);
       if (!d) {
@@ -123,6 +124,7 @@ int run(const AppOptions& options) {
         sp.show_button = "ShowButton";
       }
       demo = sp;
+      demo_end_panel = d->end_panel;
       engine::log_info("Demo " + d->name + " (mode " + std::to_string(d->mode) + ")");
     }
 
@@ -167,6 +169,11 @@ int run(const AppOptions& options) {
         if (engine::Input::get_key_down(engine::Key::F11)) renderer->window()->toggle_fullscreen();
         if (engine::Input::get_key_down(engine::Key::F3))
           renderer->set_frame_time_overlay(!renderer->frame_time_overlay());
+      }
+      if (demo && !demo_end_panel.empty() && demo_end_panel != "GameOver" && world.find("GameOver")) {
+        exit_code = 1;
+        engine::log_info("Demo failed: the play ended on the game-over panel");
+        break;
       }
       if (demo && (demo->failed() || demo->finished())) {
         exit_code = demo->failed() ? 1 : 0;

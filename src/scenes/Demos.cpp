@@ -22,8 +22,13 @@ std::string expand(const std::string& text) {
     std::string body = first == std::string::npos ? "" : line.substr(first);
     auto arg = [&](size_t n) { return body.substr(n); };
     if (body.rfind("pick ", 0) == 0 || body.rfind("use ", 0) == 0) {
-      std::string t = arg(body[0] == 'p' ? 5 : 4);
-      out += "walk " + t + " 1.8\naim " + t + "\npress PickUpButton\nwait 0.4\n";
+      // "use T R": a target reached from further (the ignition takes the key from 3.0).
+      std::string t = arg(body[0] == 'p' ? 5 : 4), range = "1.95";
+      if (auto space = t.find(' '); space != std::string::npos) {
+        range = t.substr(space + 1);
+        t.erase(space);
+      }
+      out += "walk " + t + " " + range + "\naim " + t + "\npress PickUpButton\nwait 0.4\n";
       if (body[0] == 'p') out += "gone @ 3\n";  // the item was taken
     } else if (body.rfind("take ", 0) == 0) {
       // Keys and locks are taken from further than drawers.
@@ -121,7 +126,7 @@ pick tag:padlockkey
 use tag:padlock
 wait 1.5
 pick tag:boatkey
-use tag:BoatBreaker
+use tag:BoatBreaker 2.8
 )";
 
 const char* const kCaught = R"(

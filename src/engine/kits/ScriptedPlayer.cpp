@@ -278,14 +278,7 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
       if (step_time_ <= 3.0f) return false;
       // Gone already (a retry after the action had taken after all): on past the check that
       // waits for it to go, when there is one close ahead.
-      for (size_t i = index_ + 1; i < steps.size() && i <= index_ + 6; ++i) {
-        if (steps[i].op == ScriptStep::Op::Walk) break;
-        if (steps[i].op == ScriptStep::Op::Gone) {
-          log_info("Scripted player: " + s.target + " is gone already");
-          index_ = i;  // next() moves past it
-          return true;
-        }
-      }
+      if (skip_to_check(s.target)) return true;
       fail("nothing to walk to: " + s.target);
       return false;
     }
@@ -411,9 +404,23 @@ bool ScriptedPlayer::follow_path(Vec3 foot, Vec3 eye) {
   return false;
 }
 
+bool ScriptedPlayer::skip_to_check(const std::string& what) {
+  for (size_t i = index_ + 1; i < steps.size() && i <= index_ + 6; ++i) {
+    if (steps[i].op == ScriptStep::Op::Walk) break;
+    if (steps[i].op == ScriptStep::Op::Gone) {
+      log_info("Scripted player: " + what + " is gone already");
+      index_ = i;  // next() moves past it
+      return true;
+    }
+  }
+  return false;
+}
+
 bool ScriptedPlayer::step_aim(const ScriptStep& s) {
   GameObject* target = find_target(s.target);
   if (!target) {
+    // Taken already (a request left over took it as soon as it came in sight).
+    if (step_time_ > 1.0f && skip_to_check(s.target)) return true;
     if (step_time_ > 3.0f) fail("nothing to aim at: " + s.target);
     return false;
   }
@@ -730,7 +737,18 @@ void ScriptedPlayer::update() {
     case ScriptStep::Op::Until: {
       GameObject* o = world().find(s.target);
       done = o != nullptr;
-      if (!done && step_time_ > s.seconds) fail(s.target + " did not show");
+      if (!done && step_time_ > s.seconds) {
+        // What an aimed action should have shown did not: the action goes again.
+        bool after_walk = false;
+        for (size_t i = index_; i > 0 && i + 5 > index_; --i) after_walk = after_walk || steps[i - 1].op == ScriptStep::Op::Walk;
+        if (after_walk && retries_ < 3) {
+          ++retries_;
+          log_info("Scripted player: " + s.target + " did not show; trying again");
+          resume_after_interruption();
+          return;
+        }
+        fail(s.target + " did not show");
+      }
       break;
     }
     case ScriptStep::Op::Gone:

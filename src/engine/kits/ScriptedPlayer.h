@@ -148,7 +148,9 @@ class ScriptedPlayer : public Behaviour {
   float hide_time_ = 0.0f;
   Ref<GameObject> refuge_;
   bool refuge_step();  // one frame of hiding; true while it has the control
-  void resume_after_interruption();  // toggled once each, never shut again
+  void resume_after_interruption();
+  // Moves on to the check close ahead that waits for `what` to go (when there is one).
+  bool skip_to_check(const std::string& what);  // toggled once each, never shut again
 };
 
 }  // namespace engine
