@@ -17,6 +17,7 @@ void Component::set_enabled(bool enabled) {
 void Component::set_live(bool live) {
   if (live_ == live) return;
   live_ = live;
+  world().live_changed(*this);
   if (live) {
     if (!started_) world().queue_start(*this);
     on_enable();

@@ -40,6 +40,8 @@ class Component : public Object {
   bool awakened() const { return awakened_; }
   // Destruction has begun (on_disable/on_destroy ran or are running); the memory goes at frame end.
   bool pending_destroy() const { return pending_destroy_; }
+  // ComponentHook bits of the hooks this component's class implements.
+  uint32_t hooks() const { return hooks_; }
 
   // Hooks.
   virtual void awake() {}
@@ -80,6 +82,7 @@ class Component : public Object {
 
   GameObject* object_ = nullptr;
   uint64_t order_ = 0;  // creation order
+  uint32_t hooks_ = kAllHooks;
   bool enabled_ = true;
   bool awakened_ = false;
   bool started_ = false;

@@ -38,9 +38,11 @@ void GameObject::dont_destroy_on_load() {
   keep_on_load_ = true;
 }
 
-void GameObject::attach(std::unique_ptr<Component> component) {
+void GameObject::attach(std::unique_ptr<Component> component, uint32_t hooks) {
   Component& c = *component;
   c.object_ = this;
+  c.hooks_ = hooks;
+  hook_mask_ |= hooks;
   components_.push_back(std::move(component));
   world_.register_component(c);
   if (active_in_hierarchy_) world_.queue_wake(c);

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/ComponentHooks.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -47,7 +48,7 @@ class GameObject : public Object {
   T& add_component(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
-    attach(std::move(c));
+    attach(std::move(c), component_hooks<T>());
     return ref;
   }
   template <class T>
@@ -89,6 +90,9 @@ class GameObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // ComponentHook bits of every hook some component here implements (those being destroyed
+  // included until the end of the frame).
+  uint32_t hook_mask() const { return hook_mask_; }
 
   // Keeps this (root) object alive across scene loads.
   void dont_destroy_on_load();
@@ -108,7 +112,7 @@ class GameObject : public Object {
       child.collect_in_children<T>(out, include_inactive);
     }
   }
-  void attach(std::unique_ptr<Component> component);
+  void attach(std::unique_ptr<Component> component, uint32_t hooks);
   // Recomputes active_in_hierarchy for this subtree and raises the hooks of what changed.
   void refresh_active(bool parent_active);
 
@@ -121,6 +125,7 @@ class GameObject : public Object {
   bool active_in_hierarchy_ = false;  // becomes true when the world first activates it
   bool keep_on_load_ = false;
   bool pending_destroy_ = false;
+  uint32_t hook_mask_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -5,13 +5,28 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
 uint64_t g_version = 0;
 }
 
-void Transform::touch() { version_ = ++g_version; }
+void Transform::touch() {
+  version_ = ++g_version;
+  list_moved();
+}
+
+void Transform::list_moved() {
+  // Listed means the whole subtree is listed: children attached since were touched themselves.
+  if (moved_index_ != kNotListed) return;
+  owner_.world().list_moved(*this);
+  for (GameObject* c : children_) c->transform().list_moved();
+}
+
+Transform::~Transform() {
+  if (moved_index_ != kNotListed) owner_.world().unlist_moved(*this);
+}
 
 uint64_t Transform::change_count() { return g_version; }
 

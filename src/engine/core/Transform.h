@@ -13,6 +13,9 @@ class GameObject;
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
+  ~Transform();
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
   GameObject& game_object() const { return owner_; }
 
@@ -72,11 +75,16 @@ class Transform {
   uint64_t version() const;
   // Count of transform changes across the whole process; unchanged means no transform moved.
   static uint64_t change_count();
+  // A change of this transform also puts it, and every transform under it, on its world's list
+  // of moved transforms (World::take_moved_transforms), each once until the list is taken.
 
  private:
   friend class GameObject;
   friend class World;
   void touch();
+  void list_moved();
+
+  static constexpr size_t kNotListed = ~size_t{0};
 
   GameObject& owner_;
   GameObject* parent_ = nullptr;
@@ -85,6 +93,7 @@ class Transform {
   Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 local_scale_{1.0f};
   uint64_t version_ = 0;
+  size_t moved_index_ = kNotListed;  // place in the world's list of moved transforms
 };
 
 }  // namespace engine

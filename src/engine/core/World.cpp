@@ -68,7 +68,36 @@ GameObject& World::instantiate(const Template& t, Vec3 position, Quat rotation, 
 void World::register_component(Component& c) {
   c.order_ = next_order_++;
   components_.push_back(&c);
-  ++components_version_;
+}
+
+void World::live_changed(Component& c) {
+  auto by_order = [](const Component* a, uint64_t order) { return a->order_ < order; };
+  for (HookList& list : hook_lists_) {
+    if (!(c.hooks_ & list.hook)) continue;
+    auto it = std::lower_bound(list.items.begin(), list.items.end(), c.order_, by_order);
+    size_t at = static_cast<size_t>(it - list.items.begin());
+    if (c.live_) {
+      if (it != list.items.end() && *it == &c) continue;
+      list.items.insert(it, &c);
+      if (at < list.next) ++list.next;  // keeps the walk on the component it was to call next
+    } else {
+      if (it == list.items.end() || *it != &c) continue;
+      list.items.erase(it);
+      if (at < list.next) --list.next;
+    }
+  }
+}
+
+void World::run_phase(HookList& list, void (Component::*hook)(), bool started_only) {
+  // Components created during the phase wait for the next one (they have not started either).
+  const uint64_t limit = next_order_;
+  list.next = 0;
+  while (list.next < list.items.size()) {
+    Component* c = list.items[list.next];
+    if (c->order_ >= limit) break;
+    ++list.next;
+    if (!started_only || c->started_) (c->*hook)();
+  }
 }
 
 void World::queue_wake(Component& c) {
@@ -156,6 +185,28 @@ std::vector<GameObject*> World::all_objects() const {
   return out;
 }
 
+// ---------------------------------------------------------------- moved transforms
+
+void World::list_moved(Transform& t) {
+  t.moved_index_ = moved_.size();
+  moved_.push_back(&t);
+}
+
+void World::unlist_moved(Transform& t) {
+  if (t.moved_index_ < moved_.size() && moved_[t.moved_index_] == &t) moved_[t.moved_index_] = nullptr;
+  t.moved_index_ = Transform::kNotListed;
+}
+
+void World::take_moved_transforms(std::vector<Transform*>& out) {
+  out.clear();
+  for (Transform* t : moved_) {
+    if (!t) continue;
+    t->moved_index_ = Transform::kNotListed;
+    out.push_back(t);
+  }
+  moved_.clear();
+}
+
 // ---------------------------------------------------------------- destruction
 
 void World::destroy(GameObject& object, float delay) {
@@ -221,17 +272,21 @@ void World::process_destroy(bool everything_due) {
 }
 
 void World::compact() {
+  if (invokes_dirty_) {
+    invokes_dirty_ = false;
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const Invoke& i) { return i.cancelled; }),
+                   invokes_.end());
+  }
   if (!needs_compact_) return;
   needs_compact_ = false;
-  ++components_version_;
+  size_t before = components_.size();
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [](Component* c) { return c->pending_destroy_; }),
                     components_.end());
+  if (components_.size() != before) ++component_removals_;
   wake_queue_.erase(std::remove_if(wake_queue_.begin(), wake_queue_.end(),
                                    [](Component* c) { return c->pending_destroy_; }),
                     wake_queue_.end());
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const Invoke& i) { return i.cancelled; }),
-                 invokes_.end());
   routines_.sweep();
   // Lone components: take them off their (surviving) objects.
   for (Component* c : doomed_components_) {
@@ -241,6 +296,8 @@ void World::compact() {
     list.erase(std::remove_if(list.begin(), list.end(),
                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                list.end());
+    o.hook_mask_ = 0;
+    for (auto& rest : list) o.hook_mask_ |= rest->hooks_;
   }
   doomed_components_.clear();
   if (doomed_objects_.empty()) return;
@@ -263,8 +320,10 @@ void World::add_invoke(Component& owner, std::function<void()> fn, float delay, 
 
 void World::cancel_invokes(Component& owner, const std::string* key) {
   for (auto& i : invokes_)
-    if (i.owner == &owner && (!key || i.key == *key)) i.cancelled = true;
-  needs_compact_ = true;
+    if (!i.cancelled && i.owner == &owner && (!key || i.key == *key)) {
+      i.cancelled = true;
+      invokes_dirty_ = true;
+    }
 }
 
 bool World::has_invoke(const Component& owner, const std::string* key) const {
@@ -276,8 +335,10 @@ bool World::has_invoke(const Component& owner, const std::string* key) const {
 void World::run_invokes() {
   size_t n = invokes_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (invokes_[i].cancelled || invokes_[i].life.expired()) {
+    if (invokes_[i].cancelled) continue;
+    if (invokes_[i].life.expired()) {
       invokes_[i].cancelled = true;
+      invokes_dirty_ = true;
       continue;
     }
     if (invokes_[i].due > time_ + kTimeEpsilon) continue;
@@ -285,12 +346,12 @@ void World::run_invokes() {
     std::function<void()> fn = invokes_[i].fn;
     if (invokes_[i].interval < 0.0f) {
       invokes_[i].cancelled = true;
+      invokes_dirty_ = true;
     } else {
       invokes_[i].due += std::max(invokes_[i].interval, 1e-4f);
     }
     if (fn) fn();
   }
-  needs_compact_ = true;
 }
 
 // ---------------------------------------------------------------- frame
@@ -314,10 +375,7 @@ void World::frame(float raw_dt) {
   while (fixed_accumulator_ + 1e-9 >= options_.fixed_dt && options_.fixed_dt > 0.0f) {
     fixed_accumulator_ -= options_.fixed_dt;
     in_fixed_step_ = true;
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-      Component* c = components_[i];
-      if (c->live_ && c->started_) c->fixed_update();
-    }
+    run_phase(hook_lists_[kFixedUpdateList], &Component::fixed_update, true);
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->after_fixed_update();
     in_fixed_step_ = false;
     routines_.resume_fixed_step();
@@ -336,26 +394,17 @@ void World::frame(float raw_dt) {
     }
   }
 
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c->live_ && c->started_) c->update();
-  }
+  run_phase(hook_lists_[kUpdateList], &Component::update, true);
 
   routines_.resume_frame();
   run_invokes();
 
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->after_delayed_calls();
 
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c->live_ && c->started_) c->late_update();
-  }
+  run_phase(hook_lists_[kLateUpdateList], &Component::late_update, true);
 
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->render();
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c->live_) c->on_gui();
-  }
+  run_phase(hook_lists_[kGuiList], &Component::on_gui, false);
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->present();
 
   routines_.resume_end_of_frame();

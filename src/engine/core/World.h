@@ -139,6 +139,12 @@ class World {
 
   RoutineScheduler& routines() { return routines_; }
 
+  // The transforms whose world placement may have changed (set, reparented, or under one that
+  // was) since the last call, each once, in the order they first changed; `out` is replaced.
+  // Services that mirror placements (physics) take it instead of looking at every transform.
+  // The pointers are valid until objects are next destroyed.
+  void take_moved_transforms(std::vector<Transform*>& out);
+
   // Delayed calls (used by Component::invoke).
   void add_invoke(Component& owner, std::function<void()> fn, float delay, float interval, std::string key);
   void cancel_invokes(Component& owner, const std::string* key);
@@ -150,6 +156,7 @@ class World {
  private:
   friend class GameObject;
   friend class Component;
+  friend class Transform;
   struct Invoke {
     Component* owner;
     std::weak_ptr<char> life;
@@ -183,6 +190,9 @@ class World {
   void rename_object(GameObject& o, const std::string& old_name);
   void retag_object(GameObject& o, const std::string& old_tag);
 
+  void list_moved(Transform& t);
+  void unlist_moved(Transform& t);
+
   void run_invokes();
   void process_destroy(bool everything_due);
   void destroy_now(GameObject& o);
@@ -195,31 +205,55 @@ class World {
   WorldOptions options_;
   World* previous_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;  // creation order, for the phases
-  uint64_t components_version_ = 0;     // bumped whenever components_ gains or loses entries
+  std::vector<Component*> components_;  // creation order, for the type lookups
+  uint64_t component_removals_ = 0;     // bumped whenever compaction takes entries out of components_
 
-  // Components of one type in creation order, kept until components_ changes, so that services
-  // that look up their components every frame (renderer, UI) do not cast every component.
+  // Components of one type in creation order, kept across frames: new components are scanned
+  // as they come, and the list is built again only after components were removed, so that
+  // services that look up their components every frame (renderer, UI) do not cast every
+  // component.
   struct TypedComponent {
     Component* component;
     void* cast;  // the component as the looked-up type
   };
   struct TypeCache {
-    uint64_t version = ~uint64_t{0};
+    uint64_t removals = ~uint64_t{0};
+    size_t scanned = 0;  // entries of components_ looked at
     std::vector<TypedComponent> items;
   };
   mutable std::unordered_map<std::type_index, TypeCache> type_cache_;
   template <class T>
   const std::vector<TypedComponent>& components_of_type() const {
     TypeCache& cache = type_cache_[std::type_index(typeid(T))];
-    if (cache.version != components_version_) {
+    if (cache.removals != component_removals_) {
       cache.items.clear();
-      for (Component* c : components_)
-        if (T* t = dynamic_cast<T*>(c)) cache.items.push_back({c, t});
-      cache.version = components_version_;
+      cache.scanned = 0;
+      cache.removals = component_removals_;
+    }
+    for (size_t n = components_.size(); cache.scanned < n; ++cache.scanned) {
+      Component* c = components_[cache.scanned];
+      if (T* t = dynamic_cast<T*>(c)) cache.items.push_back({c, t});
     }
     return cache.items;
   }
+
+  // The live components (awakened, enabled, object active) that implement one per-frame hook,
+  // in creation order: a phase walks only these. Entries come and go as components go live or
+  // stop being live, also while the phase walks the list; `next` is the walk's position then.
+  struct HookList {
+    uint32_t hook;
+    std::vector<Component*> items;
+    size_t next = 0;
+  };
+  enum { kFixedUpdateList, kUpdateList, kLateUpdateList, kGuiList, kHookListCount };
+  HookList hook_lists_[kHookListCount] = {{kHookFixedUpdate, {}, 0}, {kHookUpdate, {}, 0},
+                                          {kHookLateUpdate, {}, 0}, {kHookGui, {}, 0}};
+  void live_changed(Component& c);
+  // Calls `hook` on the list's components that existed when the phase began (and, when
+  // `started_only`, have started), in creation order.
+  void run_phase(HookList& list, void (Component::*hook)(), bool started_only);
+
+  std::vector<Transform*> moved_;  // see take_moved_transforms; null where one was deleted
   std::vector<Component*> start_queue_;
   std::vector<Component*> wake_queue_;
   std::unordered_map<std::string, std::vector<GameObject*>> by_tag_;
@@ -230,7 +264,8 @@ class World {
   std::vector<Component*> doomed_components_;
   int defer_wake_ = 0;
   uint64_t next_order_ = 1;
-  bool needs_compact_ = false;
+  bool needs_compact_ = false;  // objects or components were destroyed
+  bool invokes_dirty_ = false;  // cancelled delayed calls to take out
 
   float dt_ = 0.0f;
   float unscaled_dt_ = 0.0f;
