@@ -106,7 +106,7 @@ struct CharacterController::MoveState {
     for (int i = 0; i < 4; ++i) {
       float len = glm::length(remaining);
       if (len < 1e-6f) break;
-      auto hit = physics.sweep_character(cc, p, remaining);
+      auto hit = physics.sweep_capsule(cc, cc.world_radius(), half_segment, p, remaining);
       if (!hit) {
         p += remaining;
         break;
@@ -164,7 +164,7 @@ uint32_t CharacterController::move(Vec3 delta) {
     return flags_;
   }
 
-  Vec3 pos = start + physics.character_penetration(*this, start);
+  Vec3 pos = start + physics.capsule_penetration(*this, world_radius(), world_half_segment(), start);
   float up = std::max(delta.y, 0.0f);
   float down = std::max(-delta.y, 0.0f);
   Vec3 side(delta.x, 0.0f, delta.z);

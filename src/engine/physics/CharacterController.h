@@ -57,6 +57,11 @@ class CharacterController : public Collider {
 
  private:
   struct MoveState;
+  void capsule_extent(float& radius, float& half_segment) const override {
+    radius = world_radius();
+    half_segment = world_half_segment();
+  }
+  Vec3 own_velocity() const override { return velocity_; }
   float height_ = 2.0f;
   float radius_ = 0.5f;
   float step_offset_ = 0.3f;

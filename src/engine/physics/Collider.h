@@ -73,6 +73,12 @@ class Collider : public Behaviour {
 
  private:
   friend class PhysicsWorld;
+  // What the physics service reads of shapes it does not know by type (character controllers):
+  // an upright capsule's world radius and half axis segment, and the velocity of motion made
+  // outside the simulation, which collision events report.
+  virtual void capsule_extent(float& radius, float& half_segment) const { radius = half_segment = 0.0f; }
+  virtual Vec3 own_velocity() const { return Vec3(0.0f); }
+
   PhysicsWorld* physics_ = nullptr;  // set while registered
   physics_detail::ColliderProxy* proxy_ = nullptr;
   bool is_trigger_ = false;

@@ -116,15 +116,17 @@ class PhysicsWorld : public Service {
   void joint_disabled(Joint& j);
   void joint_refresh(Joint& j);
 
-  // Character controller motion.
+  // Character controller motion: an upright capsule (world radius, half its axis segment) swept
+  // from `from_center` by `delta`, skipping `self`; and the push that takes such a capsule at
+  // `at_center` out of static and kinematic geometry.
   struct SweepHit {
     float distance;
     Vec3 point;
     Vec3 normal;
   };
-  std::optional<SweepHit> sweep_character(CharacterController& cc, Vec3 from_center, Vec3 delta);
-  // The push that takes the capsule at `at_center` out of static and kinematic geometry.
-  Vec3 character_penetration(CharacterController& cc, Vec3 at_center);
+  std::optional<SweepHit> sweep_capsule(const Collider& self, float radius, float half_segment, Vec3 from_center,
+                                        Vec3 delta);
+  Vec3 capsule_penetration(const Collider& self, float radius, float half_segment, Vec3 at_center);
 
   std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,237 @@
+// Contact and trigger events: trigger pairs found by exact overlap each step (enter, stay every
+// step, exit), collision enters from the simulation's contacts, and their delivery to the
+// components of both objects. Pairs are tracked whoever listens, so that a listener added later
+// sees what was already going on; only components that implement a hook are called.
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+// Every awakened, not dying component of an active object that implements `hook` gets `fn`
+// (enabled or not); the others would only run the empty default. Walks by index: a hook may add
+// components (the list may grow), and components are only deleted at the end of the frame,
+// never while events are dispatched.
+template <class F>
+void deliver(GameObject& o, uint32_t hook, F&& fn) {
+  if (!(o.hook_mask() & hook)) return;
+  for (size_t i = 0; i < o.components().size(); ++i) {
+    if (!o.active_in_hierarchy() || o.pending_destroy()) return;
+    Component* c = o.components()[i].get();
+    if (!(c->hooks() & hook) || !c->awakened() || c->pending_destroy()) continue;
+    fn(*c);
+  }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::test_trigger_pair(ColliderProxy* t, ColliderProxy* o) {
+  if (t == o) return;
+  Collider& tc = *t->collider;
+  Collider& oc = *o->collider;
+  if (&tc.game_object() == &oc.game_object()) return;
+  if (o->placement == Placement::InBody && t->owner_body && o->body == t->owner_body) return;
+  PairKey key = make_key(t->id, o->id);
+  auto [it, inserted] = trigger_pairs.try_emplace(key);
+  TriggerPair& e = it->second;
+  if (inserted) {
+    e.a = t->id < o->id ? Ref<Collider>(&tc) : Ref<Collider>(&oc);
+    e.b = t->id < o->id ? Ref<Collider>(&oc) : Ref<Collider>(&tc);
+  }
+  if (e.seen_step == step) return;  // two triggers meet twice
+  e.seen_step = step;
+  ColliderProxy* pa = t->id < o->id ? t : o;
+  ColliderProxy* pb = t->id < o->id ? o : t;
+  uint64_t sa = pose_stamp(pa), sb = pose_stamp(pb);
+  if (e.cached && e.stamp_a == sa && e.stamp_b == sb) return;
+  e.overlapping = overlap_test(shape_of(t), shape_of(o));
+  e.stamp_a = sa;
+  e.stamp_b = sb;
+  e.cached = true;
+}
+
+void PhysicsWorld::Impl::detect_triggers(std::vector<Event>& events) {
+  Candidates found;
+  for (size_t i = 0; i < triggers.size(); ++i) {
+    ColliderProxy* t = triggers[i];
+    btBroadphaseProxy* handle = t->object->getBroadphaseHandle();
+    found.found.clear();
+    broadphase.aabbTest(handle->m_aabbMin, handle->m_aabbMax, found);
+    for (btCollisionObject* o : found.found) {
+      if (o == t->object.get()) continue;
+      if (o->getUserIndex() == kColliderTag) {
+        test_trigger_pair(t, static_cast<ColliderProxy*>(o->getUserPointer()));
+      } else if (o->getUserIndex() == kBodyTag) {
+        auto* b = static_cast<BodyProxy*>(o->getUserPointer());
+        for (ColliderProxy* child : b->children) {
+          btVector3 mn, mx;
+          child->shape->getAabb(b->body->getWorldTransform() * child->local, mn, mx);
+          if (!TestAabbAgainstAabb2(mn, mx, handle->m_aabbMin, handle->m_aabbMax)) continue;
+          test_trigger_pair(t, child);
+        }
+      }
+    }
+  }
+  std::vector<Event> enters, stays;
+  for (auto it = trigger_pairs.begin(); it != trigger_pairs.end();) {
+    TriggerPair& e = it->second;
+    bool now = e.seen_step == step && e.overlapping;
+    if (now && !e.reported) {
+      enters.push_back({Event::Enter, e.a, e.b});
+      e.reported = true;
+    }
+    if (now) stays.push_back({Event::Stay, e.a, e.b});
+    if (!now && e.reported) {
+      events.push_back({Event::Exit, e.a, e.b});
+      e.reported = false;
+    }
+    if (e.seen_step != step) {
+      it = trigger_pairs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  events.insert(events.end(), enters.begin(), enters.end());
+  events.insert(events.end(), stays.begin(), stays.end());
+}
+
+Vec3 PhysicsWorld::Impl::velocity_of(ColliderProxy* p, const btCollisionObject* o) {
+  if (o->getUserIndex() == kBodyTag) {
+    auto* b = static_cast<const BodyProxy*>(o->getUserPointer());
+    return to_vec(b->rb->is_kinematic() ? b->body->getLinearVelocity() : b->prev_velocity);
+  }
+  if (p && p->collider->kind() == Collider::Kind::Character) return p->collider->own_velocity();
+  return Vec3(0.0f);
+}
+
+// Collision enters: the collider pairs touching in this step that were not touching in the last.
+// The touching pairs come from the simulation's contact manifolds (where a dynamic body takes
+// part), gathered into a sorted list that is compared with the last step's.
+void PhysicsWorld::Impl::detect_collisions(std::vector<Event>& events) {
+  touch_points.clear();
+  int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    int contacts = m->getNumContacts();
+    if (contacts == 0) continue;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    auto dynamic = [](const btCollisionObject* o) {
+      return o->getUserIndex() == kBodyTag && !static_cast<const BodyProxy*>(o->getUserPointer())->rb->is_kinematic();
+    };
+    if (!dynamic(o0) && !dynamic(o1)) continue;
+    for (int j = 0; j < contacts; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      // Points within the manifold's contact distance already take part in the solver (it
+      // stops the bodies before they meet), so they count as touching.
+      if (pt.getDistance() > m->getContactBreakingThreshold()) continue;
+      ColliderProxy* a = proxy_of(o0, pt.m_index0);
+      ColliderProxy* b = proxy_of(o1, pt.m_index1);
+      if (!a || !b || a == b) continue;
+      touch_points.push_back({make_key(a->id, b->id), m, j});
+    }
+  }
+  // Stable: the points of a pair keep the order of the manifolds, which the averages below follow.
+  std::stable_sort(touch_points.begin(), touch_points.end(),
+                   [](const TouchPoint& x, const TouchPoint& y) { return x.key < y.key; });
+  touching.clear();
+  for (size_t first = 0, end = 0; first < touch_points.size(); first = end) {
+    const PairKey key = touch_points[first].key;
+    for (end = first + 1; end < touch_points.size() && touch_points[end].key == key;) ++end;
+    touching.push_back(key);
+    if (std::binary_search(contact_pairs.begin(), contact_pairs.end(), key)) continue;  // touching already
+    ColliderProxy* ta = nullptr;
+    ColliderProxy* tb = nullptr;
+    const btCollisionObject* oa = nullptr;
+    const btCollisionObject* ob = nullptr;
+    btVector3 point(0, 0, 0), normal(0, 0, 0);
+    for (size_t i = first; i < end; ++i) {
+      const btPersistentManifold* m = touch_points[i].manifold;
+      const btManifoldPoint& pt = m->getContactPoint(touch_points[i].point);
+      ColliderProxy* a = proxy_of(m->getBody0(), pt.m_index0);
+      ColliderProxy* b = proxy_of(m->getBody1(), pt.m_index1);
+      if (!ta) {
+        bool a_first = a->id < b->id;
+        ta = a_first ? a : b;
+        tb = a_first ? b : a;
+        oa = a_first ? m->getBody0() : m->getBody1();
+        ob = a_first ? m->getBody1() : m->getBody0();
+      }
+      // The manifold normal points from body1 towards body0; store it from tb towards ta.
+      btVector3 nrm = ta == a ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+      point += (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+      normal += nrm;
+    }
+    Event e{Event::Collide, Ref<Collider>(ta->collider), Ref<Collider>(tb->collider)};
+    e.point = to_vec(point / static_cast<btScalar>(end - first));
+    e.normal = normal.length2() > 1e-12f ? to_vec(normal.normalized()) : Vec3(0.0f, 1.0f, 0.0f);
+    e.velocity_a = velocity_of(ta, oa);
+    e.velocity_b = velocity_of(tb, ob);
+    events.push_back(e);
+  }
+  contact_pairs.swap(touching);
+}
+
+void PhysicsWorld::Impl::dispatch(const std::vector<Event>& events) {
+  for (const Event& e : events) {
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (!a || !b) continue;
+    switch (e.type) {
+      case Event::Enter:
+        deliver(a->game_object(), kHookTriggerEnter, [&](Component& c) { c.on_trigger_enter(*b); });
+        deliver(b->game_object(), kHookTriggerEnter, [&](Component& c) { c.on_trigger_enter(*a); });
+        break;
+      case Event::Stay:
+        deliver(a->game_object(), kHookTriggerStay, [&](Component& c) { c.on_trigger_stay(*b); });
+        deliver(b->game_object(), kHookTriggerStay, [&](Component& c) { c.on_trigger_stay(*a); });
+        break;
+      case Event::Exit:
+        deliver(a->game_object(), kHookTriggerExit, [&](Component& c) { c.on_trigger_exit(*b); });
+        deliver(b->game_object(), kHookTriggerExit, [&](Component& c) { c.on_trigger_exit(*a); });
+        break;
+      case Event::Collide: {
+        // Each side hears about the other.
+        Collision for_a{b, &b->game_object(), b->attached_rigidbody(), e.velocity_b - e.velocity_a, e.point, e.normal};
+        deliver(a->game_object(), kHookCollisionEnter, [&](Component& c) {
+          Collision copy = for_a;
+          c.on_collision_enter(copy);
+        });
+        if (!e.a.get() || !e.b.get()) break;
+        Collision for_b{a, &a->game_object(), a->attached_rigidbody(), e.velocity_a - e.velocity_b, e.point, -e.normal};
+        deliver(b->game_object(), kHookCollisionEnter, [&](Component& c) {
+          Collision copy = for_b;
+          c.on_collision_enter(copy);
+        });
+        break;
+      }
+    }
+  }
+}
+
+// A destroyed collider's overlaps end at once (its object is going away before the next step).
+void PhysicsWorld::Impl::forget_pairs(ColliderProxy* p, bool raise_exits) {
+  std::vector<Event> exits;
+  for (auto it = trigger_pairs.begin(); it != trigger_pairs.end();) {
+    if (it->first.a == p->id || it->first.b == p->id) {
+      if (it->second.reported && raise_exits) exits.push_back({Event::Exit, it->second.a, it->second.b});
+      it = trigger_pairs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(contact_pairs, [p](const PairKey& k) { return k.a == p->id || k.b == p->id; });
+  dispatch(exits);
+}
+
+}  // namespace engine

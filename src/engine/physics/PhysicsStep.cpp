@@ -1,0 +1,59 @@
+// The fixed step of the physics service: mirror what moved, join waiting joints, simulate one
+// step of fixed_dt, write the dynamic bodies' poses back to their transforms, then raise the
+// step's trigger and collision events.
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+void PhysicsWorld::after_fixed_update() {
+  Impl& m = *impl_;
+  ++m.step;
+  m.sync();
+  if (!m.joints.empty()) {
+    m.joints.join_waiting([](const RigidBody* rb) -> btRigidBody* {
+      BodyProxy* b = rb ? rb->proxy_ : nullptr;
+      return b && b->in_world ? b->body.get() : nullptr;
+    });
+  }
+  for (BodyProxy* b : m.bodies) b->prev_velocity = b->body->getLinearVelocity();
+  m.dyn.stepSimulation(world().fixed_dt(), 0);
+  // Dynamic bodies tell their transforms where they went.
+  for (BodyProxy* b : m.bodies) {
+    if (b->rb->is_kinematic()) continue;
+    btRigidBody* body = b->body.get();
+    const btTransform& t = body->getWorldTransform();
+    if (same_transform(t, b->written)) continue;
+    if (!finite_transform(t)) {
+      log_error("Physics: the rigid body on '" + b->rb->game_object().name() +
+                "' reached a non-finite pose; it is put back and stopped");
+      body->setWorldTransform(b->written);
+      body->setInterpolationWorldTransform(b->written);
+      body->setLinearVelocity(btVector3(0, 0, 0));
+      body->setAngularVelocity(btVector3(0, 0, 0));
+      continue;
+    }
+    Transform& tr = b->rb->transform();
+    tr.set_position(to_vec(t.getOrigin()));
+    tr.set_rotation(to_quat(t.getRotation()));
+    b->written = t;
+    b->seen_version = tr.version();
+    ++b->stamp;
+  }
+  m.sync();
+  std::vector<Event> events;
+  m.detect_triggers(events);
+  m.detect_collisions(events);
+  Impl::dispatch(events);
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#pragma once
+// Inside the physics service only: its state (the Bullet world and what mirrors each collider,
+// body and joint) and the parts that work on it, each in a file of its own:
+//   PhysicsWorld.cpp   the service's face: component notifications, body state, gravity, counts
+//   PhysicsBodies.cpp  the Bullet bridge: shapes, placing colliders alone or in bodies, bodies
+//   PhysicsSync.cpp    mirroring moved transforms into the simulation
+//   PhysicsStep.cpp    the fixed step: simulate, write dynamic poses back, raise events
+//   PhysicsEvents.cpp  trigger enter/stay/exit and collision enter, and their delivery
+//   PhysicsQueries.cpp rays, sweeps, overlaps and the controller's capsule sweeps
+//   ShapeTests.cpp     the closed-form shape tests the queries and triggers use
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/JointSet.h"
+#include "engine/physics/PhysicsProxies.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class Transform;
+
+namespace physics_detail {
+
+// The dispatcher lets our own pair tests run between objects that the simulation would skip
+// (static against static, sleeping against sleeping).
+class QueryDispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool query_mode = false;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (query_mode) return true;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
+// The deepest touching point of an exact pair test (normal from the second shape towards the first).
+struct PairInfo {
+  bool hit = false;
+  btScalar deepest = 0.0f;
+  btVector3 normal{0, 0, 0};
+};
+
+struct RayCallback;
+
+// One trigger or collision event of a step, raised after the step in the order collected.
+struct Event {
+  enum Type { Exit, Enter, Stay, Collide } type;
+  Ref<Collider> a, b;
+  Vec3 point{0.0f}, normal{0.0f};  // normal from b towards a
+  Vec3 velocity_a{0.0f}, velocity_b{0.0f};
+};
+
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+  using ColliderProxy = physics_detail::ColliderProxy;
+  using BodyProxy = physics_detail::BodyProxy;
+  using ShapeRef = physics_detail::ShapeRef;
+  using PairKey = physics_detail::PairKey;
+  using Event = physics_detail::Event;
+
+  explicit Impl(World& w);
+  ~Impl();
+
+  World& world;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphere_box;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphere_box_swapped;
+  btDefaultCollisionConfiguration config;
+  physics_detail::QueryDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+  uint64_t next_id = 1;
+  uint64_t step = 0;
+  uint64_t synced_changes = std::numeric_limits<uint64_t>::max();
+
+  std::vector<std::unique_ptr<ColliderProxy>> all;  // every collider that ever took part, until destroyed
+  std::vector<ColliderProxy*> standalone;
+  std::vector<ColliderProxy*> triggers;
+  std::vector<BodyProxy*> bodies;  // in the simulation
+  std::vector<std::unique_ptr<BodyProxy>> all_bodies;
+  // Declared after the bodies: its constraints go before the bodies they join.
+  physics_detail::JointSet joints{dyn};
+  std::vector<Joint*> joint_components;  // registered joints
+  std::vector<ColliderProxy*> bad_colliders;
+  std::vector<BodyProxy*> bad_bodies;
+
+  // Persistent query shapes (not in the world).
+  btSphereShape query_sphere{1.0f};
+  btCollisionObject query_object;
+
+  // ---------------------------------------------------------------- PhysicsBodies.cpp
+
+  static btTransform collider_world(const Collider& c);
+  static bool finite_pose(const Collider& c);
+  static bool joins_body(const Collider& c);
+  static BodyProxy* find_body(const Collider& c);
+  void build_shape(ColliderProxy* p);
+  void ensure_shape(ColliderProxy* p);
+  void mark_bad(ColliderProxy* p);
+  void place(ColliderProxy* p);
+  void place_standalone(ColliderProxy* p);
+  void unplace(ColliderProxy* p);
+  void wake_bodies_near(btCollisionObject* obj);
+  void remove_body(BodyProxy* b);
+  void apply_gravity(BodyProxy* b);
+  void rebuild_body(BodyProxy* b);
+  // Bullet keeps one friction per collision object: a body takes the lowest of its colliders'.
+  static void apply_body_friction(BodyProxy* b);
+  // Colliders below `root` that should now belong to its body (or, after it left, elsewhere).
+  void regroup_subtree(GameObject& root);
+
+  // ---------------------------------------------------------------- PhysicsSync.cpp
+
+  void sync();
+  void collect_moved();
+  std::vector<Transform*> moved;  // scratch lists of a sync
+  std::vector<ColliderProxy*> moved_colliders;
+  std::vector<BodyProxy*> moved_bodies;
+
+  // ---------------------------------------------------------------- PhysicsQueries.cpp
+
+  // Exact test of two shapes; fills `out` with the deepest point (normal from b towards a).
+  bool pair_test(const ShapeRef& a, const ShapeRef& b, physics_detail::PairInfo* out = nullptr);
+  bool overlap_test(const ShapeRef& a, const ShapeRef& b);
+  void cast_ray(physics_detail::RayCallback& cb);
+  std::vector<std::pair<const btDbvtNode*, btScalar>> ray_stack;
+
+  // ---------------------------------------------------------------- PhysicsEvents.cpp
+
+  struct TriggerPair {
+    Ref<Collider> a, b;  // a has the lower id
+    uint64_t seen_step = 0;
+    uint64_t stamp_a = 0, stamp_b = 0;
+    bool cached = false;
+    bool overlapping = false;
+    bool reported = false;  // enter raised, exit not yet
+  };
+  std::map<PairKey, TriggerPair> trigger_pairs;
+  // Collider pairs touching in the last step, sorted.
+  std::vector<PairKey> contact_pairs;
+  // Scratch of detect_collisions.
+  struct TouchPoint {
+    PairKey key;
+    const btPersistentManifold* manifold;
+    int point;
+  };
+  std::vector<TouchPoint> touch_points;
+  std::vector<PairKey> touching;
+
+  void test_trigger_pair(ColliderProxy* t, ColliderProxy* o);
+  void detect_triggers(std::vector<Event>& events);
+  Vec3 velocity_of(ColliderProxy* p, const btCollisionObject* o);
+  void detect_collisions(std::vector<Event>& events);
+  static void dispatch(const std::vector<Event>& events);
+  // A destroyed collider's overlaps end at once (its object is going away before the next step).
+  void forget_pairs(ColliderProxy* p, bool raise_exits);
+};
+
+}  // namespace engine
