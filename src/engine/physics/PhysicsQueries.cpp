@@ -45,6 +45,91 @@ struct PairResult : btManifoldResult {
   btVector3 where{0, 0, 0};
 };
 
+// Closed-form ray tests: a ray from `from` along the unit `dir` against a shape, within `limit`,
+// giving the distance and the surface normal of the entry point. A ray that starts inside the
+// shape does not hit it. Boxes are tested by slabs in the box's frame (`half`: half extents).
+
+inline bool ray_box(const btVector3& from, const btVector3& dir, const btTransform& t, const btVector3& half, btScalar limit,
+             btScalar& out_t, btVector3& normal) {
+  btVector3 o = t.invXform(from);
+  btVector3 d = t.getBasis().transpose() * dir;
+  if (std::abs(o.x()) <= half.x() && std::abs(o.y()) <= half.y() && std::abs(o.z()) <= half.z()) return false;
+  btScalar t_near = -BT_LARGE_FLOAT, t_far = BT_LARGE_FLOAT;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (std::abs(o[i]) > half[i]) return false;
+      continue;
+    }
+    btScalar t1 = (-half[i] - o[i]) / d[i];
+    btScalar t2 = (half[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > t_near) {
+      t_near = t1;
+      axis = i;
+    }
+    t_far = std::min(t_far, t2);
+    if (t_near > t_far) return false;
+  }
+  if (axis < 0 || t_near < 0.0f || t_near > limit) return false;
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
+  normal = t.getBasis() * n;
+  out_t = t_near;
+  return true;
+}
+
+inline bool ray_sphere(const btVector3& from, const btVector3& dir, const btVector3& c, btScalar r, btScalar limit,
+                btScalar& out_t, btVector3& normal) {
+  btVector3 oc = from - c;
+  btScalar b = oc.dot(dir);
+  btScalar cc = oc.dot(oc) - r * r;
+  if (cc <= 0.0f) return false;  // starts inside
+  btScalar disc = b * b - cc;
+  if (disc < 0.0f) return false;
+  btScalar hit_t = -b - std::sqrt(disc);
+  if (hit_t < 0.0f || hit_t > limit) return false;
+  normal = (from + dir * hit_t - c) / r;
+  out_t = hit_t;
+  return true;
+}
+
+inline bool ray_capsule(const btVector3& from, const btVector3& dir, const btVector3& a, const btVector3& b, btScalar r,
+                 btScalar limit, btScalar& out_t, btVector3& normal) {
+  btVector3 ba = b - a;
+  btScalar baba = ba.dot(ba);
+  if (baba < 1e-12f) return ray_sphere(from, dir, a, r, limit, out_t, normal);
+  btVector3 oa = from - a;
+  // Starts inside: nearest point of the axis within the radius.
+  btScalar h0 = btClamped(oa.dot(ba) / baba, btScalar(0), btScalar(1));
+  if ((oa - ba * h0).length2() <= r * r) return false;
+  btScalar best = BT_LARGE_FLOAT;
+  btScalar bard = ba.dot(dir), baoa = ba.dot(oa), rdoa = dir.dot(oa), oaoa = oa.dot(oa);
+  btScalar qa = baba - bard * bard;
+  if (qa > 1e-9f) {
+    btScalar qb = baba * rdoa - baoa * bard;
+    btScalar qc = baba * oaoa - baoa * baoa - r * r * baba;
+    btScalar h = qb * qb - qa * qc;
+    if (h >= 0.0f) {
+      btScalar t_side = (-qb - std::sqrt(h)) / qa;
+      btScalar y = baoa + t_side * bard;
+      if (t_side >= 0.0f && y > 0.0f && y < baba) best = t_side;
+    }
+  }
+  if (best == BT_LARGE_FLOAT) {
+    btScalar t_cap;
+    btVector3 n;
+    if (ray_sphere(from, dir, a, r, limit, t_cap, n)) best = t_cap;
+    if (ray_sphere(from, dir, b, r, limit, t_cap, n) && t_cap < best) best = t_cap;
+  }
+  if (best == BT_LARGE_FLOAT || best > limit) return false;
+  btVector3 pos = from + dir * best;
+  btScalar h = btClamped((pos - a).dot(ba) / baba, btScalar(0), btScalar(1));
+  normal = (pos - a - ba * h) / r;
+  out_t = best;
+  return true;
+}
+
 }  // namespace
 
 namespace physics_detail {
@@ -245,7 +330,7 @@ bool PhysicsWorld::Impl::overlap_test(const ShapeRef& a, const ShapeRef& b) {
 }
 
 namespace {
-bool ray_aabb(const btVector3& from, const btVector3& inv, const btVector3& mn, const btVector3& mx, btScalar limit,
+inline bool ray_aabb(const btVector3& from, const btVector3& inv, const btVector3& mn, const btVector3& mx, btScalar limit,
               btScalar& t_enter) {
   btScalar t0 = 0.0f, t1 = limit;
   for (int i = 0; i < 3; ++i) {

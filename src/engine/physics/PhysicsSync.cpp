@@ -27,20 +27,17 @@ void PhysicsWorld::Impl::collect_moved() {
     moved_bodies.push_back(b);
   };
   for (Transform* t : moved) {
-    for (const auto& component : t->game_object().components()) {
-      if (auto* c = dynamic_cast<Collider*>(component.get())) {
-        ColliderProxy* p = c->proxy_;
-        if (!p) continue;
-        if (p->standalone_index != kNoIndex && !p->sync_listed) {
-          p->sync_listed = true;
-          moved_colliders.push_back(p);
-        } else if (p->placement == Placement::InBody) {
-          add_body(p->body);
-        }
-      } else if (auto* rb = dynamic_cast<RigidBody*>(component.get())) {
-        add_body(rb->proxy_);
+    auto it = by_object.find(&t->game_object());
+    if (it == by_object.end()) continue;
+    for (ColliderProxy* p : it->second.colliders) {
+      if (p->standalone_index != kNoIndex && !p->sync_listed) {
+        p->sync_listed = true;
+        moved_colliders.push_back(p);
+      } else if (p->placement == Placement::InBody) {
+        add_body(p->body);
       }
     }
+    for (BodyProxy* b : it->second.bodies) add_body(b);
   }
   std::sort(moved_colliders.begin(), moved_colliders.end(),
             [](const ColliderProxy* a, const ColliderProxy* b) { return a->standalone_index < b->standalone_index; });
@@ -50,10 +47,16 @@ void PhysicsWorld::Impl::collect_moved() {
   for (BodyProxy* b : moved_bodies) b->sync_listed = false;
 }
 
-void PhysicsWorld::Impl::sync() {
-  uint64_t changes = Transform::change_count();
-  if (changes == synced_changes && bad_colliders.empty() && bad_bodies.empty()) return;
-  synced_changes = changes;
+void PhysicsWorld::Impl::unindex(const GameObject& o, ColliderProxy* p, BodyProxy* b) {
+  auto it = by_object.find(&o);
+  if (it == by_object.end()) return;
+  if (p) erase_value(it->second.colliders, p);
+  if (b) erase_value(it->second.bodies, b);
+  if (it->second.colliders.empty() && it->second.bodies.empty()) by_object.erase(it);
+}
+
+void PhysicsWorld::Impl::sync_moved() {
+  synced_changes = Transform::change_count();
   collect_moved();
 
   std::vector<ColliderProxy*> gone_bad;

@@ -62,6 +62,7 @@ void PhysicsWorld::collider_enabled(Collider& c) {
     p->all_index = m.all.size();
     m.all.push_back(std::move(owned));
     c.proxy_ = p;
+    m.by_object[&c.game_object()].colliders.push_back(p);
   }
   if (p->registered) return;
   p->registered = true;
@@ -87,6 +88,7 @@ void PhysicsWorld::collider_destroyed(Collider& c) {
   if (p->bad_pose) erase_value(m.bad_colliders, p);
   m.forget_pairs(p, world().in_frame());
   c.proxy_ = nullptr;
+  m.unindex(c.game_object(), p, nullptr);
   size_t i = p->all_index;
   if (i != kNoIndex && i < m.all.size() && m.all[i].get() == p) {
     std::swap(m.all[i], m.all.back());
@@ -129,6 +131,7 @@ void PhysicsWorld::body_enabled(RigidBody& rb) {
     b->rb = &rb;
     m.all_bodies.push_back(std::move(owned));
     rb.proxy_ = b;
+    m.by_object[&rb.game_object()].bodies.push_back(b);
   }
   if (b->registered) return;
   b->registered = true;
@@ -170,6 +173,7 @@ void PhysicsWorld::body_destroyed(RigidBody& rb) {
   if (!b) return;
   if (b->registered) body_disabled(rb);
   rb.proxy_ = nullptr;
+  m.unindex(rb.game_object(), nullptr, b);
   m.all_bodies.erase(std::remove_if(m.all_bodies.begin(), m.all_bodies.end(),
                                     [b](const std::unique_ptr<BodyProxy>& o) { return o.get() == b; }),
                      m.all_bodies.end());

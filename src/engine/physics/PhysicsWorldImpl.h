@@ -7,7 +7,7 @@
 //   PhysicsStep.cpp    the fixed step: simulate, write dynamic poses back, raise events
 //   PhysicsEvents.cpp  trigger enter/stay/exit and collision enter, and their delivery
 //   PhysicsQueries.cpp rays, sweeps, overlaps and the controller's capsule sweeps
-//   ShapeTests.cpp     the closed-form shape tests the queries and triggers use
+//   ShapeTests.cpp     the closed-form overlap tests of trigger pairs and overlap queries
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -15,17 +15,17 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/JointSet.h"
 #include "engine/physics/PhysicsProxies.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
-
-class Transform;
 
 namespace physics_detail {
 
@@ -122,8 +122,21 @@ struct PhysicsWorld::Impl {
 
   // ---------------------------------------------------------------- PhysicsSync.cpp
 
-  void sync();
+  // Cheap when nothing moved (every query calls it).
+  void sync() {
+    if (Transform::change_count() == synced_changes && bad_colliders.empty() && bad_bodies.empty()) return;
+    sync_moved();
+  }
+  void sync_moved();
   void collect_moved();
+  // The colliders and bodies of each object, from their first enable until destroyed, so that a
+  // moved transform leads to its proxies without a look at the object's components.
+  struct ObjectProxies {
+    std::vector<ColliderProxy*> colliders;
+    std::vector<BodyProxy*> bodies;
+  };
+  std::unordered_map<const GameObject*, ObjectProxies> by_object;
+  void unindex(const GameObject& o, ColliderProxy* p, BodyProxy* b);
   std::vector<Transform*> moved;  // scratch lists of a sync
   std::vector<ColliderProxy*> moved_colliders;
   std::vector<BodyProxy*> moved_bodies;

@@ -14,7 +14,7 @@ namespace engine::physics_detail {
 
 namespace {
 
-btScalar segment_segment_dist2(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
+inline btScalar segment_segment_dist2(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
   btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
   btScalar a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
   btScalar s = 0.0f, t = 0.0f;
@@ -40,12 +40,12 @@ btScalar segment_segment_dist2(const btVector3& p1, const btVector3& q1, const b
   }
   return (p1 + d1 * s - (p2 + d2 * t)).length2();
 }
-btVector3 closest_in_box(const btTransform& t, const btVector3& half, const btVector3& p) {
+inline btVector3 closest_in_box(const btTransform& t, const btVector3& half, const btVector3& p) {
   btVector3 local = t.invXform(p);
   for (int i = 0; i < 3; ++i) local[i] = btClamped(local[i], -half[i], half[i]);
   return t * local;
 }
-bool segment_crosses_box(const btTransform& t, const btVector3& half, const btVector3& a, const btVector3& b) {
+inline bool segment_crosses_box(const btTransform& t, const btVector3& half, const btVector3& a, const btVector3& b) {
   btVector3 o = t.invXform(a);
   btVector3 d = t.invXform(b) - o;
   btScalar t0 = 0.0f, t1 = 1.0f;
@@ -70,7 +70,7 @@ struct Primitive {
   btVector3 half{0, 0, 0};
   const btTransform* transform = nullptr;
 };
-Primitive primitive(const ShapeRef& r) {
+inline Primitive primitive(const ShapeRef& r) {
   Primitive p;
   p.transform = &r.transform;
   switch (r.shape->getShapeType()) {
@@ -129,89 +129,6 @@ bool quick_overlap(const ShapeRef& ra, const ShapeRef& rb, bool& overlap) {
     return true;
   }
   return false;
-}
-
-// ---------------------------------------------------------------- rays
-
-bool ray_box(const btVector3& from, const btVector3& dir, const btTransform& t, const btVector3& half, btScalar limit,
-             btScalar& out_t, btVector3& normal) {
-  btVector3 o = t.invXform(from);
-  btVector3 d = t.getBasis().transpose() * dir;
-  if (std::abs(o.x()) <= half.x() && std::abs(o.y()) <= half.y() && std::abs(o.z()) <= half.z()) return false;
-  btScalar t_near = -BT_LARGE_FLOAT, t_far = BT_LARGE_FLOAT;
-  int axis = -1;
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(d[i]) < 1e-12f) {
-      if (std::abs(o[i]) > half[i]) return false;
-      continue;
-    }
-    btScalar t1 = (-half[i] - o[i]) / d[i];
-    btScalar t2 = (half[i] - o[i]) / d[i];
-    if (t1 > t2) std::swap(t1, t2);
-    if (t1 > t_near) {
-      t_near = t1;
-      axis = i;
-    }
-    t_far = std::min(t_far, t2);
-    if (t_near > t_far) return false;
-  }
-  if (axis < 0 || t_near < 0.0f || t_near > limit) return false;
-  btVector3 n(0, 0, 0);
-  n[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
-  normal = t.getBasis() * n;
-  out_t = t_near;
-  return true;
-}
-
-bool ray_sphere(const btVector3& from, const btVector3& dir, const btVector3& c, btScalar r, btScalar limit,
-                btScalar& out_t, btVector3& normal) {
-  btVector3 oc = from - c;
-  btScalar b = oc.dot(dir);
-  btScalar cc = oc.dot(oc) - r * r;
-  if (cc <= 0.0f) return false;  // starts inside
-  btScalar disc = b * b - cc;
-  if (disc < 0.0f) return false;
-  btScalar hit_t = -b - std::sqrt(disc);
-  if (hit_t < 0.0f || hit_t > limit) return false;
-  normal = (from + dir * hit_t - c) / r;
-  out_t = hit_t;
-  return true;
-}
-
-bool ray_capsule(const btVector3& from, const btVector3& dir, const btVector3& a, const btVector3& b, btScalar r,
-                 btScalar limit, btScalar& out_t, btVector3& normal) {
-  btVector3 ba = b - a;
-  btScalar baba = ba.dot(ba);
-  if (baba < 1e-12f) return ray_sphere(from, dir, a, r, limit, out_t, normal);
-  btVector3 oa = from - a;
-  // Starts inside: nearest point of the axis within the radius.
-  btScalar h0 = btClamped(oa.dot(ba) / baba, btScalar(0), btScalar(1));
-  if ((oa - ba * h0).length2() <= r * r) return false;
-  btScalar best = BT_LARGE_FLOAT;
-  btScalar bard = ba.dot(dir), baoa = ba.dot(oa), rdoa = dir.dot(oa), oaoa = oa.dot(oa);
-  btScalar qa = baba - bard * bard;
-  if (qa > 1e-9f) {
-    btScalar qb = baba * rdoa - baoa * bard;
-    btScalar qc = baba * oaoa - baoa * baoa - r * r * baba;
-    btScalar h = qb * qb - qa * qc;
-    if (h >= 0.0f) {
-      btScalar t_side = (-qb - std::sqrt(h)) / qa;
-      btScalar y = baoa + t_side * bard;
-      if (t_side >= 0.0f && y > 0.0f && y < baba) best = t_side;
-    }
-  }
-  if (best == BT_LARGE_FLOAT) {
-    btScalar t_cap;
-    btVector3 n;
-    if (ray_sphere(from, dir, a, r, limit, t_cap, n)) best = t_cap;
-    if (ray_sphere(from, dir, b, r, limit, t_cap, n) && t_cap < best) best = t_cap;
-  }
-  if (best == BT_LARGE_FLOAT || best > limit) return false;
-  btVector3 pos = from + dir * best;
-  btScalar h = btClamped((pos - a).dot(ba) / baba, btScalar(0), btScalar(1));
-  normal = (pos - a - ba * h) / r;
-  out_t = best;
-  return true;
 }
 
 }  // namespace engine::physics_detail
