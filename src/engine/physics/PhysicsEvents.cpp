@@ -82,7 +82,8 @@ void PhysicsWorld::Impl::detect_triggers(std::vector<Event>& events) {
       }
     }
   }
-  std::vector<Event> enters, stays;
+  std::vector<Event>& enters = trigger_enters;
+  std::vector<Event>& stays = trigger_stays;
   for (auto it = trigger_pairs.begin(); it != trigger_pairs.end();) {
     TriggerPair& e = it->second;
     bool now = e.seen_step == step && e.overlapping;
@@ -103,6 +104,8 @@ void PhysicsWorld::Impl::detect_triggers(std::vector<Event>& events) {
   }
   events.insert(events.end(), enters.begin(), enters.end());
   events.insert(events.end(), stays.begin(), stays.end());
+  enters.clear();
+  stays.clear();
 }
 
 Vec3 PhysicsWorld::Impl::velocity_of(ColliderProxy* p, const btCollisionObject* o) {
@@ -138,12 +141,13 @@ void PhysicsWorld::Impl::detect_collisions(std::vector<Event>& events) {
       ColliderProxy* a = proxy_of(o0, pt.m_index0);
       ColliderProxy* b = proxy_of(o1, pt.m_index1);
       if (!a || !b || a == b) continue;
-      touch_points.push_back({make_key(a->id, b->id), m, j});
+      touch_points.push_back({make_key(a->id, b->id), m, j, static_cast<uint32_t>(touch_points.size())});
     }
   }
-  // Stable: the points of a pair keep the order of the manifolds, which the averages below follow.
-  std::stable_sort(touch_points.begin(), touch_points.end(),
-                   [](const TouchPoint& x, const TouchPoint& y) { return x.key < y.key; });
+  // The points of a pair keep the order of the manifolds, which the averages below follow.
+  std::sort(touch_points.begin(), touch_points.end(), [](const TouchPoint& x, const TouchPoint& y) {
+    return x.key < y.key || (x.key == y.key && x.seq < y.seq);
+  });
   touching.clear();
   for (size_t first = 0, end = 0; first < touch_points.size(); first = end) {
     const PairKey key = touch_points[first].key;

@@ -50,10 +50,13 @@ void PhysicsWorld::after_fixed_update() {
     ++b->stamp;
   }
   m.sync();
-  std::vector<Event> events;
+  // Hooks cannot start another step while these are raised, so the list is reused.
+  std::vector<Event>& events = m.step_events;
+  events.clear();
   m.detect_triggers(events);
   m.detect_collisions(events);
   Impl::dispatch(events);
+  events.clear();
 }
 
 }  // namespace engine

@@ -167,9 +167,13 @@ struct PhysicsWorld::Impl {
     PairKey key;
     const btPersistentManifold* manifold;
     int point;
+    uint32_t seq;  // order of collection
   };
   std::vector<TouchPoint> touch_points;
   std::vector<PairKey> touching;
+
+  // The step's events and the trigger scratch lists, kept to save allocations every step.
+  std::vector<Event> step_events, trigger_enters, trigger_stays;
 
   void test_trigger_pair(ColliderProxy* t, ColliderProxy* o);
   void detect_triggers(std::vector<Event>& events);
