@@ -19,8 +19,7 @@ void Transform::touch() {
 
 void Transform::list_moved() {
   // Listed means the whole subtree is listed: children attached since were touched themselves.
-  if (moved_index_ != kNotListed) return;
-  owner_.world().list_moved(*this);
+  if (moved_index_ != kNotListed || !owner_.world().list_moved(*this)) return;
   for (GameObject* c : children_) c->transform().list_moved();
 }
 

@@ -71,32 +71,44 @@ void World::register_component(Component& c) {
 }
 
 void World::live_changed(Component& c) {
-  auto by_order = [](const Component* a, uint64_t order) { return a->order_ < order; };
+  auto by_order = [](const HookEntry& e, uint64_t order) { return e.order < order; };
   for (HookList& list : hook_lists_) {
     if (!(c.hooks_ & list.hook)) continue;
     auto it = std::lower_bound(list.items.begin(), list.items.end(), c.order_, by_order);
-    size_t at = static_cast<size_t>(it - list.items.begin());
+    bool found = it != list.items.end() && it->order == c.order_;
     if (c.live_) {
-      if (it != list.items.end() && *it == &c) continue;
-      list.items.insert(it, &c);
+      if (found) {
+        if (!it->component) --list.empty;
+        it->component = &c;
+        continue;
+      }
+      size_t at = static_cast<size_t>(it - list.items.begin());
+      list.items.insert(it, {c.order_, &c});
       if (at < list.next) ++list.next;  // keeps the walk on the component it was to call next
-    } else {
-      if (it == list.items.end() || *it != &c) continue;
-      list.items.erase(it);
-      if (at < list.next) --list.next;
+    } else if (found && it->component) {
+      it->component = nullptr;
+      ++list.empty;
     }
   }
 }
 
+void World::drop_empty_entries(HookList& list) {
+  if (list.empty == 0) return;
+  std::erase_if(list.items, [](const HookEntry& e) { return !e.component; });
+  list.empty = 0;
+}
+
 void World::run_phase(HookList& list, void (Component::*hook)(), bool started_only) {
+  if (list.empty * 2 > list.items.size()) drop_empty_entries(list);
   // Components created during the phase wait for the next one (they have not started either).
   const uint64_t limit = next_order_;
   list.next = 0;
   while (list.next < list.items.size()) {
-    Component* c = list.items[list.next];
-    if (c->order_ >= limit) break;
+    const HookEntry& e = list.items[list.next];
+    if (e.order >= limit) break;
     ++list.next;
-    if (!started_only || c->started_) (c->*hook)();
+    Component* c = e.component;
+    if (c && (!started_only || c->started_)) (c->*hook)();
   }
 }
 
@@ -187,24 +199,28 @@ std::vector<GameObject*> World::all_objects() const {
 
 // ---------------------------------------------------------------- moved transforms
 
-void World::list_moved(Transform& t) {
+bool World::list_moved(Transform& t) {
+  if (!watch_moved_) return false;
   t.moved_index_ = moved_.size();
   moved_.push_back(&t);
+  return true;
 }
 
 void World::unlist_moved(Transform& t) {
-  if (t.moved_index_ < moved_.size() && moved_[t.moved_index_] == &t) moved_[t.moved_index_] = nullptr;
+  // Swapped out, so that the list never holds more than the live transforms.
+  size_t i = t.moved_index_;
   t.moved_index_ = Transform::kNotListed;
+  if (i >= moved_.size() || moved_[i] != &t) return;
+  moved_[i] = moved_.back();
+  moved_[i]->moved_index_ = i;
+  moved_.pop_back();
 }
 
 void World::take_moved_transforms(std::vector<Transform*>& out) {
-  out.clear();
-  for (Transform* t : moved_) {
-    if (!t) continue;
-    t->moved_index_ = Transform::kNotListed;
-    out.push_back(t);
-  }
+  watch_moved_ = true;
+  out.swap(moved_);
   moved_.clear();
+  for (Transform* t : out) t->moved_index_ = Transform::kNotListed;
 }
 
 // ---------------------------------------------------------------- destruction
@@ -279,6 +295,7 @@ void World::compact() {
   }
   if (!needs_compact_) return;
   needs_compact_ = false;
+  for (HookList& list : hook_lists_) drop_empty_entries(list);  // destroyed components may be among them
   size_t before = components_.size();
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [](Component* c) { return c->pending_destroy_; }),

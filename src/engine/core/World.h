@@ -140,9 +140,11 @@ class World {
   RoutineScheduler& routines() { return routines_; }
 
   // The transforms whose world placement may have changed (set, reparented, or under one that
-  // was) since the last call, each once, in the order they first changed; `out` is replaced.
-  // Services that mirror placements (physics) take it instead of looking at every transform.
-  // The pointers are valid until objects are next destroyed.
+  // was) since the last call, each once, in no particular order; `out` is replaced. Services that
+  // mirror placements (physics) take it instead of looking at every transform. Transforms are
+  // listed only once something watches (the first watch or take); the pointers are valid until
+  // objects are next destroyed.
+  void watch_moved_transforms() { watch_moved_ = true; }
   void take_moved_transforms(std::vector<Transform*>& out);
 
   // Delayed calls (used by Component::invoke).
@@ -190,7 +192,7 @@ class World {
   void rename_object(GameObject& o, const std::string& old_name);
   void retag_object(GameObject& o, const std::string& old_tag);
 
-  void list_moved(Transform& t);
+  bool list_moved(Transform& t);  // false while nothing watches
   void unlist_moved(Transform& t);
 
   void run_invokes();
@@ -238,22 +240,30 @@ class World {
   }
 
   // The live components (awakened, enabled, object active) that implement one per-frame hook,
-  // in creation order: a phase walks only these. Entries come and go as components go live or
-  // stop being live, also while the phase walks the list; `next` is the walk's position then.
+  // in creation order: a phase walks only these. Entries come as components go live, also while
+  // the phase walks the list (`next` is the walk's position then); a component that stops being
+  // live leaves an empty entry, taken out when no walk is under way.
+  struct HookEntry {
+    uint64_t order;
+    Component* component;  // null: left the list
+  };
   struct HookList {
     uint32_t hook;
-    std::vector<Component*> items;
+    std::vector<HookEntry> items;
     size_t next = 0;
+    size_t empty = 0;  // entries left empty
   };
   enum { kFixedUpdateList, kUpdateList, kLateUpdateList, kGuiList, kHookListCount };
-  HookList hook_lists_[kHookListCount] = {{kHookFixedUpdate, {}, 0}, {kHookUpdate, {}, 0},
-                                          {kHookLateUpdate, {}, 0}, {kHookGui, {}, 0}};
+  HookList hook_lists_[kHookListCount] = {{kHookFixedUpdate, {}, 0, 0}, {kHookUpdate, {}, 0, 0},
+                                          {kHookLateUpdate, {}, 0, 0}, {kHookGui, {}, 0, 0}};
+  static void drop_empty_entries(HookList& list);
   void live_changed(Component& c);
   // Calls `hook` on the list's components that existed when the phase began (and, when
   // `started_only`, have started), in creation order.
   void run_phase(HookList& list, void (Component::*hook)(), bool started_only);
 
-  std::vector<Transform*> moved_;  // see take_moved_transforms; null where one was deleted
+  std::vector<Transform*> moved_;  // see take_moved_transforms
+  bool watch_moved_ = false;
   std::vector<Component*> start_queue_;
   std::vector<Component*> wake_queue_;
   std::unordered_map<std::string, std::vector<GameObject*>> by_tag_;

@@ -18,6 +18,8 @@ namespace engine {
 using namespace physics_detail;
 
 PhysicsWorld::PhysicsWorld(World& world) : Service(world), impl_(std::make_unique<Impl>(world)) {
+  // Colliders placed from now on take their pose as they join; later moves come through the list.
+  world.watch_moved_transforms();
   impl_->query_object.setCollisionShape(&impl_->query_sphere);
   impl_->query_object.setUserIndex(kQueryTag);
 }

@@ -2,6 +2,7 @@
 // creation order and skip no one while hooks enable, disable, create and destroy others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -157,6 +158,13 @@ TEST(FrameLoop, TypeLookupsKeepCreationOrderAcrossSpawnsAndRemovals) {
 TEST(Transform, MovedListHoldsEachChangedTransformAndItsSubtreeOnce) {
   TestWorld tw;
   std::vector<Transform*> moved;
+  auto sorted = [](std::vector<Transform*> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  tw.create("unwatched").transform().set_position({1, 2, 3});
+  tw->take_moved_transforms(moved);
+  EXPECT_TRUE(moved.empty()) << "nothing is listed before anyone watches";
   auto& root = tw.create("root");
   auto& child = tw.create("child", &root);
   auto& grandchild = tw.create("grandchild", &child);
@@ -167,14 +175,14 @@ TEST(Transform, MovedListHoldsEachChangedTransformAndItsSubtreeOnce) {
   tw->take_moved_transforms(moved);
   EXPECT_TRUE(moved.empty()) << "a frame that moves nothing lists nothing";
 
+  doomed.transform().set_position({0, 1, 0});  // listed first, then deleted from the middle
   root.transform().set_position({1, 0, 0});
   root.transform().set_position({2, 0, 0});
   child.transform().set_local_scale(Vec3(2.0f));
-  doomed.transform().set_position({0, 1, 0});
   tw->destroy(doomed);
   tw.step();
   tw->take_moved_transforms(moved);
-  EXPECT_EQ(moved, (std::vector<Transform*>{&root.transform(), &child.transform(), &grandchild.transform()}))
+  EXPECT_EQ(sorted(moved), sorted({&root.transform(), &child.transform(), &grandchild.transform()}))
       << "once each, subtree included, the destroyed one left out";
 
   still.transform().set_parent(&grandchild);
