@@ -7,6 +7,7 @@
 #include "engine/kits/TouchStick.h"
 #include "engine/kits/TouchZone.h"
 #include "engine/ui/Ui.h"
+#include "scenes/SaveProblemStrip.h"
 
 namespace scenes {
 
@@ -307,6 +308,8 @@ GameHud build_hud(World& w) {
   slider.set_range(0.2f, 3.0f);
   slider.set_value_without_notify(1.0f);
   h.aimSensitivity = slider;
+  // While progress cannot be saved (read-only folder, full disk) the pause panel says so.
+  add_save_problem_notice(paused);
   h.pausePanel = paused;
   GameObject& rate = panel(root, "RateUsPanel", {620.0f, 380.0f}, "Enjoying the Game?");
   text_in(box_of(rate), "Tell us with a rating.", 26);

@@ -85,6 +85,29 @@ TEST_F(SaveProblemNoticeScene, ShownWhileSavingIsOffAndGoneOnceItWorksAgain) {
   EXPECT_FALSE(strip().active_in_hierarchy());
 }
 
+TEST_F(SaveProblemNoticeScene, TheHousePausePanelSaysSoToo) {
+  testing_support::ReadOnlyFolder folder(tw.data_dir());
+  if (!folder.works()) GTEST_SKIP() << "this machine cannot make a folder read-only";
+  tw.restart();
+  scenes::register_all();
+  tw->service<Network>().set_override(Reachability::NotReachable);
+  tw->load_scene_now("GamePlay");
+  tw.step();
+  GameObject* pause_strip = named("Strip", "PausePanel");
+  ASSERT_NE(pause_strip, nullptr);
+  EXPECT_FALSE(pause_strip->active_in_hierarchy()) << "hidden with its panel";
+  tw.advance(11.0);  // the day panel and the opening cutscene
+  GameObject* pause = nullptr;
+  for (GameObject* o : tw->all_objects())
+    if (o->name() == "PauseButton") pause = o;
+  ASSERT_NE(pause, nullptr);
+  ASSERT_TRUE(pause->get_component<Button>()->click());
+  tw.step();
+  EXPECT_TRUE(pause_strip->active_in_hierarchy());
+  EXPECT_EQ(named("Message", "PausePanel")->get_component<Text>()->text,
+            "Progress cannot be saved: the data folder is read-only");
+}
+
 TEST_F(SaveProblemNoticeScene, HiddenWhileProgressIsSaved) {
   start_main_menu();
   tw.step(3);
