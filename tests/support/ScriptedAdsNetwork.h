@@ -8,9 +8,14 @@
 //   ... click the video button, tw.step() ...   // the result arrives at the next frame
 //   EXPECT_EQ(engine::Ads::get().call_log(), (std::vector<std::string>{...}));
 //
+// Ad objects (AdMob-shaped banners and interstitials) follow `object_load`: a load posts
+// Loaded, FailedToLoad "No fill" or FailedToLoad `fail_message` at once (delivered next frame).
+// A shown interstitial stays up until close(). raise_event posts any AppLovin-style text.
+//
 // Every call is also recorded by the Ads service (call_log()).
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/kits/Ads.h"
@@ -30,6 +35,49 @@ class ScriptedAdsNetwork : public engine::AdsNetwork {
   bool throw_next = false;  // the next call of any kind throws std::runtime_error
   int shows = 0;            // shows of any kind
 
+  enum class Load { Fill, NoFill, Fail };
+  Load object_load = Load::NoFill;
+  std::string fail_message = "scripted failure";
+  std::string key;           // last initialize() key
+  bool initialized = false;
+  bool banner = false;       // the network's own banner is shown
+  engine::AdPosition banner_position = engine::AdPosition::Bottom;
+  engine::AdObjectId shown_object = 0;  // the interstitial object on screen, 0: none
+
+  void initialize(const std::string& k, bool) override {
+    maybe_throw();
+    initialized = true;
+    key = k;
+  }
+  void load_object(engine::AdObjectId id, const engine::AdObjectSpec&, const engine::AdRequest&) override {
+    maybe_throw();
+    switch (object_load) {
+      case Load::Fill: post_object_event(id, engine::AdObjectEvent::Loaded); break;
+      case Load::NoFill: post_object_event(id, engine::AdObjectEvent::FailedToLoad, "No fill"); break;
+      case Load::Fail: post_object_event(id, engine::AdObjectEvent::FailedToLoad, fail_message); break;
+    }
+  }
+  bool show_object(engine::AdObjectId id) override {
+    maybe_throw();
+    ++shows;
+    shown_object = id;
+    post_object_event(id, engine::AdObjectEvent::Opening);
+    return true;
+  }
+  void destroy_object(engine::AdObjectId id) override {
+    if (shown_object == id) shown_object = 0;
+  }
+  // The player closes the interstitial object on screen.
+  void close() {
+    if (shown_object) post_object_event(std::exchange(shown_object, 0), engine::AdObjectEvent::Closed);
+  }
+  void show_banner(engine::AdPosition position) override {
+    maybe_throw();
+    banner = true;
+    banner_position = position;
+  }
+  void hide_banner() override { banner = false; }
+
   bool interstitial_ready() override { return maybe_throw(), interstitial; }
   void load_interstitial() override { maybe_throw(); }
   void show_interstitial() override {
@@ -46,7 +94,7 @@ class ScriptedAdsNetwork : public engine::AdsNetwork {
       playing_.push_back({std::move(done), next_result, result_delay_frames});
     }
   }
-  bool showing() const override { return !playing_.empty(); }
+  bool showing() const override { return !playing_.empty() || shown_object != 0; }
   void update(float) override {
     for (size_t i = 0; i < playing_.size();) {
       if (--playing_[i].frames_left > 0) {

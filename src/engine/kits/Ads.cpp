@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/kits/AdObjects.h"
 #include "engine/kits/AdsDesktopNetwork.h"
 #include "engine/ui/UiService.h"
 
@@ -40,6 +41,34 @@ const char* ad_network_name(AdNetworkId id) {
   return "Unknown";
 }
 
+const char* ad_size_name(AdSize size) {
+  switch (size) {
+    case AdSize::Banner: return "Banner";
+    case AdSize::SmartBanner: return "SmartBanner";
+    case AdSize::MediumRectangle: return "MediumRectangle";
+    case AdSize::IABBanner: return "IABBanner";
+    case AdSize::Leaderboard: return "Leaderboard";
+  }
+  return "Unknown";
+}
+
+const char* ad_position_name(AdPosition position) {
+  switch (position) {
+    case AdPosition::Bottom: return "Bottom";
+    case AdPosition::Top: return "Top";
+    case AdPosition::TopLeft: return "TopLeft";
+    case AdPosition::TopRight: return "TopRight";
+    case AdPosition::BottomLeft: return "BottomLeft";
+    case AdPosition::BottomRight: return "BottomRight";
+    case AdPosition::Center: return "Center";
+  }
+  return "Unknown";
+}
+
+void AdsNetwork::post_object_event(AdObjectId id, AdObjectEvent event, std::string message) {
+  if (ads_) ads_->post_object_event(id_, id, event, std::move(message));
+}
+
 void AdsNetwork::post_result(AdResultCallback done, AdShowResult result) {
   if (!ads_ || !done) return;
   ads_->post(id_, [done = std::move(done), result] { done(result); });
@@ -62,7 +91,10 @@ Ads::Ads(World& world) : Service(world) {
   }
 }
 
-Ads::~Ads() = default;
+Ads::~Ads() {
+  // Handles kept by the game (statics) outlive the service: their calls do nothing from now on.
+  for (auto& o : objects_) o->ads = nullptr;
+}
 
 Ads& Ads::get() { return World::get().service<Ads>(); }
 
@@ -86,11 +118,162 @@ R Ads::guarded(AdNetworkId id, const char* call, std::string_view placement, R f
   try {
     return body(network(id));
   } catch (const std::exception& e) {
+    if (raise_depth_ > 0) throw;
     log_error(std::string("Ad call ") + ad_network_name(id) + "." + call + " failed: " + e.what());
   } catch (...) {
+    if (raise_depth_ > 0) throw;
     log_error(std::string("Ad call ") + ad_network_name(id) + "." + call + " failed");
   }
   return fallback;
+}
+
+void Ads::initialize(AdNetworkId id, std::string_view key, bool test_mode) {
+  guarded(id, "initialize", {}, 0, [&](AdsNetwork& n) { return n.initialize(std::string(key), test_mode), 0; });
+}
+
+void Ads::show_banner(AdNetworkId id, AdPosition position) {
+  guarded(id, "show_banner", ad_position_name(position), 0, [&](AdsNetwork& n) { return n.show_banner(position), 0; });
+}
+
+void Ads::hide_banner(AdNetworkId id) {
+  guarded(id, "hide_banner", {}, 0, [](AdsNetwork& n) { return n.hide_banner(), 0; });
+}
+
+void Ads::set_event_receiver(AdNetworkId id, std::string object_name) {
+  calls_.push_back({id, "set_event_receiver", object_name});
+  receivers_[index_of(id)] = std::move(object_name);
+}
+
+const std::string& Ads::event_receiver(AdNetworkId id) const { return receivers_[index_of(id)]; }
+
+std::shared_ptr<detail::AdObjectState> Ads::create_object(AdNetworkId id, AdObjectSpec spec) {
+  auto state = std::make_shared<detail::AdObjectState>();
+  state->ads = this;
+  state->network = id;
+  state->id = next_object_++;
+  state->spec = std::move(spec);
+  calls_.push_back({id, state->spec.kind == AdObjectKind::Banner ? "create_banner" : "create_interstitial",
+                    state->spec.unit_id});
+  objects_.push_back(state);
+  return state;
+}
+
+void Ads::load_object(detail::AdObjectState& ad, const AdRequest& request) {
+  if (ad.destroyed) return;
+  ad.loaded = false;
+  guarded(ad.network, "load_ad", ad.spec.unit_id, 0,
+          [&](AdsNetwork& n) { return n.load_object(ad.id, ad.spec, request), 0; });
+}
+
+void Ads::show_object(detail::AdObjectState& ad) {
+  if (ad.destroyed) return;
+  bool shown = guarded(ad.network, "show_ad", ad.spec.unit_id, false, [&](AdsNetwork& n) { return n.show_object(ad.id); });
+  if (ad.spec.kind == AdObjectKind::Banner) {
+    if (ad.loaded) ad.visible = true;
+  } else if (shown) {
+    // On screen from now: Opening and Closed follow.
+    ad.loaded = false;
+    ad.showing = true;
+  }
+}
+
+void Ads::hide_object(detail::AdObjectState& ad) {
+  if (ad.destroyed) return;
+  guarded(ad.network, "hide_ad", ad.spec.unit_id, 0, [&](AdsNetwork& n) { return n.hide_object(ad.id), 0; });
+  if (ad.spec.kind == AdObjectKind::Banner) ad.visible = false;
+}
+
+void Ads::destroy_object(detail::AdObjectState& ad) {
+  if (ad.destroyed) return;
+  ad.destroyed = true;
+  ad.loaded = ad.showing = ad.visible = false;
+  std::erase_if(objects_, [&](const std::shared_ptr<detail::AdObjectState>& o) { return o.get() == &ad; });
+  guarded(ad.network, "destroy_ad", ad.spec.unit_id, 0, [&](AdsNetwork& n) { return n.destroy_object(ad.id), 0; });
+}
+
+void Ads::post_object_event(AdNetworkId from, AdObjectId id, AdObjectEvent event, std::string message) {
+  std::weak_ptr<detail::AdObjectState> target;
+  for (auto& o : objects_)
+    if (o->id == id && o->network == from) target = o;
+  post(from, [target, event, message = std::move(message)] {
+    std::shared_ptr<detail::AdObjectState> ad = target.lock();
+    if (!ad || ad->destroyed) return;
+    // Copies: a handler may destroy or replace its own ad.
+    AdObjectHandlers h = ad->handlers;
+    switch (event) {
+      case AdObjectEvent::Loaded:
+        ad->loaded = true;
+        if (ad->spec.kind == AdObjectKind::Banner) ad->visible = true;
+        if (h.loaded) h.loaded();
+        break;
+      case AdObjectEvent::FailedToLoad:
+        ad->loaded = false;
+        if (h.failed_to_load) h.failed_to_load(message);
+        break;
+      case AdObjectEvent::Opening:
+        ad->loaded = false;
+        ad->showing = true;
+        if (h.opening) h.opening();
+        break;
+      case AdObjectEvent::Closed:
+        ad->showing = false;
+        if (h.closed) h.closed();
+        break;
+      case AdObjectEvent::LeavingApplication:
+        if (h.leaving_application) h.leaving_application();
+        break;
+    }
+  });
+}
+
+// ---------------------------------------------------------------- ad object handles
+
+AdObject::AdObject(AdNetworkId network, AdObjectSpec spec) {
+  if (World* w = World::current()) {
+    state_ = w->service<Ads>().create_object(network, std::move(spec));
+  } else {
+    state_ = std::make_shared<detail::AdObjectState>();
+    state_->network = network;
+    state_->spec = std::move(spec);
+  }
+}
+
+AdObject::~AdObject() {
+  try {
+    destroy();
+  } catch (...) {
+    // A failing network inside a RaiseScope: the ad is gone for the game either way.
+  }
+}
+
+void AdObject::load(const AdRequest& request) {
+  if (state_->ads) state_->ads->load_object(*state_, request);
+}
+
+void AdObject::destroy() {
+  if (state_->ads) {
+    state_->ads->destroy_object(*state_);
+  } else {
+    state_->destroyed = true;
+  }
+}
+
+AdBanner::AdBanner(AdNetworkId network, std::string unit_id, AdSize size, AdPosition position)
+    : AdObject(network, AdObjectSpec{AdObjectKind::Banner, std::move(unit_id), size, position}) {}
+
+void AdBanner::show() {
+  if (state_->ads) state_->ads->show_object(*state_);
+}
+
+void AdBanner::hide() {
+  if (state_->ads) state_->ads->hide_object(*state_);
+}
+
+AdInterstitial::AdInterstitial(AdNetworkId network, std::string unit_id)
+    : AdObject(network, AdObjectSpec{AdObjectKind::Interstitial, std::move(unit_id)}) {}
+
+void AdInterstitial::show() {
+  if (state_->ads) state_->ads->show_object(*state_);
 }
 
 bool Ads::interstitial_ready(AdNetworkId id) {
@@ -148,6 +331,17 @@ void Ads::post_event(AdNetworkId from, std::string text) {
       AdEventListener copy = l;  // the listener may replace itself
       copy(text);
     }
+    const std::string& name = receivers_[index_of(from)];
+    if (name.empty()) return;
+    GameObject* target = world().find(name);
+    if (!target) return;
+    Ref<GameObject> alive(*target);
+    std::vector<Ref<Component>> receivers;
+    for (auto& c : target->components())
+      if (dynamic_cast<AdEventReceiver*>(c.get())) receivers.emplace_back(*c);
+    for (Ref<Component>& r : receivers)
+      if (Component* c = r.get(); c && alive && !c->pending_destroy())
+        dynamic_cast<AdEventReceiver*>(c)->on_ad_event(from, text);
   });
 }
 

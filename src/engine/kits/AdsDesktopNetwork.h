@@ -5,15 +5,23 @@
 //
 // Usage: nothing to do; the Ads service makes one per network unless another is installed.
 // It fills only when DesktopAdsNetwork::fill is on (off by default, so a default run shows
-// no ad):
+// no ad) and the network was initialised with a non-empty key; an ad object fills only with a
+// non-empty unit id:
 //   engine::DesktopAdsNetwork::fill = true;   // e.g. from a command-line switch
+//
+// Ad objects: a load ends after kLoadSeconds with Loaded, or FailedToLoad "No fill". A shown
+// interstitial is the overlay (Opening, then Closed when it ends); a loaded banner, and the
+// network's own banner, are an AdsBannerStrip that takes no input.
 //
 // Results: a rewarded video that runs its countdown out is Finished, one skipped is Skipped,
 // one asked for while nothing is loaded (or while another ad shows) is Failed. A rewarded
 // interstitial posts "VIDEOBEGAN", then "REWARDAPPROVEDINFO|1|coins" when it ran out, then
 // "VIDEOSTOPPED"; an interstitial posts "DISPLAYEDINTER" and "HIDDENINTER".
+#include <map>
+#include <memory>
 #include <string>
 
+#include "engine/kits/AdsBannerStrip.h"
 #include "engine/kits/AdsNetwork.h"
 #include "engine/kits/AdsOverlay.h"
 
@@ -25,6 +33,17 @@ class DesktopAdsNetwork : public AdsNetwork {
   static bool fill;
   static constexpr float kLoadSeconds = 1.0f;   // real time from a load to ready
   static constexpr float kShowSeconds = 5.0f;   // real time an ad covers the screen
+
+  void initialize(const std::string& key, bool test_mode) override;
+  bool fills() const { return fill && initialized_ && !key_.empty(); }
+
+  void load_object(AdObjectId id, const AdObjectSpec& spec, const AdRequest& request) override;
+  bool show_object(AdObjectId id) override;
+  void hide_object(AdObjectId id) override;
+  void destroy_object(AdObjectId id) override;
+  void show_banner(AdPosition position) override;
+  void hide_banner() override;
+  bool banner_shown() const { return banner_.is_open(); }
 
   bool interstitial_ready() override;
   void load_interstitial() override;
@@ -41,7 +60,7 @@ class DesktopAdsNetwork : public AdsNetwork {
   const AdsOverlay& overlay() const { return overlay_; }
 
  private:
-  enum class Kind { None, Interstitial, RewardedVideo, RewardedInterstitial };
+  enum class Kind { None, Interstitial, RewardedVideo, RewardedInterstitial, ObjectInterstitial };
   // A load in progress or done: ready once `wait` reaches 0.
   struct Slot {
     bool loading = false;
@@ -57,7 +76,22 @@ class DesktopAdsNetwork : public AdsNetwork {
   bool begin_show(Kind kind, const char* label, const char* button);
   void end_show(bool ran_out);
 
+  struct Object {
+    AdObjectSpec spec;
+    bool loading = false;
+    float wait = 0.0f;
+    bool loaded = false;
+    bool hidden = false;
+    std::unique_ptr<AdsBannerStrip> strip;  // a loaded banner on screen
+  };
+  void refresh_strip(Object& o);
+
+  bool initialized_ = false;
+  std::string key_;
   Slot interstitial_, video_, rewarded_interstitial_;
+  std::map<AdObjectId, Object> objects_;
+  AdObjectId showing_object_ = 0;
+  AdsBannerStrip banner_;
   AdsOverlay overlay_;
   Kind kind_ = Kind::None;
   AdResultCallback done_;

@@ -11,9 +11,11 @@
 //     void show_interstitial() override { ...; post_event("DISPLAYEDINTER"); }
 //   };
 //   engine::Ads::get().install(engine::AdNetworkId::AppLovin, std::make_unique<MyNetwork>());
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -29,6 +31,35 @@ const char* ad_show_result_name(AdShowResult result);
 enum class AdNetworkId { AdMob, Vendor, AppLovin };
 inline constexpr int kAdNetworkCount = 3;
 const char* ad_network_name(AdNetworkId id);
+
+// Banner sizes and screen positions of the banner SDKs (AdMob's names).
+enum class AdSize { Banner, SmartBanner, MediumRectangle, IABBanner, Leaderboard };
+enum class AdPosition { Bottom, Top, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+const char* ad_size_name(AdSize size);
+const char* ad_position_name(AdPosition position);
+
+// What a load of an ad object asks for (AdMob's ad request): the devices that get test ads.
+struct AdRequest {
+  std::vector<std::string> test_devices;
+};
+
+// Ad objects: AdMob-shaped banners and interstitials that the game creates, loads, shows and
+// destroys one by one (AdObjects.h). The network sees them by id.
+using AdObjectId = uint64_t;
+enum class AdObjectKind { Banner, Interstitial };
+struct AdObjectSpec {
+  AdObjectKind kind = AdObjectKind::Interstitial;
+  std::string unit_id;  // empty: the load never fills
+  AdSize size = AdSize::Banner;
+  AdPosition position = AdPosition::Bottom;
+};
+// Events of an ad object, in the order a network raises them: Loaded or FailedToLoad after a
+// load; Opening, then Closed (and LeavingApplication when the player follows the ad) after a
+// show of an interstitial. A banner raises Loaded when it appears.
+enum class AdObjectEvent { Loaded, FailedToLoad, Opening, Closed, LeavingApplication };
+
+// The vendor network's placement of plain (skippable) video ads; "rewardedVideo" is the other.
+inline constexpr const char* kVendorDefaultPlacement = "video";
 
 using AdResultCallback = std::function<void(AdShowResult)>;
 // Receives a network's events as text messages (an SDK's event strings).
@@ -70,6 +101,26 @@ class AdsNetwork {
   virtual void load_rewarded_interstitial() {}
   virtual void show_rewarded_interstitial() {}
 
+  // Start of the SDK with its app id, game id or SDK key. Until then a network answers "not
+  // ready"; an empty key never fills.
+  virtual void initialize(const std::string& key, bool test_mode) {}
+
+  // Ad objects. load_object must end in post_object_event(id, Loaded) or (id, FailedToLoad,
+  // message), at once or in a later frame. show_object on an interstitial that is loaded puts
+  // it on screen (true), raises Opening and later Closed; on a banner it makes a hidden banner
+  // visible again.
+  virtual void load_object(AdObjectId id, const AdObjectSpec& spec, const AdRequest& request) {
+    post_object_event(id, AdObjectEvent::FailedToLoad, "No fill");
+  }
+  virtual bool show_object(AdObjectId id) { return false; }
+  virtual void hide_object(AdObjectId id) {}
+  // The object is gone: drop whatever the network keeps for it (an open overlay included).
+  virtual void destroy_object(AdObjectId id) {}
+
+  // The network's own banner (AppLovin's), not an ad object: shown at a position, hidden.
+  virtual void show_banner(AdPosition position) {}
+  virtual void hide_banner() {}
+
   // An ad of this network covers the screen now.
   virtual bool showing() const { return false; }
   // The back key went down while showing(): return true when it was used (skip or close).
@@ -85,6 +136,7 @@ class AdsNetwork {
   // Queued on the Ads service; delivered at the start of the next frame.
   void post_result(AdResultCallback done, AdShowResult result);
   void post_event(std::string text);
+  void post_object_event(AdObjectId id, AdObjectEvent event, std::string message = {});
 
  private:
   friend class Ads;
