@@ -39,9 +39,9 @@ void AdsCaller_Zentor::WaitToAdLoad() {
   engine::Ref<AdsCaller_Zentor> self(*this);
   checker->CheckInternetConnection([self](bool online, const engine::Ping& ping) {
     AdsCaller_Zentor* caller = self.get();
-    // The panel went away while the probe ran (play resumed, the scene changed): an ad now
-    // would cover live play.
-    if (!caller || !caller->is_active_and_enabled()) return;
+    // The panel went away while the probe ran (play resumed, the scene is changing): an ad
+    // now would cover live play.
+    if (!caller || !caller->is_active_and_enabled() || caller->world().scene_load_pending()) return;
     caller->InternetResponce(online, ping);
   });
 }

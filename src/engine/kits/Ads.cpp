@@ -187,7 +187,13 @@ void Ads::destroy_object(detail::AdObjectState& ad) {
   if (ad.destroyed) return;
   ad.destroyed = true;
   ad.loaded = ad.showing = ad.visible = false;
-  std::erase_if(objects_, [&](const std::shared_ptr<detail::AdObjectState>& o) { return o.get() == &ad; });
+  ad.ads = nullptr;  // not tracked from now on
+  std::shared_ptr<detail::AdObjectState> keep;
+  std::erase_if(objects_, [&](const std::shared_ptr<detail::AdObjectState>& o) {
+    if (o.get() != &ad) return false;
+    keep = o;
+    return true;
+  });
   guarded(ad.network, "destroy_ad", ad.spec.unit_id, 0, [&](AdsNetwork& n) { return n.destroy_object(ad.id), 0; });
 }
 
