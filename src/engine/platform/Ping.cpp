@@ -50,7 +50,11 @@ Ping::Ping(std::string address) : address_(std::move(address)) {
     return;
   }
   in_addr target{};
-  if (address_.empty() || ::inet_pton(AF_INET, address_.c_str(), &target) != 1) {
+  if (address_.empty()) {
+    log_info("Ping: no address set; no ping sent");
+    return;
+  }
+  if (::inet_pton(AF_INET, address_.c_str(), &target) != 1) {
     log_error("Ping: \"" + address_ + "\" is not an IPv4 address; no ping sent");
     return;
   }

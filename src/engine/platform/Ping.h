@@ -5,8 +5,8 @@
 //   auto ping = std::make_shared<engine::Ping>("192.0.2.1");   // sends at once
 //   each frame: if (ping->is_done()) use ping->time();          // round trip in ms
 //
-// - The address must be an IPv4 literal ("a.b.c.d"); anything else logs one line and the ping
-//   is never done.
+// - The address must be an IPv4 literal ("a.b.c.d"); anything else logs one line (an error,
+//   or info for an empty address: not configured) and the ping is never done.
 // - Tries an ICMP datagram socket, then a raw socket; when neither opens (no rights), or no
 //   reply comes, the ping is never done. The caller decides how long to wait.
 // - Tests script every ping made while a script is set: done after `frames` frames of the

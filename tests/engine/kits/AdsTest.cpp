@@ -78,6 +78,7 @@ struct DesktopAds : ::testing::Test {
   DesktopAds() {
     DesktopAdsNetwork::fill = true;
     Ads::get().install(AdNetworkId::Vendor, std::make_unique<DesktopAdsNetwork>());
+    Ads::get().initialize(AdNetworkId::Vendor, "game");
     tw->set_time_scale(0.0f);
   }
   DesktopAdsNetwork& vendor() { return static_cast<DesktopAdsNetwork&>(Ads::get().network(AdNetworkId::Vendor)); }
@@ -147,6 +148,7 @@ TEST_F(DesktopAds, NothingLoadedFailsAndNoFillIsNeverReady) {
 TEST_F(DesktopAds, RewardedInterstitialPostsItsEvents) {
   Ads& ads = Ads::get();
   ads.install(AdNetworkId::AppLovin, std::make_unique<DesktopAdsNetwork>());
+  ads.initialize(AdNetworkId::AppLovin, "sdk-key");
   Strings events;
   ads.set_event_listener(AdNetworkId::AppLovin, [&](const std::string& e) { events.push_back(e); });
   ads.load_rewarded_interstitial(AdNetworkId::AppLovin);
