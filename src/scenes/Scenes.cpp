@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/AdsTestScene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MainMenuScene.h"
@@ -14,6 +15,7 @@ void register_all() {
   engine::World::register_scene(kSplashSceneName, kSplashBuildIndex, build_splash_scene);
   engine::World::register_scene(kMainMenuSceneName, kMainMenuBuildIndex, build_main_menu_scene);
   engine::World::register_scene(kGamePlaySceneName, kGamePlayBuildIndex, build_gameplay_scene);
+  engine::World::register_scene(kAdsTestSceneName, kAdsTestBuildIndex, build_ads_test_scene);
 }
 
 std::string start_scene() {

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/AdMob_Zentor.h"
+#include "ads/AdsCaller_Zentor.h"
+#include "ads/AdsIds_Zentor.h"
+#include "ads/AppLovinAdEventListener.h"
+#include "ads/CheckInternetConnectivity_Orra.h"
+#include "ads/Lovin_Vek.h"
+#include "engine/kits/Ads.h"
+#include "engine/kits/AdsDesktopNetwork.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/Ping.h"
+#include "engine/ui/Button.h"
+#include "scenes/AdBootstrap.h"
+#include "scenes/AdPlacement.h"
+#include "scenes/AdSettings.h"
+#include "scenes/AdsTestScene.h"
+#include "support/ScriptedAdsNetwork.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using namespace engine;
+using Strings = std::vector<std::string>;
+
+constexpr const char* kBootScene = "Ad Boot Test";
+
+struct AdScenes : ::testing::Test {
+  AdScenes() {
+    World::register_scene(scenes::kAdsTestSceneName, scenes::kAdsTestBuildIndex, scenes::build_ads_test_scene);
+    World::register_scene(kBootScene, 1, [](World& w) { scenes::add_ad_bootstrap(w); });
+    tw->service<Network>().set_override(Reachability::ReachableViaLocalArea);
+    Ping::set_script(Ping::Script{2, 20, false});
+  }
+  ~AdScenes() override { World::clear_scene_registry(); }
+
+  void click(const std::string& name) {
+    GameObject* o = tw->find(name);
+    ASSERT_NE(o, nullptr) << name;
+    ASSERT_TRUE(o->get_component<Button>()->click()) << name;
+  }
+  void finish_probe() {
+    tw.step_until([] { return CheckInternetConnectivity_Orra::_instance && !CheckInternetConnectivity_Orra::_instance->Busy(); },
+                  200);
+  }
+
+  testing_support::TestWorld tw;
+};
+
+TEST_F(AdScenes, BootstrapIsMadeOnceAndHandsTheSettingsOver) {
+  scenes::AdSettings& s = scenes::ad_settings();
+  s.adMobInterstitial = "inter";
+  s.applovinSdkKey = "key";
+  s.pingTarget = "127.0.0.1";
+  s.testDeviceId = "device";
+  tw->load_scene_now(kBootScene);
+  tw.step();
+  tw->load_scene(kBootScene);
+  tw.step(2);
+  tw->load_scene(scenes::kAdsTestSceneName);
+  tw.step(2);
+  EXPECT_EQ(tw->find_objects_of_type<AdMob_Zentor>().size(), 1u);
+  EXPECT_EQ(tw->find_objects_of_type<CheckInternetConnectivity_Orra>().size(), 1u);
+  EXPECT_EQ(AdMob_Zentor::interstitialID, "inter");
+  EXPECT_EQ(AdMob_Zentor::testDeviceId, "device");
+  EXPECT_EQ(Lovin_Vek::sdkKey, "key");
+  EXPECT_EQ(CheckInternetConnectivity_Orra::_instance->pingTarget, "127.0.0.1");
+  EXPECT_EQ(AdMob_Zentor::adPosition, AdPosition::Top) << "the banner sits at the top";
+  EXPECT_EQ(Ads::get().event_receiver(AdNetworkId::AppLovin), scenes::kAdsManagerName);
+}
+
+TEST_F(AdScenes, SecondListenerLivesOnlyAsLongAsTheTestScene) {
+  tw->load_scene_now(scenes::kAdsTestSceneName);
+  tw.step();
+  GameObject* manager = tw->find(scenes::kAdsManagerName);
+  ASSERT_NE(manager, nullptr);
+  EXPECT_NE(manager->get_component<AppLovinAdEventListener>(), nullptr);
+  tw->load_scene(kBootScene);
+  tw.step(2);
+  EXPECT_EQ(manager->get_component<AppLovinAdEventListener>(), nullptr);
+  EXPECT_NE(manager->get_component<Lovin_Vek>(), nullptr);
+}
+
+TEST_F(AdScenes, PlacementHelperAddsTheCallerAndALoadingPanelThatGoesInRealTime) {
+  tw->load_scene_now(kBootScene);
+  GameObject& panel = tw.create("Pause Panel");
+  panel.set_active(false);
+  AdsCaller_Zentor* caller;
+  {
+    auto scope = tw->build_scope();
+    caller = &scenes::add_ad_placement(panel, AdLocation::Pause);
+  }
+  ASSERT_TRUE(caller->AdloadP);
+  Ref<GameObject> loading = caller->AdloadP;
+  EXPECT_EQ(loading->transform().parent()->game_object().name(), "Pause Panel");
+  tw->set_time_scale(0.0f);
+  tw.step(5);
+  EXPECT_TRUE(loading) << "hidden with its panel: stays";
+  testing_support::scripted_ads(AdNetworkId::Vendor).video_ready = true;
+  panel.set_active(true);
+  tw.advance(0.35);
+  EXPECT_FALSE(loading);
+  EXPECT_EQ(testing_support::scripted_ads(AdNetworkId::Vendor).shows, 1);
+}
+
+TEST_F(AdScenes, TestSceneButtonsShowPlacementPanels) {
+  tw->load_scene_now(scenes::kAdsTestSceneName);
+  tw.step(2);
+  auto& vendor = testing_support::scripted_ads(AdNetworkId::Vendor);
+  vendor.video_ready = true;
+  click("Pause");
+  EXPECT_TRUE(tw->find("Pause Panel"));
+  EXPECT_FALSE(tw->find("In Game Panel"));
+  finish_probe();
+  EXPECT_EQ(vendor.shows, 1);
+  click("Back");
+  EXPECT_TRUE(tw->find("In Game Panel"));
+  EXPECT_FALSE(tw->find("Pause Panel"));
+
+  click("Game over");
+  finish_probe();
+  EXPECT_EQ(vendor.shows, 2);
+  EXPECT_EQ(AdsIds_Zentor::adsCount, 2) << "the main-menu panel's first placement, then the game end";
+
+  click("Selection");
+  finish_probe();
+  EXPECT_TRUE(tw->find("Selection Panel"));
+  EXPECT_FALSE(tw->find("Main Menu Panel"));
+  EXPECT_EQ(AdsIds_Zentor::adsCount, 3);
+}
+
+// The app's defaults: desktop networks, empty ids, no ping target. Every placement runs and no
+// ad appears; the desktop networks are the engine's own and send nothing.
+TEST_F(AdScenes, DefaultsShowNoAd) {
+  Ping::set_script(std::nullopt);
+  for (int i = 0; i < kAdNetworkCount; ++i)
+    Ads::get().install(static_cast<AdNetworkId>(i), std::make_unique<DesktopAdsNetwork>());
+  DesktopAdsNetwork::fill = true;  // even where the desktop networks would fill
+  tw->load_scene_now(scenes::kAdsTestSceneName);
+  for (const char* b : {"Pause", "Back", "Game over", "Back", "Success", "Back", "Selection", "Main menu"}) {
+    click(b);
+    finish_probe();
+    tw.advance(2.0);
+    EXPECT_FALSE(Ads::get().showing()) << b;
+  }
+  for (const char* b : {"AdMob interstitial", "AppLovin", "Vendor video", "Rewarded video", "AppLovin banner"}) {
+    click(b);
+    tw.advance(2.0);
+    EXPECT_FALSE(Ads::get().showing()) << b;
+  }
+  EXPECT_EQ(tw->find("Ad Banner"), nullptr);
+}
+
+TEST_F(AdScenes, DemoSettingsFillEveryNetworkWithOverlays) {
+  for (int i = 0; i < kAdNetworkCount; ++i)
+    Ads::get().install(static_cast<AdNetworkId>(i), std::make_unique<DesktopAdsNetwork>());
+  scenes::use_demo_ads();
+  tw->load_scene_now(scenes::kAdsTestSceneName);
+  tw.advance(DesktopAdsNetwork::kLoadSeconds + 0.2);
+  EXPECT_NE(tw->find("Ad Banner"), nullptr) << "the AdMob banner at the top";
+  click("Selection");
+  finish_probe();
+  tw.step();
+  ASSERT_TRUE(Ads::get().showing()) << "the AdMob interstitial covers the screen";
+  auto& admob = static_cast<DesktopAdsNetwork&>(Ads::get().network(AdNetworkId::AdMob));
+  admob.overlay().button()->click();
+  tw.step(2);
+  EXPECT_FALSE(Ads::get().showing());
+}
+
+}  // namespace
