@@ -18,6 +18,7 @@ using namespace engine;
 namespace {
 
 const Vec4 kPanel(0.08f, 0.07f, 0.08f, 0.92f);
+const Vec4 kInnerPanel(0.16f, 0.14f, 0.15f, 0.95f);
 const Vec4 kButton(0.32f, 0.12f, 0.1f, 1.0f);
 const Vec4 kText(0.9f, 0.88f, 0.84f, 1.0f);
 
@@ -44,10 +45,10 @@ Text& label(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 at, V
 }
 
 GameObject& panel(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 at, Vec2 size, const std::string& title,
-                  bool active = true) {
+                  bool active = true, Vec4 color = kPanel) {
   UiRect& r = ui_element(parent, name);
   r.place(anchor, at, size);
-  r.game_object().add_component<Image>().color = kPanel;
+  r.game_object().add_component<Image>().color = color;
   label(r.game_object(), "Title", {0.5f, 0.0f}, {0.0f, 8.0f}, {size.x, 36.0f}, title, 24);
   r.game_object().set_active(active);
   return r.game_object();
@@ -105,9 +106,10 @@ void build_facade(GameObject& root) {
 void build_menu_screen(GameObject& root) {
   GameObject& screen = panel(root, "Menu Screen", {0.0f, 0.0f}, {460.0f, 20.0f}, {380.0f, 680.0f}, "Menu placements");
   AdsTest_Vek& t = screen.add_component<AdsTest_Vek>();
-  GameObject& menu = panel(screen, "Main Menu Panel", {0.5f, 0.0f}, {0.0f, 220.0f}, {340.0f, 200.0f}, "Main menu");
-  GameObject& selection =
-      panel(screen, "Selection Panel", {0.5f, 0.0f}, {0.0f, 440.0f}, {340.0f, 200.0f}, "Selection", false);
+  GameObject& menu =
+      panel(screen, "Main Menu Panel", {0.5f, 0.0f}, {0.0f, 220.0f}, {340.0f, 200.0f}, "Main menu", true, kInnerPanel);
+  GameObject& selection = panel(screen, "Selection Panel", {0.5f, 0.0f}, {0.0f, 440.0f}, {340.0f, 200.0f}, "Selection",
+                                false, kInnerPanel);
   add_ad_placement(menu, AdLocation::MainMenu);
   add_ad_placement(selection, AdLocation::Selection);
   t.MainMenu = menu;
@@ -120,7 +122,8 @@ void build_menu_screen(GameObject& root) {
 void build_play_screen(GameObject& root) {
   GameObject& screen = panel(root, "Play Screen", {0.0f, 0.0f}, {860.0f, 20.0f}, {400.0f, 680.0f}, "Play placements");
   GamePlayTest_Vek& t = screen.add_component<GamePlayTest_Vek>();
-  GameObject& in_game = panel(screen, "In Game Panel", {0.5f, 0.0f}, {0.0f, 60.0f}, {360.0f, 200.0f}, "In game");
+  GameObject& in_game =
+      panel(screen, "In Game Panel", {0.5f, 0.0f}, {0.0f, 60.0f}, {360.0f, 220.0f}, "In game", true, kInnerPanel);
   button(in_game, "Pause", {0.0f, 50.0f}, call(t, &GamePlayTest_Vek::btnPause));
   button(in_game, "Game over", {0.0f, 100.0f}, call(t, &GamePlayTest_Vek::btnGameOver));
   button(in_game, "Success", {0.0f, 150.0f}, call(t, &GamePlayTest_Vek::btnGameSuccess));
@@ -135,7 +138,7 @@ void build_play_screen(GameObject& root) {
                       {"Game Over Panel", "Game over", AdLocation::GameEnd, &t.GameOver},
                       {"Success Panel", "Level complete", AdLocation::GameEnd, &t.Success}};
   for (const End& e : ends) {
-    GameObject& p = panel(screen, e.name, {0.5f, 0.0f}, {0.0f, 300.0f}, {360.0f, 200.0f}, e.title, false);
+    GameObject& p = panel(screen, e.name, {0.5f, 0.0f}, {0.0f, 300.0f}, {360.0f, 200.0f}, e.title, false, kInnerPanel);
     button(p, "Back", {0.0f, 60.0f}, call(t, &GamePlayTest_Vek::btnBack));
     button(p, "Main menu scene", {0.0f, 120.0f}, call(t, &GamePlayTest_Vek::btnBackMainMenu));
     add_ad_placement(p, e.at);
