@@ -16,6 +16,7 @@
 #include "engine/kits/ScriptedPlayer.h"
 #include "scenes/Demos.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/AdSettings.h"
 #include "scenes/Scenes.h"
 #include "state/Preferences.h"
 #include "state/SavedKeys.h"
@@ -76,6 +77,7 @@ int run(const AppOptions& options) {
     scenes::register_all();
     if (options.quality) engine::QualitySettings::set_quality_level(*options.quality);
     engine::DesktopAdsNetwork::fill = options.demo_ads;
+    if (options.demo_ads) scenes::use_demo_ads();
 
     engine::Renderer* renderer = nullptr;
     if (window) {

@@ -14,6 +14,7 @@ AdsCaller_Zentor& add_ad_placement(GameObject& panel, AdLocation location) {
   GameObject& loading = rect.game_object();
   Image& cover = loading.add_component<Image>();
   cover.color = Vec4(0.0f, 0.0f, 0.0f, 0.55f);
+  cover.raycast_target = false;  // a dim cover only: presses still reach the panel
   UiRect& text_rect = ui_element(loading, "Text");
   text_rect.place({0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 60.0f});
   Text& text = text_rect.game_object().add_component<Text>();

@@ -4,6 +4,7 @@
 #include "menus/Permission_Call.h"
 #include "menus/PrivacyUpdate.h"
 #include "menus/SplashScreen.h"
+#include "scenes/AdBootstrap.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
 
@@ -13,6 +14,7 @@ using namespace engine;
 using namespace menu_ui;
 
 void build_splash_scene(World& w) {
+  add_ad_bootstrap(w);
   w.create("Permission Request").add_component<Permission_Call>();
 
   GameObject& root = w.create("Splash Canvas");

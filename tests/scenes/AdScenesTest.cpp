@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "scenes/AdPlacement.h"
 #include "scenes/AdSettings.h"
 #include "scenes/AdsTestScene.h"
+#include "scenes/Scenes.h"
 #include "support/ScriptedAdsNetwork.h"
 #include "support/TestWorld.h"
 
@@ -170,6 +172,42 @@ TEST_F(AdScenes, DemoSettingsFillEveryNetworkWithOverlays) {
   admob.overlay().button()->click();
   tw.step(2);
   EXPECT_FALSE(Ads::get().showing());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+// The game's own scenes: the ad set-up is made once by the splash, and the menu's panels carry
+// the placements of their places.
+TEST(AdMenuScenes, SplashMakesTheSetUpAndTheMenuPanelsCarryTheirPlacements) {
+  testing_support::TestWorld tw;
+  scenes::register_all();
+  tw->service<Network>().set_override(Reachability::ReachableViaLocalArea);
+  Ping::set_script(Ping::Script{2, 20, false});
+  tw->load_scene_now("Splash");
+  tw.step();
+  ASSERT_NE(tw->find(scenes::kAdsManagerName), nullptr);
+  tw->load_scene("MainMenu");
+  tw.step(2);
+  tw->load_scene("MainMenu");
+  tw.step(2);
+  EXPECT_EQ(tw->find_objects_of_type<AdMob_Zentor>().size(), 1u);
+
+  std::map<std::string, AdLocation> placed;
+  for (AdsCaller_Zentor* c : tw->find_objects_of_type<AdsCaller_Zentor>(true)) {
+    placed[c->name()] = c->adLocation;
+    EXPECT_TRUE(c->AdloadP || c->game_object().active_in_hierarchy()) << c->name() << " has its loading panel";
+  }
+  EXPECT_EQ(placed, (std::map<std::string, AdLocation>{{"Main Menu Panel", AdLocation::MainMenu},
+                                                        {"Mode Panel", AdLocation::Selection},
+                                                        {"Level Selection Panel", AdLocation::Selection},
+                                                        {"Character Selection Panel", AdLocation::Selection}}));
+  tw.step_until([] { return !CheckInternetConnectivity_Orra::_instance->Busy(); }, 200);
+  EXPECT_EQ(AdsIds_Zentor::adsCount, 1) << "the main menu's first placement of the run";
+  World::clear_scene_registry();
 }
 
 }  // namespace
