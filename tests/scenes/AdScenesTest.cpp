@@ -162,8 +162,9 @@ TEST_F(AdScenes, DemoSettingsFillEveryNetworkWithOverlays) {
     Ads::get().install(static_cast<AdNetworkId>(i), std::make_unique<DesktopAdsNetwork>());
   scenes::use_demo_ads();
   tw->load_scene_now(scenes::kAdsTestSceneName);
-  tw.advance(DesktopAdsNetwork::kLoadSeconds + 0.2);
+  tw.advance(10.0);
   EXPECT_NE(tw->find("Ad Banner"), nullptr) << "the AdMob banner at the top";
+  EXPECT_FALSE(Ads::get().showing()) << "loaded ads wait for a placement: the kit never shows by itself";
   click("Selection");
   finish_probe();
   tw.step();
