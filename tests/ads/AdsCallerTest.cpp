@@ -228,6 +228,20 @@ TEST(AdsCaller, ErrorInsideThePassDestroysTheLoadingPanelAndCountersStillMove) {
   EXPECT_EQ(f.tw->service<SettingsStore>().get_int("AdsShow", 0), 1);
 }
 
+TEST(AdsCaller, StepsBoundToButtonsCatchTheirOwnErrors) {
+  AdsFixture f;
+  AdsCaller_Zentor& end = f.placement(AdLocation::GameEnd);
+  Ref<GameObject> loading = end.AdloadP;
+  f.applovin->throw_next = true;
+  EXPECT_NO_THROW(end.AdCallMnager(3));
+  f.tw.step();
+  EXPECT_FALSE(loading);
+  EXPECT_EQ(f.tw.log().count(LogLevel::Error, "scripted ad failure"), 1);
+  f.admob->throw_next = true;
+  EXPECT_NO_THROW(end.ShowGameEndAd());
+  EXPECT_EQ(f.tw.log().count(LogLevel::Error, "Exception: scripted ad failure"), 1);
+}
+
 TEST(AdsCaller, ErrorInsideAFixedPlacementIsLoggedAsAnException) {
   AdsFixture f(true);
   f.applovin->throw_next = true;
