@@ -1,5 +1,6 @@
 #include "engine/platform/RemoteSettings.h"
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -104,7 +105,10 @@ int RemoteSettings::get_int(std::string_view key, int default_value) {
 float RemoteSettings::get_float(std::string_view key, float default_value) {
   const json* v = find_in(values_->fetched, values_->cached, key);
   if (!v) return default_value;
-  if (v->is_number()) return v->get<float>();
+  if (v->is_number()) {
+    double d = v->get<double>();
+    if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+  }
   wrong_type(key, "a number");
   return default_value;
 }
