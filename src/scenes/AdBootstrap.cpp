@@ -5,6 +5,7 @@
 #include "ads/CheckInternetConnectivity_Orra.h"
 #include "ads/Lovin_Vek.h"
 #include "engine/platform/RemoteSettings.h"
+#include "menus/Data.h"
 #include "scenes/AdSettings.h"
 
 namespace scenes {
@@ -18,6 +19,8 @@ GameObject& add_ad_bootstrap(World& world) {
   // The values arrive for the next run (or later reads); this run reads the cache.
   world.service<RemoteSettings>().fetch(s.remoteSettingsUrl);
   AdMob_Zentor::testDeviceId = s.testDeviceId;
+  // An approved AppLovin reward pays the video that the character screen asked for.
+  Lovin_Vek::RewardedAdWatched = &Data::RewardedAdWatched;
 
   auto scope = world.build_scope();
   GameObject& o = world.create(kAdsManagerName);

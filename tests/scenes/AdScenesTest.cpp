@@ -12,6 +12,8 @@
 #include "ads/CheckInternetConnectivity_Orra.h"
 #include "ads/Lovin_Vek.h"
 #include "engine/kits/Ads.h"
+#include "menus/Data.h"
+#include "menus/ItemSelectionMain.h"
 #include "engine/kits/AdsDesktopNetwork.h"
 #include "engine/platform/Network.h"
 #include "engine/platform/Ping.h"
@@ -208,6 +210,18 @@ TEST(AdMenuScenes, SplashMakesTheSetUpAndTheMenuPanelsCarryTheirPlacements) {
                                                         {"Character Selection Panel", AdLocation::Selection}}));
   tw.step_until([] { return !CheckInternetConnectivity_Orra::_instance->Busy(); }, 200);
   EXPECT_EQ(AdsIds_Zentor::adsCount, 1) << "the main menu's first placement of the run";
+
+  // An AppLovin rewarded video asked for by the character screen pays through Data.
+  ItemSelectionMain* hidden = tw->find_object_of_type<ItemSelectionMain>(true);
+  ASSERT_NE(hidden, nullptr);
+  hidden->game_object().set_active(true);
+  tw.step();
+  ItemSelectionMain* screen = ItemSelectionMain::Instance.get();
+  ASSERT_NE(screen, nullptr);
+  Data::value = 2;
+  testing_support::scripted_ads(AdNetworkId::AppLovin).raise_event("REWARDAPPROVEDINFO|1|coins");
+  tw.step();
+  EXPECT_TRUE(screen->checkplayerunlockbyvideo[2]);
   World::clear_scene_registry();
 }
 
