@@ -44,6 +44,7 @@
 #include "game/villain/OrvellaControl.h"
 #include "game/villain/OrvellaDetection.h"
 #include "game/villain/OrvellaDetection2.h"
+#include "scenes/AdPlacement.h"
 #include "scenes/GameHud.h"
 #include "scenes/GameSounds.h"
 #include "scenes/HouseBuilder.h"
@@ -564,6 +565,9 @@ void build_gameplay_scene(World& w) {
   gm.LevelComplete = hud.levelComplete;
   gm.GameOver = hud.gameOver;
   gm.pausePanel = hud.pausePanel;
+  add_ad_placement(*hud.pausePanel, AdLocation::Pause);
+  add_ad_placement(*hud.gameOver, AdLocation::GameEnd);
+  add_ad_placement(*hud.levelComplete, AdLocation::GameEnd);
   gm.RateUsPanel = hud.rateUsPanel;
   gm.GamePlayPanel = hud.gamePlayPanel;
   gm.TouchControls = hud.touchControls;

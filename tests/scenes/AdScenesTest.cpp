@@ -17,6 +17,7 @@
 #include "engine/kits/AdsDesktopNetwork.h"
 #include "engine/platform/Network.h"
 #include "engine/platform/Ping.h"
+#include "game/flow/GameManager.h"
 #include "engine/ui/Button.h"
 #include "scenes/AdBootstrap.h"
 #include "scenes/AdPlacement.h"
@@ -222,6 +223,48 @@ TEST(AdMenuScenes, SplashMakesTheSetUpAndTheMenuPanelsCarryTheirPlacements) {
   testing_support::scripted_ads(AdNetworkId::AppLovin).raise_event("REWARDAPPROVEDINFO|1|coins");
   tw.step();
   EXPECT_TRUE(screen->checkplayerunlockbyvideo[2]);
+  World::clear_scene_registry();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+// The house: the pause panel and both end panels carry placements; a pause shows an ad on the
+// paused screen, and resuming before the probe answers shows none.
+TEST(AdGamePlayScene, PauseAndEndPanelsCarryPlacements) {
+  testing_support::TestWorld tw;
+  scenes::register_all();
+  tw->service<Network>().set_override(Reachability::ReachableViaLocalArea);
+  Ping::set_script(Ping::Script{3, 20, false});
+  tw->load_scene_now("Splash");
+  tw.step();
+  tw->load_scene("GamePlay");
+  tw.step(2);
+
+  std::map<std::string, AdLocation> placed;
+  for (AdsCaller_Zentor* c : tw->find_objects_of_type<AdsCaller_Zentor>(true)) placed[c->name()] = c->adLocation;
+  EXPECT_EQ(placed, (std::map<std::string, AdLocation>{{"PausePanel", AdLocation::Pause},
+                                                        {"GameOver", AdLocation::GameEnd},
+                                                        {"LevelComplete", AdLocation::GameEnd}}));
+
+  GameManager* gm = tw->find_object_of_type<GameManager>();
+  ASSERT_NE(gm, nullptr);
+  auto& vendor = testing_support::scripted_ads(AdNetworkId::Vendor);
+  vendor.video_ready = true;
+  gm->btn_pause();
+  tw.step();
+  gm->btn_resume();  // back to play within the probe
+  tw.step(10);
+  EXPECT_EQ(vendor.shows, 0);
+
+  gm->btn_pause();
+  tw.step(10);
+  EXPECT_EQ(tw->time_scale(), 0.0f);
+  EXPECT_EQ(vendor.shows, 1) << "the pause placement's fixed fallback";
+  EXPECT_EQ(AdsIds_Zentor::adsCount, 0);
   World::clear_scene_registry();
 }
 
