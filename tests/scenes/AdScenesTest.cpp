@@ -15,6 +15,7 @@
 #include "menus/Data.h"
 #include "menus/ItemSelectionMain.h"
 #include "engine/kits/AdsDesktopNetwork.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Network.h"
 #include "engine/platform/Ping.h"
 #include "game/flow/GameManager.h"
@@ -265,6 +266,44 @@ TEST(AdGamePlayScene, PauseAndEndPanelsCarryPlacements) {
   EXPECT_EQ(tw->time_scale(), 0.0f);
   EXPECT_EQ(vendor.shows, 1) << "the pause placement's fixed fallback";
   EXPECT_EQ(AdsIds_Zentor::adsCount, 0);
+  World::clear_scene_registry();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+// Esc on an ad over the pause panel closes the ad only: the game stays paused.
+TEST(AdGamePlayScene, EscapeClosesThePauseAdAndTheGameStaysPaused) {
+  testing_support::TestWorld tw;
+  scenes::register_all();
+  tw->service<Network>().set_override(Reachability::ReachableViaLocalArea);
+  Ping::set_script(Ping::Script{2, 20, false});
+  tw->load_scene_now("Splash");
+  tw.step();
+  tw->load_scene("GamePlay");
+  tw.step(2);
+  Ads& ads = Ads::get();
+  ads.install(AdNetworkId::Vendor, std::make_unique<DesktopAdsNetwork>());
+  DesktopAdsNetwork::fill = true;
+  ads.initialize(AdNetworkId::Vendor, "game");
+  ads.rewarded_video_ready(AdNetworkId::Vendor, kVendorDefaultPlacement);  // starts its load
+  tw.advance(DesktopAdsNetwork::kLoadSeconds + 0.1);
+
+  GameManager* gm = tw->find_object_of_type<GameManager>();
+  ASSERT_NE(gm, nullptr);
+  gm->btn_pause();
+  tw.step_until([] { return Ads::get().showing(); }, 30);
+  ASSERT_TRUE(ads.showing());
+  GameObject* pause = tw->find("PausePanel");
+  ASSERT_NE(pause, nullptr);
+  tw->service<Input>().press_key(Key::Escape);  // closes the ad
+  tw.step(3);
+  EXPECT_FALSE(ads.showing());
+  EXPECT_TRUE(pause->active_in_hierarchy()) << "still paused";
+  EXPECT_EQ(tw->time_scale(), 0.0f);
   World::clear_scene_registry();
 }
 

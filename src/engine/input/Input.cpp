@@ -397,6 +397,8 @@ bool Input::get_key(Key key) {
 
 bool Input::get_key_down(Key key) {
   const State& s = *current().s_;
+  // A back press something took (an ad's overlay, a panel) is no key press for anyone else.
+  if (s.back_consumed && (key == Key::Escape || key == Key::Back)) return false;
   return key < Key::Count && s.key_now[static_cast<size_t>(key)] && !s.key_prev[static_cast<size_t>(key)];
 }
 

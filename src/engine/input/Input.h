@@ -76,7 +76,8 @@ class Input : public Service {
   // gamepad Back.
   static bool back_pressed();
   // Takes this frame's back press: back_pressed() reads false for the rest of the frame (a
-  // modal overlay or a focused panel that handled it). No effect when back was not pressed.
+  // modal overlay or a focused panel that handled it), and so does get_key_down of Escape and
+  // of the back key. No effect when back was not pressed.
   static void consume_back();
 
   static Vec2 mouse_position();  // pixels, top-left origin

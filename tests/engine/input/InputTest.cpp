@@ -67,6 +67,20 @@ TEST_F(InputFixture, BackKeyFromEverySource) {
   }
 }
 
+TEST_F(InputFixture, ConsumedBackPressIsNoEscapeKeyPressEither) {
+  input.press_key(Key::Escape);
+  tw.step(1);
+  EXPECT_TRUE(Input::get_key_down(Key::Escape));
+  Input::consume_back();
+  EXPECT_FALSE(Input::back_pressed());
+  EXPECT_FALSE(Input::get_key_down(Key::Escape));
+  EXPECT_TRUE(Input::get_key(Key::Escape)) << "still held";
+  tw.step(1);
+  input.press_key(Key::Escape);
+  tw.step(1);
+  EXPECT_TRUE(Input::get_key_down(Key::Escape)) << "the next press is new";
+}
+
 TEST_F(InputFixture, KeyAxesAreSmoothedAndRawAxesAreNot) {
   input.hold_key(Key::D);
   tw.step(1);
