@@ -23,7 +23,7 @@ TEST(AdMobZentor, BannerFollowsBannerViewAndTheFacadeCanStillRequestOne) {
     f.tw.step();
     ASSERT_NE(AdMob_Zentor::bannerView, nullptr);
     EXPECT_TRUE(AdMob_Zentor::bannerView->visible());
-    EXPECT_EQ(AdMob_Zentor::bannerView->spec().position, AdPosition::Top);
+    EXPECT_EQ(AdMob_Zentor::bannerView->settings().position, AdPosition::Top);
   }
   {
     AdsFixture f(true, /*banner=*/true);

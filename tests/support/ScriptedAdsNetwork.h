@@ -49,7 +49,7 @@ class ScriptedAdsNetwork : public engine::AdsNetwork {
     initialized = true;
     key = k;
   }
-  void load_object(engine::AdObjectId id, const engine::AdObjectSpec&, const engine::AdRequest&) override {
+  void load_object(engine::AdObjectId id, const engine::AdObjectSettings&, const engine::AdRequest&) override {
     maybe_throw();
     switch (object_load) {
       case Load::Fill: post_object_event(id, engine::AdObjectEvent::Loaded); break;

@@ -37,7 +37,7 @@ struct AdObjectState {
   Ads* ads = nullptr;  // null once the service is gone
   AdNetworkId network = AdNetworkId::AdMob;
   AdObjectId id = 0;
-  AdObjectSpec spec;
+  AdObjectSettings settings;
   bool loaded = false;     // a load filled and the ad was not shown since
   bool showing = false;    // an interstitial between Opening and Closed
   bool visible = false;    // a banner on screen
@@ -54,7 +54,7 @@ class AdObject {
 
   AdObjectHandlers& handlers() { return state_->handlers; }
   AdObjectId id() const { return state_->id; }
-  const AdObjectSpec& spec() const { return state_->spec; }
+  const AdObjectSettings& settings() const { return state_->settings; }
   AdNetworkId network() const { return state_->network; }
 
   // Starts a load; a load while one runs or after one filled starts over.
@@ -65,7 +65,7 @@ class AdObject {
   bool destroyed() const { return state_->destroyed; }
 
  protected:
-  AdObject(AdNetworkId network, AdObjectSpec spec);
+  AdObject(AdNetworkId network, AdObjectSettings settings);
   std::shared_ptr<detail::AdObjectState> state_;
 };
 

@@ -146,14 +146,14 @@ void Ads::set_event_receiver(AdNetworkId id, std::string object_name) {
 
 const std::string& Ads::event_receiver(AdNetworkId id) const { return receivers_[index_of(id)]; }
 
-std::shared_ptr<detail::AdObjectState> Ads::create_object(AdNetworkId id, AdObjectSpec spec) {
+std::shared_ptr<detail::AdObjectState> Ads::create_object(AdNetworkId id, AdObjectSettings settings) {
   auto state = std::make_shared<detail::AdObjectState>();
   state->ads = this;
   state->network = id;
   state->id = next_object_++;
-  state->spec = std::move(spec);
-  calls_.push_back({id, state->spec.kind == AdObjectKind::Banner ? "create_banner" : "create_interstitial",
-                    state->spec.unit_id});
+  state->settings = std::move(settings);
+  calls_.push_back({id, state->settings.kind == AdObjectKind::Banner ? "create_banner" : "create_interstitial",
+                    state->settings.unit_id});
   objects_.push_back(state);
   return state;
 }
@@ -161,14 +161,14 @@ std::shared_ptr<detail::AdObjectState> Ads::create_object(AdNetworkId id, AdObje
 void Ads::load_object(detail::AdObjectState& ad, const AdRequest& request) {
   if (ad.destroyed) return;
   ad.loaded = false;
-  guarded(ad.network, "load_ad", ad.spec.unit_id, 0,
-          [&](AdsNetwork& n) { return n.load_object(ad.id, ad.spec, request), 0; });
+  guarded(ad.network, "load_ad", ad.settings.unit_id, 0,
+          [&](AdsNetwork& n) { return n.load_object(ad.id, ad.settings, request), 0; });
 }
 
 void Ads::show_object(detail::AdObjectState& ad) {
   if (ad.destroyed) return;
-  bool shown = guarded(ad.network, "show_ad", ad.spec.unit_id, false, [&](AdsNetwork& n) { return n.show_object(ad.id); });
-  if (ad.spec.kind == AdObjectKind::Banner) {
+  bool shown = guarded(ad.network, "show_ad", ad.settings.unit_id, false, [&](AdsNetwork& n) { return n.show_object(ad.id); });
+  if (ad.settings.kind == AdObjectKind::Banner) {
     if (ad.loaded) ad.visible = true;
   } else if (shown) {
     // On screen from now: Opening and Closed follow.
@@ -179,8 +179,8 @@ void Ads::show_object(detail::AdObjectState& ad) {
 
 void Ads::hide_object(detail::AdObjectState& ad) {
   if (ad.destroyed) return;
-  guarded(ad.network, "hide_ad", ad.spec.unit_id, 0, [&](AdsNetwork& n) { return n.hide_object(ad.id), 0; });
-  if (ad.spec.kind == AdObjectKind::Banner) ad.visible = false;
+  guarded(ad.network, "hide_ad", ad.settings.unit_id, 0, [&](AdsNetwork& n) { return n.hide_object(ad.id), 0; });
+  if (ad.settings.kind == AdObjectKind::Banner) ad.visible = false;
 }
 
 void Ads::destroy_object(detail::AdObjectState& ad) {
@@ -194,7 +194,7 @@ void Ads::destroy_object(detail::AdObjectState& ad) {
     keep = o;
     return true;
   });
-  guarded(ad.network, "destroy_ad", ad.spec.unit_id, 0, [&](AdsNetwork& n) { return n.destroy_object(ad.id), 0; });
+  guarded(ad.network, "destroy_ad", ad.settings.unit_id, 0, [&](AdsNetwork& n) { return n.destroy_object(ad.id), 0; });
 }
 
 void Ads::post_object_event(AdNetworkId from, AdObjectId id, AdObjectEvent event, std::string message) {
@@ -209,7 +209,7 @@ void Ads::post_object_event(AdNetworkId from, AdObjectId id, AdObjectEvent event
     switch (event) {
       case AdObjectEvent::Loaded:
         ad->loaded = true;
-        if (ad->spec.kind == AdObjectKind::Banner) ad->visible = true;
+        if (ad->settings.kind == AdObjectKind::Banner) ad->visible = true;
         if (h.loaded) h.loaded();
         break;
       case AdObjectEvent::FailedToLoad:
@@ -234,13 +234,13 @@ void Ads::post_object_event(AdNetworkId from, AdObjectId id, AdObjectEvent event
 
 // ---------------------------------------------------------------- ad object handles
 
-AdObject::AdObject(AdNetworkId network, AdObjectSpec spec) {
+AdObject::AdObject(AdNetworkId network, AdObjectSettings settings) {
   if (World* w = World::current()) {
-    state_ = w->service<Ads>().create_object(network, std::move(spec));
+    state_ = w->service<Ads>().create_object(network, std::move(settings));
   } else {
     state_ = std::make_shared<detail::AdObjectState>();
     state_->network = network;
-    state_->spec = std::move(spec);
+    state_->settings = std::move(settings);
   }
 }
 
@@ -265,7 +265,7 @@ void AdObject::destroy() {
 }
 
 AdBanner::AdBanner(AdNetworkId network, std::string unit_id, AdSize size, AdPosition position)
-    : AdObject(network, AdObjectSpec{AdObjectKind::Banner, std::move(unit_id), size, position}) {}
+    : AdObject(network, AdObjectSettings{AdObjectKind::Banner, std::move(unit_id), size, position}) {}
 
 void AdBanner::show() {
   if (state_->ads) state_->ads->show_object(*state_);
@@ -276,7 +276,7 @@ void AdBanner::hide() {
 }
 
 AdInterstitial::AdInterstitial(AdNetworkId network, std::string unit_id)
-    : AdObject(network, AdObjectSpec{AdObjectKind::Interstitial, std::move(unit_id)}) {}
+    : AdObject(network, AdObjectSettings{AdObjectKind::Interstitial, std::move(unit_id)}) {}
 
 void AdInterstitial::show() {
   if (state_->ads) state_->ads->show_object(*state_);

@@ -106,7 +106,7 @@ class Ads : public Service {
   };
 
   // Ad objects, used by AdObject (game code holds AdBanner / AdInterstitial handles).
-  std::shared_ptr<detail::AdObjectState> create_object(AdNetworkId id, AdObjectSpec spec);
+  std::shared_ptr<detail::AdObjectState> create_object(AdNetworkId id, AdObjectSettings settings);
   void load_object(detail::AdObjectState& ad, const AdRequest& request);
   void show_object(detail::AdObjectState& ad);
   void hide_object(detail::AdObjectState& ad);

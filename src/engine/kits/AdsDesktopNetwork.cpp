@@ -15,9 +15,9 @@ void DesktopAdsNetwork::initialize(const std::string& key, bool) {
   key_ = key;
 }
 
-void DesktopAdsNetwork::load_object(AdObjectId id, const AdObjectSpec& spec, const AdRequest&) {
+void DesktopAdsNetwork::load_object(AdObjectId id, const AdObjectSettings& settings, const AdRequest&) {
   Object& o = objects_[id];
-  o.spec = spec;
+  o.settings = settings;
   o.loading = true;
   o.loaded = false;
   o.wait = kLoadSeconds;
@@ -28,7 +28,7 @@ bool DesktopAdsNetwork::show_object(AdObjectId id) {
   auto it = objects_.find(id);
   if (it == objects_.end()) return false;
   Object& o = it->second;
-  if (o.spec.kind == AdObjectKind::Banner) {
+  if (o.settings.kind == AdObjectKind::Banner) {
     o.hidden = false;
     refresh_strip(o);
     return o.strip != nullptr;
@@ -46,7 +46,7 @@ bool DesktopAdsNetwork::show_object(AdObjectId id) {
 
 void DesktopAdsNetwork::hide_object(AdObjectId id) {
   auto it = objects_.find(id);
-  if (it == objects_.end() || it->second.spec.kind != AdObjectKind::Banner) return;
+  if (it == objects_.end() || it->second.settings.kind != AdObjectKind::Banner) return;
   it->second.hidden = true;
   refresh_strip(it->second);
 }
@@ -68,7 +68,7 @@ void DesktopAdsNetwork::refresh_strip(Object& o) {
     o.strip.reset();
   } else if (!o.strip) {
     o.strip = std::make_unique<AdsBannerStrip>();
-    o.strip->open(*w, ad_network_name(id()), o.spec.size, o.spec.position);
+    o.strip->open(*w, ad_network_name(id()), o.settings.size, o.settings.position);
   }
 }
 
@@ -168,9 +168,9 @@ void DesktopAdsNetwork::update(float real_dt) {
     o.wait -= real_dt;
     if (o.wait > 0.0f) continue;
     o.loading = false;
-    if (fills() && !o.spec.unit_id.empty()) {
+    if (fills() && !o.settings.unit_id.empty()) {
       o.loaded = true;
-      if (o.spec.kind == AdObjectKind::Banner) refresh_strip(o);
+      if (o.settings.kind == AdObjectKind::Banner) refresh_strip(o);
       post_object_event(object_id, AdObjectEvent::Loaded);
     } else {
       post_object_event(object_id, AdObjectEvent::FailedToLoad, "No fill");

@@ -37,7 +37,7 @@ class DesktopAdsNetwork : public AdsNetwork {
   void initialize(const std::string& key, bool test_mode) override;
   bool fills() const { return fill && initialized_ && !key_.empty(); }
 
-  void load_object(AdObjectId id, const AdObjectSpec& spec, const AdRequest& request) override;
+  void load_object(AdObjectId id, const AdObjectSettings& settings, const AdRequest& request) override;
   bool show_object(AdObjectId id) override;
   void hide_object(AdObjectId id) override;
   void destroy_object(AdObjectId id) override;
@@ -77,7 +77,7 @@ class DesktopAdsNetwork : public AdsNetwork {
   void end_show(bool ran_out);
 
   struct Object {
-    AdObjectSpec spec;
+    AdObjectSettings settings;
     bool loading = false;
     float wait = 0.0f;
     bool loaded = false;

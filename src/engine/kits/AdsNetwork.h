@@ -47,7 +47,7 @@ struct AdRequest {
 // destroys one by one (AdObjects.h). The network sees them by id.
 using AdObjectId = uint64_t;
 enum class AdObjectKind { Banner, Interstitial };
-struct AdObjectSpec {
+struct AdObjectSettings {
   AdObjectKind kind = AdObjectKind::Interstitial;
   std::string unit_id;  // empty: the load never fills
   AdSize size = AdSize::Banner;
@@ -109,7 +109,7 @@ class AdsNetwork {
   // message), at once or in a later frame. show_object on an interstitial that is loaded puts
   // it on screen (true), raises Opening and later Closed; on a banner it makes a hidden banner
   // visible again.
-  virtual void load_object(AdObjectId id, const AdObjectSpec& spec, const AdRequest& request) {
+  virtual void load_object(AdObjectId id, const AdObjectSettings& settings, const AdRequest& request) {
     post_object_event(id, AdObjectEvent::FailedToLoad, "No fill");
   }
   virtual bool show_object(AdObjectId id) { return false; }
