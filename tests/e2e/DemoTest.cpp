@@ -26,7 +26,7 @@ struct DemoRun {
 };
 
 // Plays `name` from its start scene until the script ends or `max_seconds` of game time pass.
-DemoRun play(testing_support::TestWorld& tw, const std::string& name, double max_seconds = 1500.0) {
+DemoRun play(testing_support::TestWorld& tw, const std::string& name, double max_seconds = 2400.0) {
   scenes::register_all();
   auto demo = scenes::find_demo(name);
   EXPECT_TRUE(demo.has_value()) << name;
@@ -180,6 +180,14 @@ TEST_P(DemoEnds, PlaysToItsEndPanel) {
   if (GetParam().days_left >= 0) {
     EXPECT_EQ(Preferences::Instance().Days(), GetParam().days_left);
   }
+  // The saved values: every capture moved one day from "days" to "leftdays"; the level stays the
+  // chosen one (only the end panel's Next moves it on); the coin total is the one the game holds.
+  const auto& store = tw->service<engine::SettingsStore>();
+  EXPECT_EQ(store.get_int(saved_keys::kDays) + store.get_int(saved_keys::kLeftdays), scenes::find_demo(GetParam().name)->days);
+  EXPECT_EQ(store.get_int(saved_keys::kLeftdays), Preferences::Instance().CurrentDays());
+  EXPECT_EQ(store.get_int(saved_keys::kLevel, 1), 1);
+  EXPECT_EQ(store.get_int(saved_keys::kCoins), Preferences::Instance().Coins());
+  EXPECT_GE(Preferences::Instance().Coins(), 0);
 }
 
 // The key shuffle and the patrols are random: another seed ends the same way.
@@ -191,7 +199,8 @@ TEST_P(DemoEnds, EndsTheSameWayWithAnotherSeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, DemoEnds,
-                         ::testing::Values(DemoCase{"caught", "GameOver", false, 0}),
+                         ::testing::Values(DemoCase{"caught", "GameOver", false, 0},
+                                           DemoCase{"boat", "LevelComplete", true, -1}),
                          [](const auto& info) {
                            std::string n = info.param.name;
                            for (char& c : n)

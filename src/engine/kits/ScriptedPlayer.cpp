@@ -43,6 +43,16 @@ bool is_within(const GameObject* child, const GameObject& ancestor) {
   return false;
 }
 
+// A leaf of unknown shut place standing across the way ahead: it is wider across `dir` than
+// along it.
+bool across_the_way(const Collider& leaf, Vec3 dir) {
+  Bounds b = leaf.bounds();
+  Vec3 e = b.max - b.min;
+  float along = std::abs(dir.x) * e.x + std::abs(dir.z) * e.z;
+  float across = std::abs(dir.z) * e.x + std::abs(dir.x) * e.z;
+  return across > along;
+}
+
 }  // namespace
 
 std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, std::string* error) {
@@ -188,6 +198,9 @@ void ScriptedPlayer::release_all() {
   if (press_phase_ == 1) in.pointer_up(kPressPointer);
   if (held_key_ != Key::Count) in.release_key(held_key_);
   held_key_ = Key::Count;
+  if (door_key_held_) in.release_key(interact_key);
+  door_key_held_ = false;
+  door_aim_time_ = 0.0f;
 }
 
 void ScriptedPlayer::drag(Vec2 pixels) {
@@ -282,7 +295,18 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
       fail("nothing to walk to: " + s.target);
       return false;
     }
+    // A retry goes a little nearer, where there is room for it.
     auto stand = stand_place(*target, std::max(0.8f, s.range - 0.35f * static_cast<float>(retries_)));
+    if (!stand && retries_ > 0) stand = stand_place(*target, s.range);
+    if (!stand && step_time_ < 6.0f) {
+      // Off the walked mesh (out of a hiding place, pushed to its edge): a few steps each way
+      // in turn, then look again.
+      Input& in = world().service<Input>();
+      int phase = static_cast<int>(step_time_ / 0.75f) % 4;
+      in.set_axis("Vertical", phase == 0 ? -1.0f : phase == 2 ? 1.0f : 0.0f);
+      in.set_axis("Horizontal", phase == 1 ? 1.0f : phase == 3 ? -1.0f : 0.0f);
+      return false;
+    }
     if (!stand) {
       Vec3 at = aim_point(*target);
       fail("no place on the navmesh to reach " + s.target + " (at " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
@@ -291,6 +315,7 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
     }
     NavPath p = world().service<NavService>().find_path(foot, *stand);
     path_ = p.corners;
+    walk_goal_ = path_.empty() ? *stand : path_.back();
     corner_ = path_.size() > 1 ? 1 : 0;
     walk_target_ = target;
     step_started_ = true;
@@ -302,24 +327,30 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
     fail("walking to " + s.target + " took too long");
     return false;
   }
-  return follow_path(foot, eye);
-}
-
-ScriptedPlayer::KnownDoor& ScriptedPlayer::known_door(GameObject& door) {
-  for (KnownDoor& k : doors_)
-    if (k.door.get() == &door) return k;
-  doors_.push_back({Ref<GameObject>(door), false});
-  return doors_.back();
-}
-
-void ScriptedPlayer::note_interact_on_view() {
-  Camera* cam = Camera::main();
-  if (!cam) return;
-  auto hit = Physics::raycast(cam->viewport_point_to_ray(Vec3(0.5f, 0.5f, 0.0f)), 4.0f);
-  if (hit && hit->collider && hit->collider->game_object().compare_tag(door_tag)) {
-    KnownDoor& k = known_door(hit->collider->game_object());
-    k.open = !k.open;
+  if (!follow_path(foot, eye)) return false;
+  // At the end of the path in hand: done only where the walk meant to go.
+  if (glm::length(flat(walk_goal_ - foot)) > 0.6f || std::abs(walk_goal_.y - foot.y) > 1.0f) {
+    step_started_ = false;
+    return false;
   }
+  return true;
+}
+
+void ScriptedPlayer::note_shut_doors() {
+  door_homes_.clear();
+  for (GameObject* d : world().find_objects_with_tag(door_tag))
+    if (auto* c = d->get_component_in_children<Collider>()) {
+      Bounds b = c->bounds();
+      door_homes_.push_back({Ref<GameObject>(*d), (b.min + b.max) * 0.5f});
+    }
+}
+
+bool ScriptedPlayer::door_shut(GameObject& door, const Collider& leaf, Vec3 dir) const {
+  Bounds b = leaf.bounds();
+  Vec3 centre = (b.min + b.max) * 0.5f;
+  for (const DoorHome& h : door_homes_)
+    if (h.door.get() == &door) return glm::length(flat(centre - h.centre)) < 0.3f;
+  return across_the_way(leaf, dir);
 }
 
 bool ScriptedPlayer::follow_path(Vec3 foot, Vec3 eye) {
@@ -329,6 +360,11 @@ bool ScriptedPlayer::follow_path(Vec3 foot, Vec3 eye) {
   // A door being opened: stand still until it has swung.
   if (door_wait_ > 0.0f) {
     door_wait_ -= Time::unscaled_dt();
+    // The interact key is held for a few frames, as a person's press lasts.
+    if (door_key_held_ && door_wait_ < 0.8f) {
+      in.release_key(interact_key);
+      door_key_held_ = false;
+    }
     in.set_axis("Horizontal", 0.0f);
     in.set_axis("Vertical", 0.0f);
     return false;
@@ -344,14 +380,28 @@ bool ScriptedPlayer::follow_path(Vec3 foot, Vec3 eye) {
   // A closed door ahead: face it and press the interact key.
   auto ahead = Physics::raycast(Ray{eye - Vec3(0.0f, 0.5f, 0.0f), dir}, 1.1f);
   GameObject* door = ahead && ahead->collider ? &ahead->collider->game_object() : nullptr;
-  if (door && door->compare_tag(door_tag) && !known_door(*door).open) {
+  if (door && door->compare_tag(door_tag) && door_shut(*door, *ahead->collider, dir)) {
     in.set_axis("Horizontal", 0.0f);
     in.set_axis("Vertical", 0.0f);
-    if (turn_toward(ahead->point, 6.0f, false)) {
-      log_info("Scripted player: opening " + door->name());
-      in.press_key(interact_key);
-      note_interact_on_view();
-      door_wait_ = 1.0f;
+    // Aim at the leaf's middle, not at the point the ray met: a leaf left ajar shows only a
+    // sliver by the wall, and the game opens only what the view's centre is on.
+    Vec3 leaf = aim_point(*door);
+    if (turn_toward(leaf, 4.0f, false)) {
+      auto view = Physics::raycast(cam->viewport_point_to_ray(Vec3(0.5f, 0.5f, 0.0f)), 3.0f);
+      if (view && view->collider && &view->collider->game_object() == door) {
+        log_info("Scripted player: opening " + door->name());
+        in.hold_key(interact_key);
+        door_key_held_ = true;
+        door_wait_ = 1.0f;
+      } else {
+        door_aim_time_ += Time::unscaled_dt();
+        if (door_aim_time_ > 1.0f) {
+          // Something else is in the view's way: step back and look again.
+          door_aim_time_ = 0.0f;
+          detour_dir_ = -dir;
+          detour_left_ = 0.4f;
+        }
+      }
     }
     return false;
   }
@@ -365,8 +415,11 @@ bool ScriptedPlayer::follow_path(Vec3 foot, Vec3 eye) {
     in.set_axis("Horizontal", glm::dot(detour_dir_, right));
     if (detour_left_ <= 0.0f) {
       // Plan again from where it got to.
-      if (fleeing_) fleeing_ = false;
-      else step_started_ = false;
+      // Plan again from where it got to: a flight chooses its place anew, and the step it
+      // broke into plans its own way again (the path in hand may be the flight's).
+      fleeing_ = false;
+      step_started_ = false;
+      path_.clear();
     }
     return false;
   }
@@ -390,7 +443,6 @@ bool ScriptedPlayer::follow_path(Vec3 foot, Vec3 eye) {
     stuck_ = 0.0f;
   } else if (stuck_ > 1.0f) {
     stuck_ = 0.0f;
-    if (door && door->compare_tag(door_tag)) known_door(*door).open = false;  // shut again: open it
     if (++replans_ > 8) {
       fail("stuck on the way to " + steps[index_].target);
       return false;
@@ -454,7 +506,7 @@ bool ScriptedPlayer::step_press(const ScriptStep& s) {
     if (after_walk && step_time_ > 4.0f && retries_ < 3) {
       ++retries_;
       log_info("Scripted player: no " + s.target + " yet; trying again");
-      resume_after_interruption();
+      retry_action();
       return false;
     }
     if (step_time_ > press_timeout) fail("no button " + s.target + " to press");
@@ -466,11 +518,31 @@ bool ScriptedPlayer::step_press(const ScriptStep& s) {
   return false;
 }
 
-void ScriptedPlayer::resume_after_interruption() {
-  // The view and the place have changed: the interrupted action starts over from its walk.
+void ScriptedPlayer::retry_action() {
+  // The action goes again from its walk.
   size_t i = index_;
   while (i > 0 && i < steps.size() && steps[i].op != ScriptStep::Op::Walk) --i;
   if (i < steps.size() && steps[i].op == ScriptStep::Op::Walk) index_ = i;
+  restart_step_state();
+}
+
+void ScriptedPlayer::resume_after_interruption() {
+  // The view and the place have changed: the interrupted action starts over from its walk,
+  // unless it had fired already (its button pressed, its key struck): then the steps after it
+  // go on, and a check among them that finds it did not take sends it again. Doing a done
+  // action again would use an item that is spent.
+  size_t i = index_;
+  bool fired = false;
+  while (i > 0 && i < steps.size() && steps[i].op != ScriptStep::Op::Walk) {
+    --i;
+    ScriptStep::Op op = steps[i].op;
+    fired = fired || op == ScriptStep::Op::Press || op == ScriptStep::Op::Key || op == ScriptStep::Op::Hold;
+  }
+  if (!fired && i < steps.size() && steps[i].op == ScriptStep::Op::Walk) index_ = i;
+  restart_step_state();
+}
+
+void ScriptedPlayer::restart_step_state() {
   step_started_ = false;
   step_time_ = 0.0f;
   press_phase_ = 0;
@@ -692,11 +764,12 @@ void ScriptedPlayer::update() {
       hide_phase_ = 0;
       detour_left_ = 0.0f;
       door_wait_ = 0.0f;
-      doors_.clear();
       path_.clear();
       log_info("Scripted player: the scene was loaded again; going on from line " +
                (index_ < steps.size() ? std::to_string(steps[index_].line) : std::string("end")));
     }
+    // A house just built has its doors shut: where each leaf stands now is its shut place.
+    if (last_player_.get() != p) note_shut_doors();
     last_player_ = *p;
     had_player_ = true;
   }
@@ -724,11 +797,9 @@ void ScriptedPlayer::update() {
     case ScriptStep::Op::Tap: done = step_press(s); break;
     case ScriptStep::Op::Key:
       in.press_key(s.key);
-      if (s.key == interact_key) note_interact_on_view();
       done = true;
       break;
     case ScriptStep::Op::Hold:
-      if (s.key == interact_key) note_interact_on_view();
       in.hold_key(s.key);
       held_key_ = s.key;
       hold_left_ = s.seconds;
@@ -744,7 +815,7 @@ void ScriptedPlayer::update() {
         if (after_walk && retries_ < 3) {
           ++retries_;
           log_info("Scripted player: " + s.target + " did not show; trying again");
-          resume_after_interruption();
+          retry_action();
           return;
         }
         fail(s.target + " did not show");
@@ -760,7 +831,7 @@ void ScriptedPlayer::update() {
           // Not taken: go again, from a little nearer.
           ++retries_;
           log_info("Scripted player: " + last->name() + " is still there; trying again");
-          resume_after_interruption();
+          retry_action();
           return;
         }
         if (done) retries_ = 0;
@@ -770,7 +841,7 @@ void ScriptedPlayer::update() {
           // What should have gone away is still there: the action before goes again.
           ++retries_;
           log_info("Scripted player: " + s.target + " is still there; trying again");
-          resume_after_interruption();
+          retry_action();
           return;
         }
         if (done) retries_ = 0;

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Collider;
+
 // One step of a script. Targets are written "Name" (an object's name), "tag:Tag" or
 // "tag:Tag=Name"; the active one nearest to the player is meant.
 struct ScriptStep {
@@ -120,6 +122,8 @@ class ScriptedPlayer : public Behaviour {
   Vec3 last_pos_{0.0f};
   float stuck_ = 0.0f;
   float door_wait_ = 0.0f;
+  bool door_key_held_ = false;   // the interact key is down for a door
+  float door_aim_time_ = 0.0f;   // turned to a door whose leaf the view's centre misses
   int replans_ = 0;
   int retries_ = 0;  // of the current action, after a take that did not take
   float detour_left_ = 0.0f;
@@ -131,16 +135,16 @@ class ScriptedPlayer : public Behaviour {
   Key held_key_ = Key::Count;
   float hold_left_ = 0.0f;
   Ref<GameObject> walk_target_;
-  // Doors this player has toggled: open after an odd number of toggles. A door not known is
-  // taken for closed; one taken for open that still blocks the way is taken for closed again
-  // (villains close doors behind them).
-  struct KnownDoor {
+  Vec3 walk_goal_{0.0f};  // where the current walk ends
+  // Where each door's leaf stood when the scene came up (shut): a leaf still there is shut, one
+  // elsewhere is open, whoever moved it (villains open and shut doors too).
+  struct DoorHome {
     Ref<GameObject> door;
-    bool open = false;
+    Vec3 centre{0.0f};
   };
-  std::vector<KnownDoor> doors_;
-  KnownDoor& known_door(GameObject& door);
-  void note_interact_on_view();  // the interact key on what the view's centre is on
+  std::vector<DoorHome> door_homes_;
+  void note_shut_doors();
+  bool door_shut(GameObject& door, const Collider& leaf, Vec3 dir) const;
   bool fleeing_ = false;
   float flee_time_ = 0.0f;
   // Hiding: 0 none, 1 walking to the refuge, 2 stepping in, 3 hidden, 4 coming out.
@@ -149,6 +153,8 @@ class ScriptedPlayer : public Behaviour {
   Ref<GameObject> refuge_;
   bool refuge_step();  // one frame of hiding; true while it has the control
   void resume_after_interruption();
+  void retry_action();
+  void restart_step_state();
   // Moves on to the check close ahead that waits for `what` to go (when there is one).
   bool skip_to_check(const std::string& what);  // toggled once each, never shut again
 };
