@@ -180,10 +180,12 @@ TEST_P(DemoEnds, PlaysToItsEndPanel) {
   if (GetParam().days_left >= 0) {
     EXPECT_EQ(Preferences::Instance().Days(), GetParam().days_left);
   }
-  // The saved values: every capture moved one day from "days" to "leftdays"; the level stays the
-  // chosen one (only the end panel's Next moves it on); the coin total is the one the game holds.
+  // The saved values: every capture moved one day from "days" to "leftdays" (the demos choose
+  // the easy difficulty: 4 days); the level stays the chosen one (only the end panel's Next
+  // moves it on); the coin total is the one the game holds.
+  constexpr int kEasyDays = 4;
   const auto& store = tw->service<engine::SettingsStore>();
-  EXPECT_EQ(store.get_int(saved_keys::kDays) + store.get_int(saved_keys::kLeftdays), scenes::find_demo(GetParam().name)->days);
+  EXPECT_EQ(store.get_int(saved_keys::kDays) + store.get_int(saved_keys::kLeftdays), kEasyDays);
   EXPECT_EQ(store.get_int(saved_keys::kLeftdays), Preferences::Instance().CurrentDays());
   EXPECT_EQ(store.get_int(saved_keys::kLevel, 1), 1);
   EXPECT_EQ(store.get_int(saved_keys::kCoins), Preferences::Instance().Coins());
