@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputBackend.h"
 #include "engine/kits/AdsDesktopNetwork.h"
@@ -69,6 +70,7 @@ int run(const AppOptions& options) {
   int exit_code = 0;
   {
     engine::World world(wopts);
+    if (options.seed) engine::Random::seed(*options.seed);
     // The saved state opens before anything else, so that a damaged, read-only or missing data
     // folder is found and reported at start (once, by the store) rather than at the first save.
     auto& store = world.service<engine::SettingsStore>();

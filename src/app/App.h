@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ struct AppOptions {
   bool demo_ads = false;             // the desktop ad networks fill (simulated ads, nothing sent)
   std::string promo_url;             // where the cross-promotion descriptor is downloaded from
   std::string demo;                  // play a built-in demo script, then exit (its success is the exit code)
+  std::optional<uint32_t> seed;      // seeds the game's random source at start (a run can be repeated)
 };
 
 // Runs the game until the window closes, the game quits or a stop condition is met. Returns the

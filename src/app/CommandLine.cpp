@@ -68,6 +68,9 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, AppOpti
   cli.add_flag("--show-frame-time", o.show_frame_time, "Show the frame-time overlay (F3 toggles)");
   cli.add_option("--promo-url", o.promo_url, "Download the cross-promotion descriptor from URL (http or https)");
   cli.add_flag("--demo-ads", o.demo_ads, "Simulated ads fill on this machine (nothing is sent)");
+  long long seed = 0;
+  auto* seed_opt = cli.add_option("--seed", seed, "Seed the random source (key shuffle, patrols) to repeat a run")
+                       ->check(whole_number(0, UINT32_MAX, "a whole number, 0 to 4294967295"));
   cli.add_option("--demo", o.demo, "Play a built-in demo by itself, then exit: main-door, main-door-full, boat, caught");
 
   try {
@@ -79,6 +82,7 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, AppOpti
   if (*frames_opt) o.frames = frames;
   if (*seconds_opt) o.seconds = seconds;
   if (*quality_opt) o.quality = quality;
+  if (*seed_opt) o.seed = static_cast<uint32_t>(seed);
   o.data_dir = data_dir;
   o.screenshot = screenshot;
   o.vsync = !no_vsync;

@@ -30,7 +30,7 @@ TEST(CommandLine, ReadsEveryOption) {
   Parsed p = parse({"--headless", "--frames", "600", "--seconds", "2.5", "--data-dir", "/tmp/d", "--scene", "Demo",
                     "--screenshot", "s.png", "--width", "800", "--height", "600", "--fullscreen", "--no-vsync",
                     "--max-fps", "0", "--quality", "5", "--show-frame-time", "--promo-url", "http://127.0.0.1:8080/p.json",
-                    "--demo-ads"});
+                    "--demo-ads", "--seed", "4294967295"});
   ASSERT_FALSE(p.exit_code) << p.err;
   const app::AppOptions& o = p.options;
   EXPECT_TRUE(o.headless);
@@ -48,6 +48,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_TRUE(o.show_frame_time);
   EXPECT_EQ(o.promo_url, "http://127.0.0.1:8080/p.json");
   EXPECT_TRUE(o.demo_ads);
+  EXPECT_EQ(o.seed, 4294967295u);
 
   Parsed none = parse({});
   ASSERT_FALSE(none.exit_code);
@@ -56,6 +57,8 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_FALSE(none.options.quality);
   EXPECT_TRUE(none.options.vsync);
   EXPECT_FALSE(none.options.demo_ads);
+  EXPECT_FALSE(none.options.seed);
+  EXPECT_EQ(parse({"--seed", "0"}).options.seed, 0u);
   EXPECT_EQ(none.options.promo_url, "");
 }
 
@@ -84,6 +87,9 @@ TEST(CommandLine, RefusesBadValuesSayingWhatTheOptionTakes) {
       {{"--height", "nan"}, "--height: a whole number of pixels, 64 to 16384"},
       {{"--max-fps", "1001"}, "--max-fps: a whole number of frames a second, 0 (no cap) to 1000"},
       {{"--quality", "6"}, "--quality: a quality level, 1 to 5"},
+      {{"--seed", "-1"}, "--seed: a whole number, 0 to 4294967295"},
+      {{"--seed", "4294967296"}, "--seed: a whole number, 0 to 4294967295"},
+      {{"--seed", "12x"}, "--seed: a whole number, 0 to 4294967295"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.args[0]) + " " + c.args[1]);
