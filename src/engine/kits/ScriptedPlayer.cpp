@@ -137,10 +137,10 @@ void ScriptedPlayer::on_disable() { release_all(); }
 
 GameObject* ScriptedPlayer::player() const { return world().find_with_tag(player_tag); }
 
-GameObject* ScriptedPlayer::find_target(const std::string& spec) const {
-  std::string tag, name = spec;
-  if (spec.rfind("tag:", 0) == 0) {
-    tag = spec.substr(4);
+GameObject* ScriptedPlayer::find_target(const std::string& target) const {
+  std::string tag, name = target;
+  if (target.rfind("tag:", 0) == 0) {
+    tag = target.substr(4);
     name.clear();
     if (auto eq = tag.find('='); eq != std::string::npos) {
       name = tag.substr(eq + 1);

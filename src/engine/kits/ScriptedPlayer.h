@@ -90,7 +90,7 @@ class ScriptedPlayer : public Behaviour {
 
  private:
   struct Target;
-  GameObject* find_target(const std::string& spec) const;
+  GameObject* find_target(const std::string& target) const;
   GameObject* player() const;
   bool step_walk(const ScriptStep& s);
   bool step_aim(const ScriptStep& s);

@@ -2,7 +2,7 @@
 // One ICMP echo to an IPv4 address, polled by its holder (once a frame, from a routine).
 //
 // Usage:
-//   auto ping = std::make_shared<engine::Ping>("192.0.2.1");   // sends at once
+//   auto ping = std::make_shared<engine::Ping>("127.0.0.1");   // sends at once
 //   each frame: if (ping->is_done()) use ping->time();          // round trip in ms
 //
 // - The address must be an IPv4 literal ("a.b.c.d"); anything else logs one line (an error,

@@ -29,7 +29,7 @@ TEST(Ping, ScriptedPingIsDoneAfterItsFramesOrNever) {
 
 TEST(Ping, AddressThatIsNoIPv4LiteralLogsOneLineAndIsNeverDone) {
   testing_support::TestWorld tw;
-  for (const char* bad : {"", "localhost", "1.2.3", "::1", "256.1.1.1", "8.8.8.8 "}) {
+  for (const char* bad : {"", "localhost", "1.2.3", "::1", "127.0.0.256", "127.0.0.1 "}) {
     SCOPED_TRACE(bad);
     tw.log().clear();
     Ping ping(bad);
