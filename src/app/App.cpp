@@ -109,24 +109,16 @@ int run(const AppOptions& options) {
       world.service<engine::SettingsStore>().set_int(saved_keys::kCurrentMode, d->mode);
       Preferences::Instance().Days(d->days);
       Preferences::Instance().CurrentDays(0);
-      std::string error;
-      auto steps = engine::parse_script(d->script, &error);
-      if (!steps) {
-        engine::log_error("Demo " + d->name + ": " + error);
-        return 2;
-      }
       engine::GameObject& runner = world.create("Demo player");
       runner.dont_destroy_on_load();
       engine::ScriptedPlayer& sp = runner.add_component<engine::ScriptedPlayer>();
-      sp.steps = std::move(*steps);
-      sp.restart_on_load = d->restart_on_load;
-      sp.restart_step = d->restart_step;
-      if (d->keep_away) {
-        sp.avoid_tags = scenes::villain_tags();
-        sp.refuge_tag = "HideMe";
-        sp.hide_button = "HideButton";
-        sp.show_button = "ShowButton";
+      std::string error;
+      if (!scenes::configure(sp, *d, &error)) {
+        engine::log_error("Demo " + d->name + ": " + error);
+        return 2;
       }
+      // HE_DEMO_TRACE=SECONDS logs where the player and the villains are, for looking into a run.
+      if (const char* t = std::getenv("HE_DEMO_TRACE")) sp.trace_seconds = std::max(0.0f, std::strtof(t, nullptr));
       demo = sp;
       demo_end_panel = d->end_panel;
       engine::log_info("Demo " + d->name + " (mode " + std::to_string(d->mode) + ")");

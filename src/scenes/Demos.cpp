@@ -1,6 +1,7 @@
 #include "scenes/Demos.h"
 
 #include "engine/kits/ScriptedPlayer.h"
+#include "game/villain/OrvellaControl.h"
 
 namespace scenes {
 
@@ -84,13 +85,13 @@ use tag:ChainLock
 wait 1.2
 pick tag:doorburwheel
 use tag:jalimaindoor
-wait 0.5
-log the main door opens
-walk tag:MainDoor 0.9
+wait 2
+log the main door opens, from the middle of its doorway (clear of the leaf's swing)
+goto MainDoorEscape
 aim tag:MainDoor
 hold E 0.2
 wait 1.5
-head MainDoorEscape 4
+head MainDoorEscape 6
 )";
 
 // Mode 0 adds the code panel and the chain.
@@ -189,6 +190,22 @@ const std::vector<std::string>& villain_tags() {
 const std::vector<Demo>& demos() {
   static const std::vector<Demo> all = make();
   return all;
+}
+
+bool configure(engine::ScriptedPlayer& player, const Demo& demo, std::string* error) {
+  auto steps = engine::parse_script(demo.script, error);
+  if (!steps) return false;
+  player.steps = std::move(*steps);
+  player.restart_on_load = demo.restart_on_load;
+  player.restart_step = demo.restart_step;
+  if (demo.keep_away) {
+    player.avoid_tags = villain_tags();
+    player.refuge_tag = "HideMe";
+    player.hide_button = "HideButton";
+    player.show_button = "ShowButton";
+    player.threat_pause_seconds = OrvellaControl::kIdleSeconds;  // a villain idles at each way point
+  }
+  return true;
 }
 
 std::optional<Demo> find_demo(std::string_view name) {

@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class ScriptedPlayer;
+}
+
 namespace scenes {
 
 struct Demo {
@@ -23,5 +27,8 @@ const std::vector<Demo>& demos();
 // The villains' tags, for the scripted player to keep away from.
 const std::vector<std::string>& villain_tags();
 std::optional<Demo> find_demo(std::string_view name);
+// Sets a scripted player up for `demo`: its steps (false and `error` when they do not parse),
+// its restarts, and what it keeps away from and hides in.
+bool configure(engine::ScriptedPlayer& player, const Demo& demo, std::string* error);
 
 }  // namespace scenes

@@ -583,7 +583,9 @@ class Builder {
     open.add_component<BoxCollider>();
     Door& door = open.add_component<Door>();
     door.HingePosition = Door::PositionOfHinge::Left;
-    door.RotationSide = Door::SideOfRotation::Left;
+    // Out onto the porch: swinging into the hall, the leaf would sweep the player who opened it
+    // into the corner beside the hinge.
+    door.RotationSide = Door::SideOfRotation::Right;
     open.set_active(false);
     house_.mainDoorUnlocked = open;
 

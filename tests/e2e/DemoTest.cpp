@@ -34,21 +34,11 @@ DemoRun play(testing_support::TestWorld& tw, const std::string& name, double max
   tw->service<engine::SettingsStore>().set_int(saved_keys::kCurrentMode, demo->mode);
   Preferences::Instance().Days(demo->days);
   Preferences::Instance().CurrentDays(0);
-  std::string error;
-  auto steps = engine::parse_script(demo->script, &error);
-  EXPECT_TRUE(steps.has_value()) << error;
   engine::GameObject& runner = tw.create("Demo player");
   runner.dont_destroy_on_load();
   engine::ScriptedPlayer& sp = runner.add_component<engine::ScriptedPlayer>();
-  sp.steps = *steps;
-  sp.restart_on_load = demo->restart_on_load;
-  sp.restart_step = demo->restart_step;
-  if (demo->keep_away) {
-    sp.avoid_tags = scenes::villain_tags();
-    sp.refuge_tag = "HideMe";
-    sp.hide_button = "HideButton";
-    sp.show_button = "ShowButton";
-  }
+  std::string error;
+  EXPECT_TRUE(scenes::configure(sp, *demo, &error)) << error;
   engine::Ref<engine::ScriptedPlayer> player(sp);
   EXPECT_TRUE(tw->load_scene_now(scenes::demo_start_scene()));
   const bool trace = std::getenv("HE_DEMO_TRACE") != nullptr;

@@ -91,7 +91,11 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, std::
       s.key = *k;
       return true;
     };
-    if (op == "walk") {
+    if (op == "goto") {
+      s.op = ScriptStep::Op::Walk;
+      s.to_mesh = true;
+      if (!(words >> s.target)) return bad("goto needs a target");
+    } else if (op == "walk") {
       s.op = ScriptStep::Op::Walk;
       if (!(words >> s.target)) return bad("walk needs a target");
       if (!number(s.range, false)) return bad("walk: the range must be a number");
@@ -280,6 +284,16 @@ std::optional<Vec3> ScriptedPlayer::stand_place(GameObject& target, float range)
   return best;
 }
 
+std::optional<Vec3> ScriptedPlayer::walk_place(const ScriptStep& s, GameObject& target, float range) {
+  if (!s.to_mesh) return stand_place(target, range);
+  // The reachable point nearest the target: where a path toward it ends.
+  Camera* cam = Camera::main();
+  if (!cam) return std::nullopt;
+  NavPath p = world().service<NavService>().find_path(cam->transform().position() - Vec3(0.0f, eye_height, 0.0f), aim_point(target));
+  if (p.empty()) return std::nullopt;
+  return p.corners.back();
+}
+
 bool ScriptedPlayer::step_walk(const ScriptStep& s) {
   Camera* cam = Camera::main();
   if (!cam) return false;
@@ -296,8 +310,8 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
       return false;
     }
     // A retry goes a little nearer, where there is room for it.
-    auto stand = stand_place(*target, std::max(0.8f, s.range - 0.35f * static_cast<float>(retries_)));
-    if (!stand && retries_ > 0) stand = stand_place(*target, s.range);
+    auto stand = walk_place(s, *target, std::max(0.8f, s.range - 0.35f * static_cast<float>(retries_)));
+    if (!stand && retries_ > 0) stand = walk_place(s, *target, s.range);
     if (!stand && step_time_ < 6.0f) {
       // Off the walked mesh (out of a hiding place, pushed to its edge): a few steps each way
       // in turn, then look again.
@@ -314,6 +328,10 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
       return false;
     }
     NavPath p = world().service<NavService>().find_path(foot, *stand);
+    // Not while a threat could come upon the player there: keep away until the way is clear.
+    if (!avoid_tags.empty() && !exempt_step() && evade_phase_ == 0 && hide_phase_ == 0 && !way_safe(foot, *stand, p.corners) &&
+        start_evading(foot))
+      return false;
     path_ = p.corners;
     walk_goal_ = path_.empty() ? *stand : path_.back();
     corner_ = path_.size() > 1 ? 1 : 0;
@@ -327,6 +345,10 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
     fail("walking to " + s.target + " took too long");
     return false;
   }
+  // Taken on the way (a pick-up asked for earlier took it as it came in sight): not another one
+  // of its kind, but on past the check that waits for it to go.
+  if (GameObject* t = walk_target_.get(); !t || !t->active_in_hierarchy() || t->pending_destroy())
+    if (skip_to_check(s.target)) return true;
   if (!follow_path(foot, eye)) return false;
   // At the end of the path in hand: done only where the walk meant to go.
   if (glm::length(flat(walk_goal_ - foot)) > 0.6f || std::abs(walk_goal_.y - foot.y) > 1.0f) {
@@ -414,10 +436,8 @@ bool ScriptedPlayer::follow_path(Vec3 foot, Vec3 eye) {
     in.set_axis("Vertical", glm::dot(detour_dir_, fwd));
     in.set_axis("Horizontal", glm::dot(detour_dir_, right));
     if (detour_left_ <= 0.0f) {
-      // Plan again from where it got to.
-      // Plan again from where it got to: a flight chooses its place anew, and the step it
-      // broke into plans its own way again (the path in hand may be the flight's).
-      fleeing_ = false;
+      // Plan again from where it got to: an evasion chooses its place anew, and the step it
+      // broke into plans its own way again (the path in hand may be the evasion's).
       step_started_ = false;
       path_.clear();
     }
@@ -468,6 +488,100 @@ bool ScriptedPlayer::skip_to_check(const std::string& what) {
   return false;
 }
 
+bool ScriptedPlayer::step_head(const ScriptStep& s) {
+  Input& in = world().service<Input>();
+  GameObject* target = find_target(s.target);
+  Camera* cam = Camera::main();
+  if (!target || !cam) {
+    if (step_time_ > 5.0f) fail("nothing to head for: " + s.target);
+    return false;
+  }
+  Vec3 eye = cam->transform().position();
+  Vec3 foot = eye - Vec3(0.0f, eye_height, 0.0f);
+  // First along the walked mesh to its point nearest the target (from wherever an evasion left
+  // the player), then straight at the target.
+  if (step_time_ == 0.0f && !step_started_ && player()) {
+    NavPath p = world().service<NavService>().find_path(foot, aim_point(*target));
+    Vec3 at = p.empty() ? foot : p.corners.back();
+    if (glm::length(flat(at - foot)) > 1.0f) {
+      path_ = p.corners;
+      corner_ = path_.size() > 1 ? 1 : 0;
+      walk_goal_ = at;
+      step_started_ = true;
+      last_pos_ = foot;
+      stuck_ = 0.0f;
+      door_wait_ = 0.0f;
+      head_walk_time_ = 0.0f;
+    }
+  }
+  if (step_started_) {
+    head_walk_time_ += Time::unscaled_dt();
+    if (!follow_path(foot, eye) && head_walk_time_ < walk_timeout) return false;
+    step_started_ = false;
+    path_.clear();
+    last_pos_ = foot;
+    stuck_ = 0.0f;
+    step_time_ = 1e-4f;  // the straight part starts now
+    return false;
+  }
+  turn_toward(aim_point(*target), 3.0f, true);
+  Vec3 dir = flat(aim_point(*target) - eye);
+  Vec3 fwd = flat(cam->transform().forward());
+  if (glm::length(dir) > 1e-3f && glm::length(fwd) > 1e-3f) {
+    dir = glm::normalize(dir);
+    fwd = glm::normalize(fwd);
+    in.set_axis("Vertical", glm::dot(dir, fwd));
+    in.set_axis("Horizontal", glm::dot(dir, Vec3(fwd.z, 0.0f, -fwd.x)));
+  }
+  bool done = step_time_ >= s.seconds;
+  if (done) {
+    in.set_axis("Horizontal", 0.0f);
+    in.set_axis("Vertical", 0.0f);
+  }
+  // Walking into something: the door the action before opened (it did not open, or the
+  // press shut it again): that action goes again; anything else (a door's frame): a step
+  // to the side whose way ahead is the more open.
+  if (detour_left_ > 0.0f) {
+    detour_left_ -= Time::unscaled_dt();
+    if (glm::length(fwd) > 1e-3f) {
+      fwd = glm::normalize(fwd);
+      in.set_axis("Vertical", glm::dot(detour_dir_, fwd));
+      in.set_axis("Horizontal", glm::dot(detour_dir_, Vec3(fwd.z, 0.0f, -fwd.x)));
+    }
+    last_pos_ = foot;
+    stuck_ = 0.0f;
+  } else if (step_time_ == 0.0f || glm::length(flat(foot - last_pos_)) > 0.2f) {
+    last_pos_ = foot;
+    stuck_ = 0.0f;
+  } else if (player() && (stuck_ += Time::unscaled_dt()) > 0.8f && !done && retries_ < 6) {
+    ++retries_;
+    stuck_ = 0.0f;
+    auto ahead = Physics::raycast(Ray{cam->transform().position() - Vec3(0.0f, 0.5f, 0.0f), dir}, 1.0f);
+    GameObject* blocker = ahead && ahead->collider ? &ahead->collider->game_object() : nullptr;
+    GameObject* opened = aim_target_.get();
+    if (blocker && opened && is_within(blocker, *opened)) {
+      log_info("Scripted player: " + blocker->name() + " is shut; trying again");
+      release_all();
+      retry_action();
+      return false;
+    }
+    // To the side whose way ahead is the more open.
+    Vec3 side(dir.z, 0.0f, -dir.x);
+    float open[2] = {0.0f, 0.0f};
+    for (int k = 0; k < 2; ++k) {
+      Vec3 from = foot + Vec3(0.0f, 1.0f, 0.0f) + side * (k == 0 ? 0.45f : -0.45f);
+      auto hit = Physics::raycast(Ray{from, dir}, 2.0f);
+      open[k] = hit ? hit->distance : 2.0f;
+    }
+    float sign = std::abs(open[0] - open[1]) > 0.05f ? (open[0] > open[1] ? 1.0f : -1.0f) : (retries_ % 2 ? 1.0f : -1.0f);
+    detour_dir_ = side * sign;
+    detour_left_ = 0.35f;
+    log_info("Scripted player: the way to " + s.target + " is blocked by " + (blocker ? blocker->name() : std::string("something")) +
+             "; stepping aside");
+  }
+  return done;
+}
+
 bool ScriptedPlayer::step_aim(const ScriptStep& s) {
   GameObject* target = find_target(s.target);
   if (!target) {
@@ -478,6 +592,7 @@ bool ScriptedPlayer::step_aim(const ScriptStep& s) {
   }
   Camera* cam = Camera::main();
   if (!cam) return false;
+  aim_target_ = *target;
   bool on = turn_toward(aim_point(*target), 1.2f, false);
   if (on) {
     Ray centre = cam->viewport_point_to_ray(Vec3(0.5f, 0.5f, 0.0f));
@@ -505,7 +620,11 @@ bool ScriptedPlayer::step_press(const ScriptStep& s) {
     for (size_t i = index_; i > 0 && i + 4 > index_; --i) after_walk = after_walk || steps[i - 1].op == ScriptStep::Op::Walk;
     if (after_walk && step_time_ > 4.0f && retries_ < 3) {
       ++retries_;
-      log_info("Scripted player: no " + s.target + " yet; trying again");
+      std::string seen = "nothing";
+      if (Camera* cam = Camera::main())
+        if (auto hit = Physics::raycast(cam->viewport_point_to_ray(Vec3(0.5f, 0.5f, 0.0f)), 6.0f); hit && hit->collider)
+          seen = hit->collider->game_object().name() + " at " + std::to_string(hit->distance) + " m";
+      log_info("Scripted player: no " + s.target + " yet (the view is on " + seen + "); trying again");
       retry_action();
       return false;
     }
@@ -550,123 +669,233 @@ void ScriptedPlayer::restart_step_state() {
   path_.clear();
 }
 
-GameObject* ScriptedPlayer::nearest_threat(Vec3 from, float* distance) const {
-  GameObject* best = nullptr;
-  float best_d = 1e30f;
+bool ScriptedPlayer::exempt_step() const {
+  const ScriptStep& s = steps[index_];
+  // A step aimed at the threat itself goes on.
   for (const std::string& tag : avoid_tags)
-    for (GameObject* o : world().find_objects_with_tag(tag)) {
-      float d = glm::length(o->transform().position() - from);
-      if (d < best_d) {
-        best_d = d;
-        best = o;
+    if (s.target == "tag:" + tag || s.target.rfind("tag:" + tag + "=", 0) == 0) return true;
+  // The run out of the house (what follows it, while the player is still there, is not).
+  return s.op == ScriptStep::Op::Head;
+}
+
+float ScriptedPlayer::plan_clearance(Vec3 foot) const {
+  const ScriptStep& s = steps[index_];
+  if (s.op == ScriptStep::Op::Walk && step_started_ && corner_ < path_.size()) {
+    std::vector<Vec3> rest{foot};
+    rest.insert(rest.end(), path_.begin() + static_cast<long>(corner_), path_.end());
+    float walk = 0.0f;
+    for (size_t i = 1; i < rest.size(); ++i) walk += glm::length(rest[i] - rest[i - 1]);
+    return watch_.clearance(rest, walk_speed_guess, walk / walk_speed_guess + std::max(action_seconds, forecast_seconds));
+  }
+  // Standing here for the action, and long enough after it to get out of a dead end in time.
+  return watch_.clearance_at(foot, std::max(action_seconds, forecast_seconds));
+}
+
+bool ScriptedPlayer::way_safe(Vec3 foot, Vec3 stand, std::vector<Vec3> path) const {
+  if (watch_.empty()) return true;
+  if (path.empty()) path = {foot, stand};
+  path.front() = foot;
+  float walk = 0.0f;
+  for (size_t i = 1; i < path.size(); ++i) walk += glm::length(path[i] - path[i - 1]);
+  float there = walk / walk_speed_guess + action_seconds;
+  // Clear of where the threats are going, and of where they could get to once they are free
+  // (a room with one way out is no place to be when one could come to its door).
+  return watch_.clearance(path, walk_speed_guess, there) >= avoid_distance &&
+         watch_.reach_margin(world(), stand, there + dwell_seconds) >= avoid_distance;
+}
+
+bool ScriptedPlayer::way_on_clear(Vec3 foot) {
+  // The walk the script goes on with: the interrupted action's own, or the next one.
+  size_t i = index_;
+  while (i > 0 && i < steps.size() && steps[i].op != ScriptStep::Op::Walk) --i;
+  if (i >= steps.size() || steps[i].op != ScriptStep::Op::Walk)
+    for (i = index_; i < steps.size() && steps[i].op != ScriptStep::Op::Walk; ++i) {
+    }
+  bool here = watch_.clearance_at(foot, action_seconds) >= avoid_distance + 0.5f;
+  if (i >= steps.size()) return here;
+  GameObject* target = find_target(steps[i].target);
+  if (!target) return here;
+  auto stand = walk_place(steps[i], *target, steps[i].range);
+  if (!stand) return here;
+  NavPath p = world().service<NavService>().find_path(foot, *stand);
+  if (p.empty()) return here;
+  return way_safe(foot, *stand, p.corners);
+}
+
+bool ScriptedPlayer::start_evading(Vec3 foot) {
+  NavService& nav = world().service<NavService>();
+  float d = 0.0f;
+  GameObject* threat = watch_.nearest(foot, &d);
+  if (!threat) return false;
+  // Places around, each scored by how clear it stays on the way there and after, until the
+  // threats have got where they are going and stood there a while (a place where one is going
+  // is no place to wait).
+  float until = std::clamp(watch_.settle_seconds(6.0f), forecast_seconds, 40.0f);
+  float best_clear = -1.0f, best_score = -1e30f;
+  std::vector<Vec3> best_path;
+  {
+    float here = watch_.clearance_at(foot, until);
+    best_clear = here;
+    best_score = std::min(here, safe_distance + 2.0f) + 0.3f * std::min(watch_.reach_margin(world(), foot, forecast_seconds), 8.0f);
+    best_path = {foot};
+  }
+  for (float r : {3.0f, 6.0f, 9.0f, 13.0f})
+    for (int a = 0; a < 16; ++a) {
+      float angle = 0.3926991f * static_cast<float>(a);
+      Vec3 guess = foot + Vec3(r * std::cos(angle), 0.0f, r * std::sin(angle)), to;
+      if (!nav.sample_position(guess, 1.5f, &to)) continue;
+      NavPath p = nav.find_path(foot, to);
+      if (p.empty() || glm::length(p.corners.back() - to) > 0.3f) continue;
+      p.corners.front() = foot;
+      float clear = watch_.clearance(p.corners, walk_speed_guess, until);
+      // Better still where a threat, once free, would take long to come.
+      float reach = watch_.reach_margin(world(), p.corners.back(), p.length() / walk_speed_guess + forecast_seconds);
+      float score = std::min(clear, safe_distance + 2.0f) + 0.3f * std::min(reach, 8.0f) - 0.05f * p.length();
+      if (score > best_score) {
+        best_score = score;
+        best_clear = clear;
+        best_path = p.corners;
       }
     }
-  if (distance) *distance = best_d;
-  return best;
+  // A refuge that can be reached in time is safer than a place that is only fairly clear.
+  GameObject* best_refuge = nullptr;
+  std::vector<Vec3> refuge_path;
+  Vec3 refuge_exit(0.0f);
+  if (!refuge_tag.empty() && best_clear < safe_distance) {
+    float refuge_clear = 2.8f;
+    for (GameObject* r : world().find_objects_with_tag(refuge_tag)) {
+      if (!r->active_in_hierarchy()) continue;
+      bool refused = false;
+      for (const Refused& x : refused_) refused = refused || (x.refuge.get() == r && x.until > evade_clock_);
+      if (refused) continue;
+      // The walked mesh in front of it, on its own floor (a refuge upstairs has the room
+      // below under it).
+      Vec3 c = r->transform().position(), at;
+      float floor_y = c.y - 1.0f;
+      if (auto* volume = r->get_component<Collider>()) floor_y = volume->bounds().min.y;
+      if (!nav.sample_position(Vec3(c.x, floor_y, c.z), 1.6f, &at)) continue;
+      if (glm::length(flat(at - c)) > 1.5f || std::abs(at.y - floor_y) > 0.5f) continue;
+      NavPath p = nav.find_path(foot, at);
+      if (p.empty() || glm::length(p.corners.back() - at) > 0.3f || p.length() > 14.0f) continue;
+      p.corners.front() = foot;
+      p.corners.push_back(Vec3(c.x, at.y, c.z));
+      // Hidden about two seconds after getting there.
+      float clear = watch_.clearance(p.corners, walk_speed_guess, p.length() / walk_speed_guess + 2.0f);
+      if (clear > refuge_clear) {
+        refuge_clear = clear;
+        best_refuge = r;
+        refuge_path = p.corners;
+        refuge_path.pop_back();
+        refuge_exit = at;
+      }
+    }
+  }
+  release_all();
+  replans_ = 0;
+  press_phase_ = 0;
+  last_pos_ = foot;
+  stuck_ = 0.0f;
+  detour_left_ = 0.0f;
+  door_wait_ = 0.0f;
+  if (best_refuge) {
+    log_info("Scripted player: hiding in " + best_refuge->name() + " from " + threat->name());
+    refuge_ = *best_refuge;
+    refuge_exit_ = refuge_exit;
+    path_ = refuge_path;
+    corner_ = path_.size() > 1 ? 1 : 0;
+    hide_phase_ = 1;
+    hide_time_ = 0.0f;
+    evade_phase_ = 0;
+    return true;
+  }
+  log_info("Scripted player: keeping away from " + threat->name() + " (" + std::to_string(d) + " m; clear " +
+           std::to_string(best_clear) + " m)");
+  path_ = best_path;
+  corner_ = path_.size() > 1 ? 1 : 0;
+  evade_phase_ = path_.size() > 1 ? 1 : 2;
+  evade_time_ = 0.0f;
+  check_left_ = 0.25f;
+  return true;
+}
+
+void ScriptedPlayer::trace(Vec3 foot) {
+  if (trace_seconds <= 0.0f) return;
+  trace_left_ -= Time::unscaled_dt();
+  if (trace_left_ > 0.0f) return;
+  trace_left_ = trace_seconds;
+  std::string line = "Scripted player: at " + std::to_string(foot.x) + " " + std::to_string(foot.y) + " " +
+                     std::to_string(foot.z) + " line " + (index_ < steps.size() ? std::to_string(steps[index_].line) : "end") +
+                     " evade " + std::to_string(evade_phase_) + " hide " + std::to_string(hide_phase_);
+  for (const ThreatWatch::Track& t : watch_.tracks()) {
+    Vec3 a = t.corners.front(), b = t.corners.back();
+    line += "; " + t.object->name() + " " + std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(a.z) + " -> " +
+            std::to_string(b.x) + " " + std::to_string(b.z);
+  }
+  log_info(line);
 }
 
 bool ScriptedPlayer::keep_away() {
   if (avoid_tags.empty() || index_ >= steps.size()) return false;
-  const ScriptStep& s = steps[index_];
-  // A step aimed at the threat itself goes on.
-  for (const std::string& tag : avoid_tags)
-    if (s.target == "tag:" + tag || s.target.rfind("tag:" + tag + "=", 0) == 0) return false;
   Camera* cam = Camera::main();
   if (!cam) return false;
+  float dt = Time::unscaled_dt();
+  evade_clock_ += dt;
+  watch_age_ += dt;
+  if (watch_age_ >= 0.2f) {
+    watch_.pause_seconds = threat_pause_seconds;
+    watch_.refresh(world(), avoid_tags, std::min(watch_age_, 1.0f));
+    watch_age_ = 0.0f;
+  }
+  if (hide_phase_ != 0) return refuge_step();
   Vec3 eye = cam->transform().position();
   Vec3 foot = eye - Vec3(0.0f, eye_height, 0.0f);
-  float d = 0.0f;
-  GameObject* threat = nearest_threat(foot, &d);
-  Input& in = world().service<Input>();
-  if (hide_phase_ != 0) return refuge_step();
-  if (!fleeing_) {
-    if (!threat || d > avoid_distance) return false;
-    // A refuge near at hand, on the far side from the threat: hide in it.
-    if (!refuge_tag.empty()) {
-      NavService& nav = world().service<NavService>();
-      Vec3 t = threat->transform().position();
-      GameObject* best_refuge = nullptr;
-      std::vector<Vec3> best_path;
-      float best_len = 7.0f;
-      for (GameObject* r : world().find_objects_with_tag(refuge_tag)) {
-        Vec3 c = r->transform().position(), at;
-        if (!nav.sample_position(Vec3(c.x, foot.y, c.z), 1.2f, &at)) continue;
-        if (glm::length(flat(at - c)) > 1.0f) continue;
-        if (glm::length(c - t) < glm::length(c - foot)) continue;  // the threat is nearer to it
-        NavPath p = nav.find_path(foot, at);
-        if (p.empty() || glm::length(p.corners.back() - at) > 0.3f || p.length() > best_len) continue;
-        bool clear = true;
-        for (const Vec3& corner : p.corners) clear = clear && glm::length(corner - t) > 2.5f;
-        if (!clear) continue;
-        best_len = p.length();
-        best_refuge = r;
-        best_path = p.corners;
-      }
-      if (best_refuge) {
-        log_info("Scripted player: hiding in " + best_refuge->name() + " from " + threat->name());
-        release_all();
-        refuge_ = *best_refuge;
-        path_ = best_path;
-        corner_ = path_.size() > 1 ? 1 : 0;
-        hide_phase_ = 1;
-        hide_time_ = 0.0f;
-        replans_ = 0;
-        last_pos_ = foot;
-        stuck_ = 0.0f;
-        detour_left_ = 0.0f;
-        door_wait_ = 0.0f;
-        press_phase_ = 0;
-        return refuge_step();
-      }
+  trace(foot);
+  // No player (a cutscene, the end of a day): nothing to keep away.
+  if (!player() || exempt_step()) {
+    if (evade_phase_ != 0) {
+      evade_phase_ = 0;
+      release_all();
+      resume_after_interruption();
     }
-    // Away: of places around, the reachable one furthest from the threat whose path keeps clear.
-    NavService& nav = world().service<NavService>();
-    Vec3 t = threat->transform().position();
-    float best = -1.0f;
-    std::vector<Vec3> best_path;
-    for (float r : {5.0f, 8.0f, 11.0f})
-      for (int a = 0; a < 16; ++a) {
-        float angle = 0.3926991f * static_cast<float>(a);
-        Vec3 guess = foot + Vec3(r * std::cos(angle), 0.0f, r * std::sin(angle)), to;
-        if (!nav.sample_position(guess, 1.5f, &to)) continue;
-        NavPath p = nav.find_path(foot, to);
-        if (p.empty() || glm::length(p.corners.back() - to) > 0.3f) continue;
-        float closest = 1e30f;
-        for (size_t i = 1; i < p.corners.size(); ++i) closest = std::min(closest, glm::length(p.corners[i] - t));
-        if (closest < std::min(d, 3.0f)) continue;
-        float score = glm::length(to - t) + 0.3f * closest;
-        if (score > best) {
-          best = score;
-          best_path = p.corners;
-        }
-      }
-    if (best_path.empty()) return false;  // nowhere better: carry on
-    log_info("Scripted player: keeping away from " + threat->name());
-    release_all();
-    path_ = best_path;
-    corner_ = path_.size() > 1 ? 1 : 0;
-    fleeing_ = true;
-    flee_time_ = 0.0f;
-    replans_ = 0;
-    press_phase_ = 0;
-    last_pos_ = foot;
-    stuck_ = 0.0f;
-    detour_left_ = 0.0f;
-    door_wait_ = 0.0f;
-  }
-  flee_time_ += Time::unscaled_dt();
-  bool arrived = follow_path(foot, eye);
-  if ((arrived || flee_time_ > 12.0f) && (!threat || d > safe_distance || flee_time_ > 20.0f)) {
-    fleeing_ = false;
-    in.set_axis("Horizontal", 0.0f);
-    in.set_axis("Vertical", 0.0f);
-    resume_after_interruption();
     return false;
   }
-  if (arrived) {
-    in.set_axis("Horizontal", 0.0f);
-    in.set_axis("Vertical", 0.0f);
-    if (threat && d < avoid_distance) fleeing_ = false;  // still near: choose another place next frame
+  Input& in = world().service<Input>();
+  check_left_ -= dt;
+  if (evade_phase_ == 0) {
+    if (watch_.empty() || check_left_ > 0.0f) return false;
+    check_left_ = 0.2f;
+    if (plan_clearance(foot) >= avoid_distance) return false;
+    return start_evading(foot);
+  }
+  evade_time_ += dt;
+  if (evade_phase_ == 1) {
+    bool arrived = path_.empty() || follow_path(foot, eye);
+    if (path_.empty()) return start_evading(foot);  // a sidestep dropped the way: choose again
+    if (check_left_ <= 0.0f) {
+      check_left_ = 0.25f;
+      std::vector<Vec3> rest{foot};
+      rest.insert(rest.end(), path_.begin() + static_cast<long>(std::min(corner_, path_.size())), path_.end());
+      float until = std::clamp(watch_.settle_seconds(6.0f), forecast_seconds, 40.0f);
+      if (watch_.clearance(rest, walk_speed_guess, until) < avoid_distance - 0.5f && evade_time_ > 0.5f) return start_evading(foot);
+    }
+    if (arrived) {
+      in.set_axis("Horizontal", 0.0f);
+      in.set_axis("Vertical", 0.0f);
+      evade_phase_ = 2;
+      check_left_ = 0.0f;
+    }
+    return true;
+  }
+  // Waiting for the way on to clear.
+  in.set_axis("Horizontal", 0.0f);
+  in.set_axis("Vertical", 0.0f);
+  if (check_left_ > 0.0f) return true;
+  check_left_ = 0.5f;
+  if (watch_.clearance_at(foot, action_seconds) < avoid_distance) return start_evading(foot);
+  if (way_on_clear(foot) || evade_time_ > 90.0f) {
+    evade_phase_ = 0;
+    resume_after_interruption();
+    return false;
   }
   return true;
 }
@@ -675,7 +904,9 @@ bool ScriptedPlayer::refuge_step() {
   Input& in = world().service<Input>();
   Camera* cam = Camera::main();
   GameObject* refuge = refuge_.get();
-  hide_time_ += Time::unscaled_dt();
+  float dt = Time::unscaled_dt();
+  hide_time_ += dt;
+  check_left_ -= dt;
   auto done = [&] {
     hide_phase_ = 0;
     in.set_axis("Horizontal", 0.0f);
@@ -683,12 +914,20 @@ bool ScriptedPlayer::refuge_step() {
     resume_after_interruption();
     return false;
   };
+  auto refuse = [&] {
+    // It would not take the player: not this one again for a while.
+    if (refuge) refused_.push_back({Ref<GameObject>(*refuge), evade_clock_ + 30.0f});
+    hide_phase_ = 0;
+    in.set_axis("Horizontal", 0.0f);
+    in.set_axis("Vertical", 0.0f);
+    Vec3 foot = cam ? cam->transform().position() - Vec3(0.0f, eye_height, 0.0f) : Vec3(0.0f);
+    if (cam && player() && start_evading(foot)) return true;
+    return done();
+  };
   if (!refuge || !cam) return done();
   Vec3 eye = cam->transform().position();
   Vec3 foot = eye - Vec3(0.0f, eye_height, 0.0f);
   Vec3 c = refuge->transform().position();
-  float d = 0.0f;
-  nearest_threat(c, &d);
   auto press = [&](const std::string& name) {
     // A touch on the named button: down this frame, up the next.
     if (press_phase_ == 1) {
@@ -703,45 +942,87 @@ bool ScriptedPlayer::refuge_step() {
     press_phase_ = 1;
     return false;
   };
+  auto walk_straight = [&](Vec3 to) {
+    Vec3 dir = flat(to - foot);
+    Vec3 fwd = flat(cam->transform().forward());
+    if (glm::length(dir) > 0.15f && glm::length(fwd) > 1e-3f) {
+      dir = glm::normalize(dir);
+      fwd = glm::normalize(fwd);
+      in.set_axis("Vertical", glm::dot(dir, fwd));
+      in.set_axis("Horizontal", glm::dot(dir, Vec3(fwd.z, 0.0f, -fwd.x)));
+      return false;
+    }
+    in.set_axis("Horizontal", 0.0f);
+    in.set_axis("Vertical", 0.0f);
+    return true;
+  };
   switch (hide_phase_) {
-    case 1:  // to the refuge
-      if (follow_path(foot, eye) || hide_time_ > 8.0f) {
+    case 1: {  // to the refuge, while the way there stays clear
+      if (!player()) return done();
+      trace(foot);
+      if (check_left_ <= 0.0f && hide_time_ > 0.5f) {
+        check_left_ = 0.25f;
+        std::vector<Vec3> rest{foot};
+        rest.insert(rest.end(), path_.begin() + static_cast<long>(std::min(corner_, path_.size())), path_.end());
+        rest.push_back(Vec3(c.x, foot.y, c.z));
+        float len = 0.0f;
+        for (size_t i = 1; i < rest.size(); ++i) len += glm::length(rest[i] - rest[i - 1]);
+        if (watch_.clearance(rest, walk_speed_guess, len / walk_speed_guess + 2.0f) < 2.5f) {
+          hide_phase_ = 0;
+          return start_evading(foot) || done();
+        }
+      }
+      if (path_.empty()) {
+        // A sidestep dropped the way: plan it again.
+        path_ = world().service<NavService>().find_path(foot, refuge_exit_).corners;
+        corner_ = path_.size() > 1 ? 1 : 0;
+      }
+      if (path_.empty() || follow_path(foot, eye) || hide_time_ > 10.0f) {
         hide_phase_ = 2;
         hide_time_ = 0.0f;
       }
       return true;
+    }
     case 2: {  // in, and the hide button
       turn_toward(c + Vec3(0.0f, eye_height, 0.0f), 5.0f, true);
-      Vec3 dir = flat(c - foot);
-      Vec3 fwd = flat(cam->transform().forward());
-      if (glm::length(dir) > 0.25f && glm::length(fwd) > 1e-3f) {
-        dir = glm::normalize(dir);
-        fwd = glm::normalize(fwd);
-        in.set_axis("Vertical", glm::dot(dir, fwd));
-        in.set_axis("Horizontal", glm::dot(dir, Vec3(fwd.z, 0.0f, -fwd.x)));
-      } else {
-        in.set_axis("Horizontal", 0.0f);
-        in.set_axis("Vertical", 0.0f);
-      }
+      walk_straight(c);
       if (press(hide_button)) {
         hide_phase_ = 3;
         hide_time_ = 0.0f;
+        check_left_ = 1.0f;
         in.set_axis("Horizontal", 0.0f);
         in.set_axis("Vertical", 0.0f);
       }
-      if (hide_time_ > 3.0f) return done();  // it did not take: carry on
+      if (hide_time_ > 3.0f) return refuse();
       return true;
     }
-    case 3:  // hidden until the threat is well away
-      if (hide_time_ < 2.0f || (d < safe_distance && hide_time_ < 40.0f)) return true;
-      if (press(show_button)) hide_phase_ = 4;
-      if (hide_time_ > 45.0f) hide_phase_ = 4;
+    case 3: {  // hidden until the way on is clear
+      if (hide_time_ < 1.0f) return true;
+      if (player()) return refuse();  // the hide did not take
+      if (check_left_ > 0.0f) return true;
+      check_left_ = 0.5f;
+      bool clear = watch_.clearance_at(refuge_exit_, forecast_seconds) >= safe_distance && way_on_clear(refuge_exit_);
+      bool long_enough = hide_time_ > 90.0f && watch_.clearance_at(refuge_exit_, action_seconds) >= avoid_distance;
+      if (clear || long_enough) {
+        hide_phase_ = 4;
+        hide_time_ = 0.0f;
+      }
       return true;
-    default:
-      if (player() != nullptr) return done();
-      if (hide_time_ > 50.0f) return done();
+    }
+    case 4:  // the show button, until the player is back
+      if (player()) {
+        hide_phase_ = 5;
+        hide_time_ = 0.0f;
+        return true;
+      }
+      if (hide_time_ > 10.0f) return done();
       press(show_button);
       return true;
+    default: {  // out onto the walked mesh, the way the refuge faces
+      if (!player()) return true;
+      if (walk_straight(refuge_exit_) || hide_time_ > 2.5f) return done();
+      return true;
+    }
   }
 }
 
@@ -760,8 +1041,10 @@ void ScriptedPlayer::update() {
       press_phase_ = 0;
       replans_ = 0;
       retries_ = 0;
-      fleeing_ = false;
+      evade_phase_ = 0;
       hide_phase_ = 0;
+      watch_.clear();
+      watch_age_ = 1e9f;
       detour_left_ = 0.0f;
       door_wait_ = 0.0f;
       path_.clear();
@@ -786,6 +1069,18 @@ void ScriptedPlayer::update() {
     next();
     return;
   }
+  // The end came early (the escape happened on the way to its door): on to the script's last
+  // check, the one that waits for what shows at the end, once that shows.
+  for (size_t i = steps.size(); i-- > index_ + 1;)
+    if (steps[i].op == ScriptStep::Op::Until) {
+      if (world().find(steps[i].target)) {
+        log_info("Scripted player: " + steps[i].target + " shows already; on to line " + std::to_string(steps[i].line));
+        release_all();
+        index_ = i;
+        restart_step_state();
+      }
+      break;
+    }
   if (keep_away()) return;
   const ScriptStep& s = steps[index_];
   if (step_time_ == 0.0f && !step_started_ && press_phase_ == 0) log_info("Scripted player: line " + std::to_string(s.line));
@@ -848,29 +1143,10 @@ void ScriptedPlayer::update() {
       }
       if (!done && step_time_ > s.seconds) fail(s.target + " is still there");
       break;
-    case ScriptStep::Op::Head: {
-      GameObject* target = find_target(s.target);
-      Camera* cam = Camera::main();
-      if (!target || !cam) {
-        if (step_time_ > 5.0f) fail("nothing to head for: " + s.target);
-        break;
-      }
-      turn_toward(aim_point(*target), 3.0f, true);
-      Vec3 dir = flat(aim_point(*target) - cam->transform().position());
-      Vec3 fwd = flat(cam->transform().forward());
-      if (glm::length(dir) > 1e-3f && glm::length(fwd) > 1e-3f) {
-        dir = glm::normalize(dir);
-        fwd = glm::normalize(fwd);
-        in.set_axis("Vertical", glm::dot(dir, fwd));
-        in.set_axis("Horizontal", glm::dot(dir, Vec3(fwd.z, 0.0f, -fwd.x)));
-      }
-      done = step_time_ >= s.seconds;
-      if (done) {
-        in.set_axis("Horizontal", 0.0f);
-        in.set_axis("Vertical", 0.0f);
-      }
+    case ScriptStep::Op::Head:
+      done = step_head(s);
+      if (step_started_ && !done && !failed()) return;  // the walk there: its time is not the step's
       break;
-    }
     case ScriptStep::Op::Log:
       log_info("Scripted player: " + s.target);
       done = true;

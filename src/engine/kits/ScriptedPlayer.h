@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Key.h"
+#include "engine/kits/ThreatWatch.h"
 
 namespace engine {
 
@@ -37,11 +38,12 @@ struct ScriptStep {
   float seconds = 0.0f;
   float range = 1.6f;
   Key key = Key::E;
+  bool to_mesh = false;  // a walk written "goto": to the walked mesh nearest the target
   int line = 0;  // in the script text, for messages
 };
 
 // Parses a script: one step a line, "#" starts a comment. Lines:
-//   walk TARGET [RANGE]   aim TARGET   press BUTTON   key KEY   hold KEY SECONDS
+//   walk TARGET [RANGE]   goto TARGET (the walked mesh nearest it)   aim TARGET   press BUTTON   key KEY   hold KEY SECONDS
 //   wait SECONDS          until NAME [SECONDS]        gone TARGET [SECONDS]   log TEXT
 //   head TARGET SECONDS  tap BUTTON SECONDS
 // In names, "_" stands for a space; "gone @" waits for the object the last walk went to.
@@ -64,18 +66,27 @@ class ScriptedPlayer : public Behaviour {
   Key interact_key = Key::E;
   bool restart_on_load = false;
   int restart_step = 0;
-  // Keeping away: while an active object with one of these tags comes nearer than
-  // `avoid_distance`, the current step is left and the player walks away from it until it is
-  // `safe_distance` away; then the step starts over. Empty: never.
+  // Keeping away: the active objects with one of these tags are threats. Their NavAgents tell
+  // where they are going; a plan (the walk in hand and the action at its end, or standing here)
+  // that would bring one nearer than `avoid_distance` is left, and the player walks to a place
+  // that stays `safe_distance` clear, or hides in a refuge; the step starts over once its own
+  // way is clear again. Empty: never.
   std::vector<std::string> avoid_tags;
-  float avoid_distance = 6.0f;
-  float safe_distance = 9.0f;
-  // Steps that bring the player near on purpose (their target has an avoided tag) are exempt.
-  // Refuges: trigger volumes with this tag where the player can hide from a threat nearer than
-  // `avoid_distance`: walk in, press `hide_button`, press `show_button` once the threat is
-  // `safe_distance` away. Empty: only walking away.
+  float avoid_distance = 4.5f;
+  float safe_distance = 6.0f;
+  float forecast_seconds = 10.0f;  // how far ahead a place must stay clear
+  float walk_speed_guess = 2.0f;   // m/s the player makes good along a path (doors, turns)
+  float action_seconds = 4.0f;     // spent at the end of a walk (aim, press, wait)
+  float threat_pause_seconds = 0.0f;  // a threat stands this long where its path ends
+  float dwell_seconds = 8.0f;      // stayed near a walk's end after its action (the next ones)
+  // Steps that bring the player near on purpose (their target has an avoided tag) are exempt,
+  // and so is the run out of the house (a "head" step and what follows it).
+  // Refuges: trigger volumes with this tag where the player can hide: walk in, press
+  // `hide_button`, and press `show_button` once the way on is clear. Empty: only walking away.
   std::string refuge_tag;
   std::string hide_button, show_button;
+  // Seconds between trace lines (where the player and the threats are); 0: none.
+  float trace_seconds = 0.0f;
 
   bool finished() const { return finished_; }
   bool failed() const { return !error_.empty(); }
@@ -95,6 +106,7 @@ class ScriptedPlayer : public Behaviour {
   bool step_walk(const ScriptStep& s);
   bool step_aim(const ScriptStep& s);
   bool step_press(const ScriptStep& s);
+  bool step_head(const ScriptStep& s);
   void fail(const std::string& why);
   void next();
   void release_all();
@@ -102,9 +114,20 @@ class ScriptedPlayer : public Behaviour {
   bool turn_toward(Vec3 point, float tolerance, bool level);
   void drag(Vec2 pixels);
   std::optional<Vec3> stand_place(GameObject& target, float range);
-  GameObject* nearest_threat(Vec3 from, float* distance) const;
+  // Where a walk step ends: a stand place, or for "goto" the walked mesh nearest the target.
+  std::optional<Vec3> walk_place(const ScriptStep& s, GameObject& target, float range);
   // One frame of keeping away; true while it has the control.
   bool keep_away();
+  // The clearance of what the player is doing now: the walk in hand, else standing here.
+  float plan_clearance(Vec3 foot) const;
+  // Whether walking `path` to `stand` and acting there keeps clear of the threats.
+  bool way_safe(Vec3 foot, Vec3 stand, std::vector<Vec3> path) const;
+  // Whether going on with the script from `foot` (the way to the next walk's place) is safe.
+  bool way_on_clear(Vec3 foot);
+  // Chooses a place to go to or a refuge to hide in, and sets off; false: nowhere.
+  bool start_evading(Vec3 foot);
+  bool exempt_step() const;
+  void trace(Vec3 foot);
   bool follow_path(Vec3 foot, Vec3 eye);  // one frame along path_; true once at its end
   bool in_sight(Vec3 eye, GameObject& target) const;
 
@@ -135,6 +158,9 @@ class ScriptedPlayer : public Behaviour {
   Key held_key_ = Key::Count;
   float hold_left_ = 0.0f;
   Ref<GameObject> walk_target_;
+  Ref<GameObject> aim_target_;  // what the last aim step turned to
+  float head_walk_time_ = 0.0f;
+  float no_player_time_ = 0.0f;  // seconds without a player object
   Vec3 walk_goal_{0.0f};  // where the current walk ends
   // Where each door's leaf stood when the scene came up (shut): a leaf still there is shut, one
   // elsewhere is open, whoever moved it (villains open and shut doors too).
@@ -145,12 +171,25 @@ class ScriptedPlayer : public Behaviour {
   std::vector<DoorHome> door_homes_;
   void note_shut_doors();
   bool door_shut(GameObject& door, const Collider& leaf, Vec3 dir) const;
-  bool fleeing_ = false;
-  float flee_time_ = 0.0f;
-  // Hiding: 0 none, 1 walking to the refuge, 2 stepping in, 3 hidden, 4 coming out.
+  ThreatWatch watch_;
+  float watch_age_ = 1e9f;        // seconds since the watch was refreshed
+  float check_left_ = 0.0f;       // seconds to the next safety check
+  float trace_left_ = 0.0f;
+  // Evading: 0 not, 1 going to a safe place, 2 waiting there for the way on to clear.
+  int evade_phase_ = 0;
+  float evade_time_ = 0.0f;
+  // Hiding: 0 none, 1 walking to the refuge, 2 stepping in, 3 hidden, 4 coming out, 5 stepping
+  // out onto the walked mesh.
   int hide_phase_ = 0;
   float hide_time_ = 0.0f;
   Ref<GameObject> refuge_;
+  Vec3 refuge_exit_{0.0f};        // the walked mesh in front of the refuge
+  struct Refused {
+    Ref<GameObject> refuge;
+    float until = 0.0f;           // in evade_clock_ seconds
+  };
+  std::vector<Refused> refused_;  // refuges that would not take the player lately
+  float evade_clock_ = 0.0f;
   bool refuge_step();  // one frame of hiding; true while it has the control
   void resume_after_interruption();
   void retry_action();

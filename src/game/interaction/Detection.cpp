@@ -388,6 +388,9 @@ void Detection::PickUpItem(int item) {
   if (!pickUp) return;
 
   pickUp = false;
+  // A second item of the kind in hand (the two cutting keys, the two padlock keys): the one
+  // carried goes down as in a swap, or the game would lose it while keeping a single flag.
+  const bool sameKind = IsCarried(item);
   if (GameObject* target = hit.gameObject.get()) engine::destroy(*target);
   const CarriedItem& row = Items()[item];
   SetActive(this->*row.inHand, true);
@@ -398,6 +401,7 @@ void Detection::PickUpItem(int item) {
   PlayIfSilent(ObjectPickSound);
 
   // Swap: the item carried before goes down at the drop point; the drop button stays.
+  if (sameKind) DropCopy(item);
   for (int other = 0; other < kItemCount; ++other) {
     if (other != item && IsCarried(other)) {
       DropItem(other);
@@ -411,6 +415,11 @@ void Detection::DropItem(int item) {
   SetActive(this->*row.inHand, false);
   this->*row.flag = false;
   if (row.onDrop) (this->*row.onDrop)();
+  DropCopy(item);
+}
+
+void Detection::DropCopy(int item) {
+  const CarriedItem& row = Items()[item];
   const engine::Template& copy = this->*row.worldTemplate;
   if (!copy) return;
   const engine::Transform& at = dropPoint ? dropPoint->transform() : transform();

@@ -275,6 +275,8 @@ class Detection : public engine::Behaviour {
   void ResetPrompts();
   void PickUpItem(int item);
   void DropItem(int item);
+  // A world copy of `item` at the drop point (the flags and views stay as they are).
+  void DropCopy(int item);
   void SetNameChild(int index, bool active);
   // The label of the key of lock `index`, shown alone: item names and other key labels hide.
   void ShowNameOfKey(int index);

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/kits/FirstPersonCharacter.h"
 #include "engine/kits/ScriptedPlayer.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -14,6 +15,8 @@
 namespace {
 
 using namespace engine;
+
+Vec3 flat_xz(Vec3 v) { return Vec3(v.x, 0.0f, v.z); }
 
 TEST(ScriptText, StepsAndTheirFields) {
   std::string error;
@@ -29,9 +32,13 @@ until LevelComplete 90
 gone tag:CrowBar
 head MainDoorEscape 4
 log the end of it
+goto MainDoorEscape
 )", &error);
   ASSERT_TRUE(steps) << error;
-  ASSERT_EQ(steps->size(), 10u);
+  ASSERT_EQ(steps->size(), 11u);
+  EXPECT_EQ((*steps)[10].op, ScriptStep::Op::Walk);
+  EXPECT_TRUE((*steps)[10].to_mesh);
+  EXPECT_FALSE((*steps)[0].to_mesh);
   EXPECT_EQ((*steps)[0].op, ScriptStep::Op::Walk);
   EXPECT_EQ((*steps)[0].target, "tag:Key=0");
   EXPECT_FLOAT_EQ((*steps)[0].range, 2.5f);
@@ -127,6 +134,50 @@ TEST(ScriptedPlayer, WalksRoundAWallAimsAndPresses) {
   ASSERT_TRUE(hit);
   EXPECT_EQ(&hit->collider->game_object(), s.target.get());
   EXPECT_EQ(s.clicks, 1);
+}
+
+// A threat walking at the player while the script waits: the player keeps out of its way, and
+// the script goes on once it has passed (the walk afterwards is one it would be met on).
+TEST(ScriptedPlayer, KeepsAwayFromAThreatAndGoesOnAfterwards) {
+  Scene s;
+  GameObject* threat = nullptr;
+  {
+    auto scope = s.tw->build_scope();
+    GameObject& t = s.tw.create("Threat");
+    t.set_tag("Threat");
+    t.transform().set_position(Vec3(-8, 0, -3));
+    NavAgent& a = t.add_component<NavAgent>();
+    a.speed = 1.0f;
+    threat = &t;
+  }
+  s.tw.step();
+  ASSERT_TRUE(threat->get_component<NavAgent>()->set_destination(Vec3(2, 0, -3)));
+  std::string error;
+  auto steps = parse_script("wait 8\nwalk Target_box 1.6\n", &error);
+  ASSERT_TRUE(steps) << error;
+  auto& sp = s.tw.create("Script").add_component<ScriptedPlayer>();
+  sp.steps = *steps;
+  sp.avoid_tags = {"Threat"};
+  sp.threat_pause_seconds = 3.0f;
+  Ref<ScriptedPlayer> r(sp);
+  float nearest = 1e9f;
+  bool moved_off = false;
+  NavAgent& legs = *threat->get_component<NavAgent>();
+  float idle = 0.0f;
+  int leg = 0;
+  for (int i = 0; i < 60 * 90 && !r->finished() && !r->failed(); ++i) {
+    s.tw.step();
+    // Like a patrol: a while at the end of each way, then on to the next corner of the south side.
+    idle = legs.remaining_distance() < 0.1f ? idle + s.tw.frame_dt() : 0.0f;
+    if (idle > 3.0f) legs.set_destination(++leg % 2 ? Vec3(8, 0, -9) : Vec3(-8, 0, -9));
+    Vec3 p = s.body->transform().position();
+    nearest = std::min(nearest, glm::length(flat_xz(p - threat->transform().position())));
+    moved_off = moved_off || glm::length(flat_xz(p - Vec3(0, 0, -3))) > 2.0f;
+  }
+  ASSERT_TRUE(r->finished()) << r->error();
+  EXPECT_TRUE(moved_off) << "stood its ground while the threat came";
+  EXPECT_GT(nearest, 3.5f);
+  EXPECT_GT(s.tw.log().count_containing("Scripted player: keeping away from Threat"), 0);
 }
 
 TEST(ScriptedPlayer, FailsWithTheLineThatCouldNotBeDone) {

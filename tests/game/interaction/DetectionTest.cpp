@@ -309,6 +309,27 @@ TEST_F(DetectionTest, SwapDropsTheCarriedItemAtTheDropPoint) {
   }
 }
 
+// Two keys of one kind (the two cutting keys): the second picked up keeps the first, dropped.
+TEST_F(DetectionTest, ASecondItemOfTheKindInHandDropsTheFirst) {
+  const int item = 10;  // cutting key
+  TestWorld w;
+  DetectionScene sc = BuildDetectionScene(w.world());
+  sc.Box(ItemRows()[item].tag, 1.0f);
+  sc.det->pickUp = true;
+  w.step();
+  ASSERT_TRUE(sc.det->IsCarried(item));
+  sc.Box(ItemRows()[item].tag, 1.0f);
+  sc.det->pickUp = true;
+  w.step();
+  EXPECT_TRUE(sc.det->IsCarried(item));
+  EXPECT_EQ(sc.carriedCount(), 1);
+  EXPECT_TRUE(sc.active(sc.inHand[item]));
+  EXPECT_TRUE(sc.active(sc.dropButton));
+  GameObject* copy = w.world().find(DroppedName(item));
+  ASSERT_NE(copy, nullptr) << "the first key is lost";
+  EXPECT_EQ(copy->tag(), ItemRows()[item].tag);
+}
+
 TEST(DetectionWeapons, ShotButtonFollowsTheGunsPickedAndDropped) {
   enum Action { PickTaser, PickShotgun, DropRequest, SpendShot };
   struct Case {
