@@ -141,7 +141,7 @@ void ScriptedPlayer::on_disable() { release_all(); }
 
 GameObject* ScriptedPlayer::player() const { return world().find_with_tag(player_tag); }
 
-GameObject* ScriptedPlayer::find_target(const std::string& target) const {
+std::vector<GameObject*> ScriptedPlayer::find_targets(const std::string& target) const {
   std::string tag, name = target;
   if (target.rfind("tag:", 0) == 0) {
     tag = target.substr(4);
@@ -155,19 +155,22 @@ GameObject* ScriptedPlayer::find_target(const std::string& target) const {
   std::replace(spaced.begin(), spaced.end(), '_', ' ');
   Camera* cam = Camera::main();
   Vec3 from = cam ? cam->transform().position() : Vec3(0.0f);
-  GameObject* best = nullptr;
-  float best_d = 1e30f;
+  std::vector<std::pair<float, GameObject*>> found;
   for (GameObject* o : world().all_objects()) {
     if (!o->active_in_hierarchy() || o->pending_destroy()) continue;
     if (!tag.empty() && o->tag() != tag) continue;
     if (!name.empty() && o->name() != name && o->name() != spaced) continue;
-    float d = glm::length(o->transform().position() - from);
-    if (d < best_d) {
-      best_d = d;
-      best = o;
-    }
+    found.emplace_back(glm::length(o->transform().position() - from), o);
   }
-  return best;
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<GameObject*> out;
+  for (const auto& f : found) out.push_back(f.second);
+  return out;
+}
+
+GameObject* ScriptedPlayer::find_target(const std::string& target) const {
+  auto all = find_targets(target);
+  return all.empty() ? nullptr : all.front();
 }
 
 void ScriptedPlayer::fail(const std::string& why) {
@@ -179,6 +182,7 @@ void ScriptedPlayer::fail(const std::string& why) {
 
 void ScriptedPlayer::next() {
   ++index_;
+  gate_waived_ = false;
   // A new action starts with all its tries.
   if (index_ < steps.size() && steps[index_].op == ScriptStep::Op::Walk) retries_ = 0;
   step_started_ = false;
@@ -297,6 +301,13 @@ std::optional<Vec3> ScriptedPlayer::walk_place(const ScriptStep& s, GameObject& 
 bool ScriptedPlayer::step_walk(const ScriptStep& s) {
   Camera* cam = Camera::main();
   if (!cam) return false;
+  // No player to walk (a cutscene, the end of a day): wait for one.
+  if (!player()) {
+    Input& in = world().service<Input>();
+    in.set_axis("Horizontal", 0.0f);
+    in.set_axis("Vertical", 0.0f);
+    return false;
+  }
   Vec3 eye = cam->transform().position();
   Vec3 foot = eye - Vec3(0.0f, eye_height, 0.0f);
   if (!step_started_) {
@@ -309,9 +320,15 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
       fail("nothing to walk to: " + s.target);
       return false;
     }
-    // A retry goes a little nearer, where there is room for it.
-    auto stand = walk_place(s, *target, std::max(0.8f, s.range - 0.35f * static_cast<float>(retries_)));
-    if (!stand && retries_ > 0) stand = walk_place(s, *target, s.range);
+    // A retry goes a little nearer, where there is room for it. Of several targets (a button
+    // on each side of a door), the nearest that can be reached.
+    std::optional<Vec3> stand;
+    auto candidates = find_targets(s.target);
+    for (size_t k = 0; k < candidates.size() && k < 4 && !stand; ++k) {
+      stand = walk_place(s, *candidates[k], std::max(0.8f, s.range - 0.35f * static_cast<float>(retries_)));
+      if (!stand && retries_ > 0) stand = walk_place(s, *candidates[k], s.range);
+      if (stand) target = candidates[k];
+    }
     if (!stand && step_time_ < 6.0f) {
       // Off the walked mesh (out of a hiding place, pushed to its edge): a few steps each way
       // in turn, then look again.
@@ -329,8 +346,8 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
     }
     NavPath p = world().service<NavService>().find_path(foot, *stand);
     // Not while a threat could come upon the player there: keep away until the way is clear.
-    if (!avoid_tags.empty() && !exempt_step() && evade_phase_ == 0 && hide_phase_ == 0 && !way_safe(foot, *stand, p.corners) &&
-        start_evading(foot))
+    if (!avoid_tags.empty() && !exempt_step() && evade_phase_ == 0 && hide_phase_ == 0 && !gate_waived_ &&
+        !way_safe(foot, *stand, p.corners) && start_evading(foot))
       return false;
     path_ = p.corners;
     walk_goal_ = path_.empty() ? *stand : path_.back();
@@ -893,6 +910,8 @@ bool ScriptedPlayer::keep_away() {
   check_left_ = 0.5f;
   if (watch_.clearance_at(foot, action_seconds) < avoid_distance) return start_evading(foot);
   if (way_on_clear(foot) || evade_time_ > 90.0f) {
+    // Waited long enough for a way that does not clear: this once, go all the same.
+    gate_waived_ = evade_time_ > 90.0f;
     evade_phase_ = 0;
     resume_after_interruption();
     return false;

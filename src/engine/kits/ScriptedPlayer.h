@@ -102,6 +102,8 @@ class ScriptedPlayer : public Behaviour {
  private:
   struct Target;
   GameObject* find_target(const std::string& target) const;
+  // Every active object the target names, nearest to the view first.
+  std::vector<GameObject*> find_targets(const std::string& target) const;
   GameObject* player() const;
   bool step_walk(const ScriptStep& s);
   bool step_aim(const ScriptStep& s);
@@ -160,7 +162,7 @@ class ScriptedPlayer : public Behaviour {
   Ref<GameObject> walk_target_;
   Ref<GameObject> aim_target_;  // what the last aim step turned to
   float head_walk_time_ = 0.0f;
-  float no_player_time_ = 0.0f;  // seconds without a player object
+  bool gate_waived_ = false;  // the current walk goes without waiting for a clear way
   Vec3 walk_goal_{0.0f};  // where the current walk ends
   // Where each door's leaf stood when the scene came up (shut): a leaf still there is shut, one
   // elsewhere is open, whoever moved it (villains open and shut doors too).
