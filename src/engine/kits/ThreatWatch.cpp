@@ -20,9 +20,13 @@ void ThreatWatch::refresh(World& world, const std::vector<std::string>& tags, fl
       t.object = o;
       Vec3 at = o->transform().position();
       t.corners.push_back(at);
+      float stood = 0.0f;
+      for (const Still& s : still_)
+        if (s.object == o && glm::length(s.at - at) < 0.05f) stood = s.seconds + elapsed;
       NavAgent* agent = o->get_component<NavAgent>();
       t.top_speed = agent ? std::max(agent->speed, 0.5f) * 1.1f : 1.0f;
-      if (agent && agent->enabled() && !agent->is_stopped && agent->has_path() &&
+      // A path it has stood still on for a while is not where it is going (held up, stuck).
+      if (agent && agent->enabled() && !agent->is_stopped && agent->has_path() && stood < 1.0f &&
           agent->remaining_distance() > agent->stopping_distance + 0.05f) {
         NavPath p = nav.find_path(at, agent->path_end());
         if (p.corners.size() > 1) {
@@ -33,9 +37,6 @@ void ThreatWatch::refresh(World& world, const std::vector<std::string>& tags, fl
           t.top_speed = std::max(t.top_speed, t.speed);
         }
       }
-      float stood = 0.0f;
-      for (const Still& s : still_)
-        if (s.object == o && glm::length(s.at - at) < 0.05f) stood = s.seconds + elapsed;
       still.push_back({o, at, stood});
       float path = 0.0f;
       for (size_t i = 1; i < t.corners.size(); ++i) path += glm::length(t.corners[i] - t.corners[i - 1]);
