@@ -881,7 +881,8 @@ bool ScriptedPlayer::keep_away() {
   if (evade_phase_ == 0) {
     if (watch_.empty() || check_left_ > 0.0f) return false;
     check_left_ = 0.2f;
-    if (plan_clearance(foot) >= avoid_distance) return false;
+    // A walk that goes after a long wait keeps away only from what comes close.
+    if (plan_clearance(foot) >= (gate_waived_ ? 3.0f : avoid_distance)) return false;
     return start_evading(foot);
   }
   evade_time_ += dt;
