@@ -125,6 +125,7 @@ bool NavAgent::plan(Vec3 target) {
     if (dtStatusSucceed(q->closestPointOnPoly(polys[n - 1], &end.x, closest, nullptr))) end = to_vec(closest);
   }
   state_->corridor.setCorridor(&end.x, polys, n);
+  area_generation_ = svc.area_generation();
   path_end_ = end;
   has_path_ = true;
   remaining_ = measure_remaining();
@@ -226,6 +227,11 @@ void NavAgent::step(float dt) {
   if (!state_->placed || generation_ != svc.generation() || moved) {
     if (has_path_) replan_ = true;
     if (!place(foot)) return;
+  }
+  // Areas opened or closed since the path was planned: plan it again with the new filter.
+  if (area_generation_ != svc.area_generation()) {
+    area_generation_ = svc.area_generation();
+    if (has_destination_) replan_ = true;
   }
   if (replan_) {
     replan_ = false;

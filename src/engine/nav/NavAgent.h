@@ -17,7 +17,11 @@ namespace engine {
 // call returns. Moving the object from outside (set_position) is followed: the agent
 // re-places itself there and re-plans to its destination. An agent off the mesh (no mesh, or
 // more than 1 m from it) logs one error, has no path and stays put; back on the mesh it
-// resumes toward its destination. After a re-bake agents re-plan on their own.
+// resumes toward its destination. After a re-bake agents re-plan on their own, and so they do
+// at their next step when a nav area opens or closes (NavService::set_area_open): a path through
+// an area that closed is dropped for one round it, or a partial one when the destination lies
+// only beyond it (path_complete() false); a partial path becomes whole when the way opens. An
+// agent standing inside an area when it closes stays within that area's floor until it opens.
 // Disabled (or on an inactive object) the agent does not move but keeps its destination; when
 // enabled again it re-plans from where it stands.
 class NavAgent : public Behaviour {
@@ -91,6 +95,7 @@ class NavAgent : public Behaviour {
   bool logged_off_mesh_ = false;
   bool logged_bad_position_ = false;
   uint64_t generation_ = 0;    // mesh generation the agent is placed on
+  uint64_t area_generation_ = 0;  // the service's area generation the path was planned with
 };
 
 }  // namespace engine

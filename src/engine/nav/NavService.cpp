@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavArea.h"
 #include "engine/nav/NavMeshSource.h"
 
 namespace engine {
@@ -23,7 +24,12 @@ namespace {
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxQueryNodes = 4096;
 constexpr int kMaxStraight = 256;
+// Polygon flags: bit 0 for every walkable polygon, bit a (1..NavArea::kMaxArea) for each area
+// it belongs to. Closed areas become the query filter's exclude flags.
 constexpr unsigned short kWalkFlag = 1;
+// Recast area ids 1..kMaxAreaSets name the distinct sets of areas that marked floor (one area,
+// or several where boxes overlap); RC_WALKABLE_AREA (63) is floor in no area.
+constexpr int kMaxAreaSets = RC_WALKABLE_AREA - 1;
 constexpr const char* kNoGeometry =
     "Navigation mesh bake found no walkable geometry; the navigation mesh is empty";
 constexpr const char* kNotFinite =
@@ -153,6 +159,25 @@ int NavService::polygon_count() {
 dtNavMeshQuery* NavService::detour_query() const { return impl_->query; }
 const dtQueryFilter* NavService::detour_filter() const { return &impl_->filter; }
 
+void NavService::set_area_open(int area, bool open) {
+  if (area < 1 || area > NavArea::kMaxArea) {
+    log_error("NavService::set_area_open: area " + std::to_string(area) + " is outside 1.." +
+              std::to_string(NavArea::kMaxArea) + "; ignored");
+    return;
+  }
+  const uint16_t bit = static_cast<uint16_t>(1u << area);
+  const uint16_t closed = open ? static_cast<uint16_t>(closed_areas_ & ~bit) : static_cast<uint16_t>(closed_areas_ | bit);
+  if (closed == closed_areas_) return;
+  closed_areas_ = closed;
+  impl_->filter.setExcludeFlags(closed_areas_);
+  ++area_generation_;
+}
+
+bool NavService::area_open(int area) const {
+  if (area < 1 || area > NavArea::kMaxArea) return true;
+  return !(closed_areas_ & (1u << area));
+}
+
 void NavService::clear() {
   impl_->reset();
   ++generation_;
@@ -222,6 +247,40 @@ bool NavService::bake() {
   if (!finite) return finish(false, kNotFinite);
   if (!any_walkable) return finish(false, kNoGeometry);
 
+  // Area boxes: their world placement, kept inverted to test the floor's cells against them.
+  struct AreaBox {
+    uint16_t bit;
+    Mat4 to_local;
+    Vec3 lo, hi;  // local box
+    Vec3 world_lo, world_hi;
+  };
+  std::vector<AreaBox> area_boxes;
+  for (NavArea* a : world().find_objects_of_type<NavArea>()) {
+    if (!a->enabled()) continue;
+    if (a->area < 1 || a->area > NavArea::kMaxArea) {
+      log_error("NavArea on '" + a->game_object().name() + "' has area " + std::to_string(a->area) +
+                ", outside 1.." + std::to_string(NavArea::kMaxArea) + "; it marks nothing");
+      continue;
+    }
+    const Mat4 m = a->transform().local_to_world();
+    const Vec3 half = glm::abs(a->size) * 0.5f;
+    AreaBox b{static_cast<uint16_t>(1u << a->area), glm::inverse(m), a->center - half, a->center + half,
+              Vec3(std::numeric_limits<float>::max()), Vec3(-std::numeric_limits<float>::max())};
+    bool ok = is_finite(b.lo) && is_finite(b.hi);
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 corner((i & 1) ? b.hi.x : b.lo.x, (i & 2) ? b.hi.y : b.lo.y, (i & 4) ? b.hi.z : b.lo.z);
+      const Vec3 w(m * Vec4(corner, 1.0f));
+      ok = ok && is_finite(w);
+      b.world_lo = glm::min(b.world_lo, w);
+      b.world_hi = glm::max(b.world_hi, w);
+    }
+    if (!ok) {
+      log_error("NavArea on '" + a->game_object().name() + "' is not finite; it marks nothing");
+      continue;
+    }
+    area_boxes.push_back(b);
+  }
+
   const NavBakeSettings s = validated(settings);
   // Recast's grid is one tile: refuse extents that would need an absurd one (bad data).
   const Vec3 extent = hi - lo;
@@ -237,6 +296,12 @@ bool NavService::bake() {
     key.bytes(&c.lo, sizeof c.lo);
     key.bytes(&c.hi, sizeof c.hi);
     key.bytes(&c.walkable, sizeof c.walkable);
+  }
+  for (const AreaBox& b : area_boxes) {
+    key.bytes(&b.bit, sizeof b.bit);
+    key.bytes(&b.to_local, sizeof b.to_local);
+    key.bytes(&b.lo, sizeof b.lo);
+    key.bytes(&b.hi, sizeof b.hi);
   }
   if (cache_bakes && !impl_->cache.empty() && impl_->cache_key == key.h) {
     last_bake_cached_ = true;
@@ -306,6 +371,48 @@ bool NavService::bake() {
     return finish(false);
   solid.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return finish(false);
+
+  // Areas, after the erosion so that their floor is what agents really stand on: each walkable
+  // span whose floor lies in a box takes the box's bit; each distinct set of bits becomes one
+  // Recast area, which keeps its polygons apart from the plain floor's and from other sets'.
+  std::vector<uint16_t> area_sets;  // Recast area id k (1-based) -> its area bits
+  if (!area_boxes.empty()) {
+    std::vector<uint16_t> span_bits(static_cast<size_t>(chf->spanCount), 0);
+    for (const AreaBox& b : area_boxes) {
+      const int x0 = std::max(0, static_cast<int>(std::floor((b.world_lo.x - chf->bmin[0]) * ics)));
+      const int x1 = std::min(chf->width - 1, static_cast<int>(std::floor((b.world_hi.x - chf->bmin[0]) * ics)));
+      const int z0 = std::max(0, static_cast<int>(std::floor((b.world_lo.z - chf->bmin[2]) * ics)));
+      const int z1 = std::min(chf->height - 1, static_cast<int>(std::floor((b.world_hi.z - chf->bmin[2]) * ics)));
+      for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+          const rcCompactCell& cell = chf->cells[x + z * chf->width];
+          for (unsigned int i = cell.index, n = cell.index + cell.count; i < n; ++i) {
+            if (chf->areas[i] == RC_NULL_AREA) continue;
+            const Vec3 p(chf->bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs, chf->bmin[1] + chf->spans[i].y * cfg.ch,
+                         chf->bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs);
+            const Vec3 l(b.to_local * Vec4(p, 1.0f));
+            if (l.x >= b.lo.x && l.x <= b.hi.x && l.y >= b.lo.y && l.y <= b.hi.y && l.z >= b.lo.z && l.z <= b.hi.z)
+              span_bits[i] |= b.bit;
+          }
+        }
+    }
+    bool too_many = false;
+    for (int i = 0; i < chf->spanCount; ++i) {
+      if (!span_bits[i]) continue;
+      auto found = std::find(area_sets.begin(), area_sets.end(), span_bits[i]);
+      if (found == area_sets.end()) {
+        if (static_cast<int>(area_sets.size()) >= kMaxAreaSets) {
+          too_many = true;
+          continue;
+        }
+        found = area_sets.insert(area_sets.end(), span_bits[i]);
+      }
+      chf->areas[i] = static_cast<unsigned char>(found - area_sets.begin() + 1);
+    }
+    if (too_many)
+      log_error("Navigation mesh bake: more than " + std::to_string(kMaxAreaSets) +
+                " different overlaps of nav areas; the floor of the others belongs to no area");
+  }
   if (!rcBuildDistanceField(&ctx, *chf)) return finish(false);
   if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return finish(false);
 
@@ -323,7 +430,12 @@ bool NavService::bake() {
   cset.reset();
   if (pmesh->npolys == 0) return finish(false, kNoGeometry);
 
-  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  for (int i = 0; i < pmesh->npolys; ++i) {
+    const int area = pmesh->areas[i];
+    pmesh->flags[i] = area == RC_WALKABLE_AREA                                      ? kWalkFlag
+                      : area >= 1 && area <= static_cast<int>(area_sets.size()) ? kWalkFlag | area_sets[area - 1]
+                                                                                    : 0;
+  }
 
   dtNavMeshCreateParams params{};
   params.verts = pmesh->verts;
@@ -480,6 +592,11 @@ void NavService::after_delayed_calls() {
 
 void NavService::scene_unloading() {
   clear();
+  if (closed_areas_) {
+    closed_areas_ = 0;
+    impl_->filter.setExcludeFlags(0);
+    ++area_generation_;
+  }
   bake_due_ = false;
   scene_baked_ = false;
 }

@@ -57,6 +57,15 @@ struct NavRaycastHit {
 //   wakes marks the mesh stale, and it is re-baked on next use (a query, an agent, the frame).
 // Moving, disabling or destroying a source later changes nothing until an explicit bake().
 // Agents are moved in after_delayed_calls in scaled time.
+//
+// Nav areas (NavArea components, baked with the sources) mark parts of the mesh that can be
+// closed without a re-bake. A closed area is as if its polygons were not there for every query
+// and agent: find_path goes round it, or, when the goal lies only beyond it, returns a partial
+// path (complete = false) to the reachable point nearest the goal; sample_position finds the
+// nearest point outside it; raycast stops at its edge. Agents re-plan to their destinations at
+// their next step whenever an area opens or closes, so a path through an area that closed is
+// dropped, and a partial path becomes whole once the way opens. Every area is open after a
+// scene unloads.
 class NavService : public Service {
  public:
   explicit NavService(World& world);
@@ -89,9 +98,17 @@ class NavService : public Service {
   // Walks from `from` (projected onto the mesh) straight towards `to` along the surface.
   NavRaycastHit raycast(Vec3 from, Vec3 to);
 
+  // Opens or closes nav area `area` (1..NavArea::kMaxArea; others are logged and ignored) for
+  // every query and agent, at once and without a re-bake. Areas not in the mesh can be set too;
+  // the setting holds for later bakes of the scene.
+  void set_area_open(int area, bool open);
+  bool area_open(int area) const;
+  // Bumped whenever an area opens or closes; agents re-plan when it changes.
+  uint64_t area_generation() const { return area_generation_; }
+
   // Bakes now if a bake is due (see above). Called by queries and agents.
   void ensure_baked();
-  // Called by a NavMeshSource when it wakes.
+  // Called by a NavMeshSource or NavArea when it wakes.
   void source_added();
 
   void after_delayed_calls() override;
@@ -102,7 +119,8 @@ class NavService : public Service {
   void add_agent(NavAgent& agent);
   void remove_agent(NavAgent& agent);
 
-  // Library side, for NavAgent.cpp only (null without a mesh).
+  // Library side, for NavAgent.cpp only (null without a mesh). The filter leaves out the
+  // closed areas.
   dtNavMeshQuery* detour_query() const;
   const dtQueryFilter* detour_filter() const;
   // Nearest polygon to p within the half extents (0 when none); writes the point on it.
@@ -119,6 +137,8 @@ class NavService : public Service {
   bool bake_due_ = false;     // a source woke since the last bake, outside a baked scene build
   bool scene_baked_ = false;  // the current scene's build baked the mesh
   uint64_t generation_ = 0;
+  uint64_t area_generation_ = 0;
+  uint16_t closed_areas_ = 0;  // bit a: area a is closed
   double last_bake_ms_ = 0.0;
   bool last_bake_cached_ = false;
 };
