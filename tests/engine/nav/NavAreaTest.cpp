@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavArea.h"
+#include "engine/nav/NavAreaGate.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavService.h"
 #include "support/TestWorld.h"
@@ -160,4 +161,32 @@ TEST(NavAreaTest, TheBakeCacheKeysOnTheAreas) {
   doorway.get_component<NavArea>()->area = 40;  // refused at the bake: marks nothing
   ASSERT_TRUE(nav.bake());
   EXPECT_EQ(w.log().errors(), 1);
+}
+
+// A gate sets its area from its condition at its start and whenever the answer changes, leaving
+// settings made between changes alone; one that stays open stops asking once it opened.
+TEST(NavAreaGateTest, FollowsItsConditionOrOpensForGood) {
+  for (bool stays_open : {false, true}) {
+    SCOPED_TRACE(stays_open);
+    TestWorld w;
+    NavService& nav = w->service<NavService>();
+    bool open = false;
+    NavAreaGate& g = w.create("Gate").add_component<NavAreaGate>();
+    g.area = kDoorway;
+    g.is_open = [&] { return open; };
+    g.stays_open = stays_open;
+    w.step();
+    EXPECT_FALSE(nav.area_open(kDoorway));
+    nav.set_area_open(kDoorway, true);  // set by someone else: kept while the answer holds
+    w.step();
+    EXPECT_TRUE(nav.area_open(kDoorway));
+    nav.set_area_open(kDoorway, false);
+    open = true;
+    w.step();
+    EXPECT_TRUE(nav.area_open(kDoorway));
+    EXPECT_EQ(g.opened_for_good(), stays_open);
+    open = false;
+    w.step();
+    EXPECT_EQ(nav.area_open(kDoorway), stays_open);
+  }
 }
