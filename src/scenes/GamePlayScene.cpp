@@ -12,6 +12,8 @@
 #include "engine/kits/FirstPersonCharacter.h"
 #include "engine/kits/TouchControls.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavArea.h"
+#include "engine/nav/NavAreaGate.h"
 #include "engine/nav/NavService.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -452,6 +454,50 @@ GameObject& build_coin_box(World& w) {
   return box;
 }
 
+// The gates of the house's nav areas, on an object of their own. The barred doorways start
+// closed and open for good: a lock bar when it falls (no longer kinematic) or goes, the security
+// door when its animator starts, the Kanta door when a button sets its halves sliding. A prop
+// set's clutter is closed while the set shows.
+void wire_nav_gates(World& w, const House& house) {
+  GameObject& gates = w.create("Nav area gates");
+  NavService& nav = w.service<NavService>();
+  auto gate = [&](int area, std::function<bool()> is_open, bool stays_open) {
+    NavAreaGate& g = w.create("Nav area gate " + std::to_string(area), &gates).add_component<NavAreaGate>();
+    g.area = area;
+    g.is_open = std::move(is_open);
+    g.stays_open = stays_open;
+  };
+  for (int area : kBarredDoorwayAreas) nav.set_area_open(area, false);
+  for (int i = 0; i < level::kLockBars; ++i) {
+    Ref<GameObject> lock = house.entries[i].lock;
+    gate(lock_door_area(i), [lock] {
+      const GameObject* l = lock.get();
+      const RigidBody* body = l ? l->get_component<RigidBody>() : nullptr;
+      return !l || !l->active_in_hierarchy() || (body && !body->is_kinematic());
+    }, true);
+  }
+  Ref<GameObject> security = house.securityDoor;
+  gate(kSecurityDoorArea, [security] {
+    const Animator* a = security ? security->get_component<Animator>() : nullptr;
+    return !a || a->enabled();
+  }, true);
+  Ref<GameObject> kanta = house.kantaParent;
+  gate(kKantaDoorArea, [kanta] {
+    if (!kanta) return true;
+    for (int i = 0; i < kanta->transform().child_count(); ++i) {
+      const Animation* a = kanta->transform().child(i).game_object().get_component<Animation>();
+      if (a && a->is_playing()) return true;
+    }
+    return false;
+  }, true);
+  auto hidden_while = [](Ref<GameObject> set) {
+    return [set] { return !set || !set->active_in_hierarchy(); };
+  };
+  for (size_t i = 0; i < house.exploreSets.size(); ++i)
+    gate(kFirstExploreSetArea + static_cast<int>(i), hidden_while(house.exploreSets[i]), false);
+  gate(kPracticePropsArea, hidden_while(house.practiceProps), false);
+}
+
 // A camera move over `seconds` for a cutscene root whose child 0 is its camera.
 AnimationClip& camera_move(GameObject& root, const char* clip, float seconds, Vec3 drift) {
   Animation& anim = root.add_component<Animation>();
@@ -517,14 +563,21 @@ void build_gameplay_scene(World& w) {
   const auto way_points = lvl.objects_of(level::Kind::WayPoint);
   for (const level::Object* wp : way_points) {
     Vec3 on;
-    if (!nav.sample_position(wp->at, 0.5f, &on)) {
+    std::string fault;
+    if (!nav.sample_position(wp->at, 0.5f, &on)) fault = "the way point is off the navmesh";
+    // A barred doorway's floor is left out of the villains' paths until it opens.
+    for (const Ref<GameObject>& d : house.barredDoorways)
+      if (const NavArea* area = d ? d->get_component<NavArea>() : nullptr; area && fault.empty() && area->contains(on))
+        fault = "the way point is in a barred doorway";
+    if (!fault.empty()) {
       for (GameObject* o : w.all_objects())
         if (!o->survives_scene_load()) destroy(*o);
-      refuse(w, wp->path + ".at: the way point is off the navmesh");
+      refuse(w, wp->path + ".at: " + fault);
       return;
     }
   }
   last_error().clear();
+  wire_nav_gates(w, house);
 
   build_lights(w, lvl);
   GameSounds sounds = make_game_sounds();

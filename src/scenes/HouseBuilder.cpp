@@ -7,7 +7,9 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/nav/NavArea.h"
 #include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavService.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -51,6 +53,11 @@ TexturePtr plank_texture() {
 
 Quat yaw_of(float degrees) { return quat_from_euler(Vec3(0.0f, degrees, 0.0f)); }
 
+// A barred doorway's area across its wall: the opening (and a little beside it) and 0.7 m of
+// floor on each side of a 0.2 m wall, so that no polygon joins the rooms while it is closed.
+constexpr float kDoorwayAreaDepth = 1.6f;
+constexpr float kDoorwayAreaMargin = 0.4f;
+
 class Builder {
  public:
   Builder(World& w, const level::Level& lvl) : w_(w), lvl_(lvl) {}
@@ -58,6 +65,7 @@ class Builder {
   House build() {
     house_.items.resize(level::kItemNames.size());
     root_ = &w_.create("House");
+    navAreas_ = &w_.create("Nav areas", root_);
     for (const level::Slab& s : lvl_.floors) slab(s);
     for (const level::Wall& wall : lvl_.walls) this->wall(wall);
     for (const level::Stairs& s : lvl_.stairs) stairs(s);
@@ -91,12 +99,18 @@ class Builder {
     }
     for (size_t i = 0; i < lvl_.explore_sets.size(); ++i) {
       GameObject& set = w_.create("LandObjectExplore " + std::to_string(i));
-      for (const level::Object& p : lvl_.explore_sets[i]) prop(p, set);
+      for (const level::Object& p : lvl_.explore_sets[i]) {
+        prop(p, set);
+        clutter_area(p, kFirstExploreSetArea + static_cast<int>(i));
+      }
       set.set_active(false);
       house_.exploreSets.push_back(set);
     }
     GameObject& practice = w_.create("LandObjectPracticeExplorer");
-    for (const level::Object& p : lvl_.practice_props) prop(p, practice);
+    for (const level::Object& p : lvl_.practice_props) {
+      prop(p, practice);
+      clutter_area(p, kPracticePropsArea);
+    }
     practice.set_active(false);
     house_.practiceProps = practice;
     return house_;
@@ -239,6 +253,27 @@ class Builder {
     if (!o.tag.empty()) g.set_tag(o.tag);
   }
 
+  // The nav area of a barred doorway whose bottom centre is `bottom`, in a wall along `wall`.
+  void doorway_area(int area, Vec3 bottom, char wall, float width) {
+    GameObject& o = point("Nav area " + std::to_string(area), bottom, navAreas_);
+    const float along = width + kDoorwayAreaMargin;
+    o.add_component<NavArea>().set_box(area, wall == 'x' ? Vec3(along, 1.0f, kDoorwayAreaDepth) : Vec3(kDoorwayAreaDepth, 1.0f, along));
+    house_.barredDoorways.push_back(o);
+  }
+  // The floor under a prop of a set, widened by the villain's radius, as the set's nav area: the
+  // set's props are hidden at the bake, so the mesh runs under them and the area keeps the
+  // villains out while they show. Floor up to an agent's height below the prop counts.
+  void clutter_area(const level::Object& p, int area) {
+    if (!p.collide) return;
+    const NavBakeSettings& nav = w_.service<NavService>().settings;
+    const float bottom = p.at.y - p.size.y / 2.0f, top = p.at.y + p.size.y / 2.0f;
+    GameObject& o = point(p.name + " footprint", Vec3(p.at.x, 0.0f, p.at.z), navAreas_);
+    o.transform().set_rotation(yaw_of(p.yaw));
+    const float low = bottom - nav.agent_height;
+    o.add_component<NavArea>().set_box(area, Vec3(p.size.x + 2.0f * nav.agent_radius, top - low, p.size.z + 2.0f * nav.agent_radius),
+                                       Vec3(0.0f, (top + low) / 2.0f, 0.0f));
+  }
+
   void object(const level::Object& o, GameObject& room) {
     switch (o.kind) {
       case Kind::Prop: prop(o, room); break;
@@ -345,7 +380,7 @@ class Builder {
     look("Padlock", PrimitiveType::Box, Vec3(0.0f, -0.2f, 0.0f), Vec3(0.12f, 0.16f, 0.12f) + (d->wall == 'x' ? Vec3(0, 0, 0.3f) : Vec3(0.3f, 0, 0)),
          Vec4(0.55f, 0.45f, 0.2f, 1.0f), l);
     house_.entries[o.index].lock = l;
-    // Keys of the lock controller: "Key" named by the entry index.
+    doorway_area(lock_door_area(o.index), d->at, d->wall, d->width);
   }
 
   // A drawer (or a cabinet door): its Animator opens it when "on" is set; what it holds rides along.
@@ -460,6 +495,7 @@ class Builder {
       press.add_clip("Press", 0.3f).track("Button").position(0.0f, Vec3(0.0f)).position(0.15f, Vec3(0.0f, -0.02f, 0.0f)).position(0.3f, Vec3(0.0f));
     }
     house_.kantaAlertPoint = point("KantaDoorAlertPoint", o.alert_point, &room);
+    doorway_area(kKantaDoorArea, o.at, o.wall, o.width);
   }
 
   void security_door(const level::Object& o, GameObject& room) {
@@ -474,6 +510,8 @@ class Builder {
     Animator& a = d.add_component<Animator>();
     a.add_state("Open", 1.5f, false).track().rotation(0.0f, quat_identity()).euler(1.5f, Vec3(0.0f, -100.0f, 0.0f));
     a.set_enabled(false);
+    house_.securityDoor = d;
+    doorway_area(kSecurityDoorArea, o.at, o.wall, o.width);
   }
 
   // A box whose lid takes the ray; what it holds sits on its floor under the lid.
@@ -752,6 +790,7 @@ class Builder {
   const level::Level& lvl_;
   House house_;
   GameObject* root_ = nullptr;
+  GameObject* navAreas_ = nullptr;  // the nav areas, under the house: always active
   struct NamedDoor {
     std::string name;
     Ref<GameObject> object;

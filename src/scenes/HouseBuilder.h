@@ -12,6 +12,18 @@
 
 namespace scenes {
 
+// The house's nav areas (engine::NavService::set_area_open): the barred doorways, closed until
+// their gates open them, and the clutter of each prop set, closed while the set shows.
+inline constexpr int kBackDoorArea = 1;      // the door of lock 0
+inline constexpr int kStudyDoorArea = 2;     // the door of lock 1
+inline constexpr int kSecurityDoorArea = 3;
+inline constexpr int kKantaDoorArea = 4;
+inline constexpr int kPracticePropsArea = 5;
+inline constexpr int kFirstExploreSetArea = 6;  // + the set's index, up to level::kMaxExploreSets sets
+inline constexpr int kBarredDoorwayAreas[] = {kBackDoorArea, kStudyDoorArea, kSecurityDoorArea, kKantaDoorArea};
+// The area of the door of lock bar `index`.
+constexpr int lock_door_area(int index) { return index == 0 ? kBackDoorArea : kStudyDoorArea; }
+
 // What the wiring needs from the built house. Handles into the scene.
 struct House {
   using O = engine::Ref<engine::GameObject>;
@@ -27,8 +39,10 @@ struct House {
   O mainDoorLocked, mainDoorUnlocked, mainDoorAttachedHandle, jaliLock, rotatingWheel, wheelBar, extraLocks;
   // Boat and yard.
   O boat, runningBoat, boatGate, lockerDoor, woodenboxPivot;
-  // Kanta door.
-  O kantaParent, kantaAlertPoint;
+  // Kanta door, security door.
+  O kantaParent, kantaAlertPoint, securityDoor;
+  // The barred doorways' nav areas (objects with a NavArea).
+  std::vector<O> barredDoorways;
   // Villains, their way points and start.
   O evilHome;
   std::vector<O> wayPoints;

@@ -44,6 +44,8 @@ int item_index(std::string_view name);
 // Lock entries of the house: keys 0..kLockEntries-1; the last one is the study safe (no bar).
 inline constexpr int kLockEntries = 3;
 inline constexpr int kLockBars = 2;
+// Explore sets a level may have: each set's clutter is a nav area of its own.
+inline constexpr int kMaxExploreSets = 10;
 
 struct Object {
   Kind kind = Kind::Prop;

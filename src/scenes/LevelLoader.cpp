@@ -529,6 +529,8 @@ class Parser {
     Reader r(j, "prop_sets");
     Room none;
     const json& explore = r.list("explore", false);
+    if (explore.size() > static_cast<size_t>(kMaxExploreSets))
+      refuse(r.field("explore"), "expected at most " + std::to_string(kMaxExploreSets) + " explore sets");
     for (size_t i = 0; i < explore.size(); ++i) {
       std::string p = at_index("prop_sets.explore", i);
       if (!explore[i].is_array()) refuse(p, "expected a list of props");

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/nav/NavArea.h"
 #include "engine/nav/NavService.h"
 #include "engine/physics/Physics.h"
 #include "game/avatar/DoorLockController.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/HouseBuilder.h"
 #include "scenes/LevelData.h"
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
@@ -34,6 +39,12 @@ class HouseValidator : public ::testing::Test {
     ASSERT_TRUE(scenes::last_level_error().empty()) << scenes::last_level_error();
     nav = &tw->service<engine::NavService>();
     ASSERT_TRUE(nav->has_mesh());
+    // Reachability is judged with the doors open: every nav area too.
+    open_areas();
+  }
+
+  void open_areas() {
+    for (int a = 1; a <= engine::NavArea::kMaxArea; ++a) nav->set_area_open(a, true);
   }
 
   std::vector<GameObject*> tagged(const std::string& tag) {
@@ -195,6 +206,41 @@ TEST_F(HouseValidator, HidingPlacesAndWayPointsReachable) {
   EXPECT_FALSE(nav->sample_position(tagged("MainDoorEscape")[0]->transform().position(), 1.2f, &out));
 }
 
+// The barred doorways, closed as the house is built, keep the villains out of the rooms behind
+// them: from the hall no way point there is reached, and each gate's area opens its own rooms.
+// A prop set's clutter, closed while the set shows, closes no way.
+TEST_F(HouseValidator, BarredDoorwaysPartTheRoomsBehindThem) {
+  const std::map<int, std::set<std::string>> behind{
+      {scenes::kBackDoorArea, {"Yard", "Dock"}},
+      {scenes::kStudyDoorArea, {"Study"}},
+      {scenes::kSecurityDoorArea, {"Workshop"}},
+      {scenes::kKantaDoorArea, {"Pantry"}},
+  };
+  const auto points = lvl.objects_of(level::Kind::WayPoint);
+  Vec3 hall(0.0f);
+  for (const level::Object* wp : points)
+    if (wp->room == "Hall") hall = wp->at;
+  auto check = [&](int opened) {
+    SCOPED_TRACE("open area " + std::to_string(opened));
+    for (int area : scenes::kBarredDoorwayAreas) nav->set_area_open(area, area == opened);
+    for (const level::Object* wp : points) {
+      bool barred = false;
+      for (const auto& [area, rooms] : behind) barred = barred || (area != opened && rooms.count(wp->room));
+      const engine::NavPath p = nav->find_path(hall, wp->at);
+      EXPECT_EQ(!p.empty() && p.complete, !barred) << wp->path << " in " << wp->room;
+    }
+  };
+  check(0);
+  for (const auto& [area, rooms] : behind) check(area);
+
+  open_areas();
+  for (int set = 0; set < static_cast<int>(lvl.explore_sets.size()); ++set) {
+    nav->set_area_open(scenes::kFirstExploreSetArea + set, false);
+    for (const level::Object* wp : points) EXPECT_TRUE(nav->find_path(hall, wp->at).complete) << "explore set " << set << " " << wp->path;
+    nav->set_area_open(scenes::kFirstExploreSetArea + set, true);
+  }
+}
+
 TEST_F(HouseValidator, StairsLeaveRoomEastOfTheFlight) {
   const level::Stairs& s = lvl.stairs.at(0);
   for (float z = s.z + 0.3f; z < s.top_z(); z += 0.5f)
@@ -322,6 +368,41 @@ TEST(GamePlayScene, RefusedLevelIsShownNotBuilt) {
   EXPECT_EQ(tw->find("House"), nullptr);
   EXPECT_NE(tw->find("Level error"), nullptr);
   tw.step(2);
+}
+
+// A way point the villains cannot stand on is refused with its path: off the navmesh, or on the
+// floor of a barred doorway (left out of their paths until it opens).
+TEST(GamePlayScene, WayPointsOffTheVillainsFloorAreRefused) {
+  std::ifstream in(level::house_file());
+  const nlohmann::json base = nlohmann::json::parse(in);
+  struct Case {
+    const char* room;
+    Vec3 at;
+    const char* expected;
+  };
+  const Case cases[] = {{"Kitchen", Vec3(17.7f, 0.0f, 4.6f), "the way point is in a barred doorway"},
+                        {"Hall", Vec3(9.0f, 0.0f, -2.0f), "the way point is off the navmesh"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    testing_support::TestWorld tw;
+    scenes::register_all();
+    nlohmann::json doc = base;
+    std::string path;
+    for (size_t r = 0; r < doc["rooms"].size(); ++r)
+      for (size_t o = 0; o < doc["rooms"][r]["objects"].size() && path.empty(); ++o)
+        if (doc["rooms"][r]["name"] == c.room && doc["rooms"][r]["objects"][o]["kind"] == "way_point") {
+          doc["rooms"][r]["objects"][o]["at"] = {c.at.x, c.at.y, c.at.z};
+          path = "rooms[" + std::to_string(r) + "].objects[" + std::to_string(o) + "].at: ";
+        }
+    ASSERT_FALSE(path.empty());
+    const auto file = tw.data_dir() / "house.json";
+    std::ofstream(file) << doc.dump();
+    scenes::set_level_file(file);
+    ASSERT_TRUE(tw->load_scene_now(scenes::kGamePlaySceneName));
+    scenes::set_level_file({});
+    EXPECT_EQ(scenes::last_level_error(), path + c.expected);
+    EXPECT_NE(tw->find("Level error"), nullptr);
+  }
 }
 
 }  // namespace

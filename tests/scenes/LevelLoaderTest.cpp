@@ -99,6 +99,8 @@ TEST(LevelLoader, BadFieldsAreNamedByPath) {
       {"second main door", [](json& d) { d["rooms"][0]["objects"].push_back({{"kind", "main_door"}, {"at", {1, 0, 0}}}); },
        "rooms: expected exactly one main_door"},
       {"format", [](json& d) { d["format"] = 2; }, "format: version 2 is not supported"},
+      {"too many explore sets", [](json& d) { while (d["prop_sets"]["explore"].size() <= 10) d["prop_sets"]["explore"].push_back(d["prop_sets"]["explore"][0]); },
+       "prop_sets.explore: expected at most 10 explore sets"},
   };
   for (const Case& c : cases) {
     json doc = base;

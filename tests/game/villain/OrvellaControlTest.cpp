@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/nav/NavArea.h"
+#include "engine/nav/NavService.h"
 #include "game/villain/OrvellaControl.h"
 #include "game/villain/OrvellaDetection.h"
 #include "support/TestWorld.h"
@@ -200,4 +202,51 @@ TEST(OrvellaControlTest, PatrolPicksReachEveryWayPoint) {
     ++picked[i];
   }
   for (size_t i = 0; i < points.size(); ++i) EXPECT_GT(picked[i], 0) << "way point " << i << " never picked";
+}
+
+// A way point behind a closed doorway (a nav area the agents leave out) gets a partial path: the
+// villain stops on its own side, idles there and picks again, and does not stay at the door.
+TEST(OrvellaControlTest, WayPointBehindAClosedDoorwayEndsShortThenRepicks) {
+  const Vec3 behind(5.0f, 0.0f, 0.0f), near(-5.0f, 0.0f, 3.0f);
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    TestWorld w(kDt, seed);
+    // Two rooms parted along x = 0, joined by a 1.2 m doorway at z = 0 that is area 2, closed.
+    auto source = [&](Vec3 pos, Vec3 scale, bool walkable) {
+      GameObject& o = w.create("Nav source");
+      o.transform().set_position(pos);
+      o.transform().set_local_scale(scale);
+      o.add_component<NavMeshSource>().walkable = walkable;
+    };
+    source(Vec3(0.0f, -0.1f, 0.0f), Vec3(20.0f, 0.2f, 10.0f), true);
+    source(Vec3(0.0f, 1.0f, -2.8f), Vec3(0.2f, 2.0f, 4.4f), false);
+    source(Vec3(0.0f, 1.0f, 2.8f), Vec3(0.2f, 2.0f, 4.4f), false);
+    w.create("Doorway").add_component<NavArea>().set_box(2, Vec3(1.6f, 1.0f, 1.6f));
+    w->service<NavService>().set_area_open(2, false);
+    VillainOptions o;
+    o.position = Vec3(-5.0f, 0.0f, -3.0f);
+    o.wayPoints = {behind, near};
+    Villain v = BuildVillain(w.world(), o);
+    w.step();
+    if (v.control->randomIndex != 0) continue;  // a seed whose first pick is the point behind
+    SCOPED_TRACE(seed);
+    EXPECT_EQ(v.agent->destination(), behind);
+    EXPECT_FALSE(v.agent->path_complete());
+    ASSERT_TRUE(w.step_until([&] { return Arrived(v); }, 200));
+    EXPECT_LT(v.position().x, 0.0f);
+    w.step();
+    EXPECT_TRUE(v.param("idle"));
+    // Picks again after 6 s; a pick of the same point finds it there already and picks again.
+    bool crossed = false;
+    ASSERT_TRUE(w.step_until(
+        [&] {
+          crossed |= v.position().x > 0.0f;
+          return v.agent->destination() == near && Arrived(v);
+        },
+        400));
+    EXPECT_TRUE(v.agent->path_complete());
+    EXPECT_FALSE(crossed);
+    EXPECT_NEAR(distance(v.position(), near), 0.0f, 0.3f);
+    return;
+  }
+  FAIL() << "no seed picked the way point behind the doorway first";
 }
