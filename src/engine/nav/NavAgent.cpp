@@ -21,6 +21,14 @@ constexpr int kMaxCorridor = 512;
 constexpr int kMaxCorners = 32;
 constexpr float kArriveEpsilon = 1e-4f;
 constexpr float kMovedEpsilon = 1e-3f;
+constexpr float kCornerSlack = 0.05f;      // a corner behind and nearer than this is taken as passed, m
+constexpr float kVisibilityRange = 12.0f;  // how far ahead a corridor's start is straightened, m
+
+// True when `corner` lies behind `pos` on the way to `next` (going there first doubles back).
+bool corner_behind(Vec3 pos, Vec3 corner, Vec3 next) {
+  const Vec2 to_corner(corner.x - pos.x, corner.z - pos.z), on(next.x - corner.x, next.z - corner.z);
+  return glm::dot(to_corner, on) < 0.0f;
+}
 const Vec3 kPlaceExtents{1.0f, 1.0f, 1.0f};  // how far from the mesh an agent still counts as on it
 
 Vec3 to_vec(const float* f) { return Vec3(f[0], f[1], f[2]); }
@@ -271,9 +279,23 @@ void NavAgent::step(float dt) {
   dtPolyRef refs[4];
   for (int iter = 0; iter < 8 && left > 1e-6f; ++iter) {
     const Vec3 pos = to_vec(c.getPos());
-    const int n = c.findCorners(corners, flags, refs, 4, q, filter);
-    const Vec3 aim = n > 0 ? to_vec(corners) : to_vec(c.getTarget());
-    const Vec3 seg = aim - pos;
+    int n = c.findCorners(corners, flags, refs, 4, q, filter);
+    // A step along a polygon edge can end in the polygon beside the corridor; the corridor then
+    // starts with a detour back through the corner just passed, and heading for that corner
+    // would rock the agent to and fro across it for good. When the first corner lies behind the
+    // way on, the corridor's start is searched again from where the agent is.
+    if (n > 1 && corner_behind(pos, to_vec(corners), to_vec(&corners[3]))) {
+      c.optimizePathTopology(q, filter);
+      c.optimizePathVisibility(&corners[3], kVisibilityRange, q, filter);
+      n = c.findCorners(corners, flags, refs, 4, q, filter);
+    }
+    Vec3 aim = n > 0 ? to_vec(corners) : to_vec(c.getTarget());
+    // Still behind and close: taken as passed.
+    if (n > 1 && corner_behind(pos, aim, to_vec(&corners[3])) && glm::length(Vec2(aim.x - pos.x, aim.z - pos.z)) < kCornerSlack)
+      aim = to_vec(&corners[3]);
+    // Along the ground: the mesh gives the height. A slanted segment would shrink each step
+    // whenever the corridor's height lags behind the slope (a ramp), until the agent stalls.
+    const Vec3 seg(aim.x - pos.x, 0.0f, aim.z - pos.z);
     const float len = glm::length(seg);
     if (len < 1e-6f) break;
     const float move = std::min(left, len);
