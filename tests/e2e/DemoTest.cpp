@@ -192,7 +192,9 @@ TEST_P(DemoEnds, EndsTheSameWayWithAnotherSeed) {
 
 INSTANTIATE_TEST_SUITE_P(Demos, DemoEnds,
                          ::testing::Values(DemoCase{"caught", "GameOver", false, 0},
-                                           DemoCase{"boat", "LevelComplete", true, -1}),
+                                           DemoCase{"boat", "LevelComplete", true, -1},
+                                           DemoCase{"main-door", "LevelComplete", true, -1},
+                                           DemoCase{"main-door-full", "LevelComplete", true, -1}),
                          [](const auto& info) {
                            std::string n = info.param.name;
                            for (char& c : n)

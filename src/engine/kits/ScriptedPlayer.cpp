@@ -19,6 +19,7 @@ constexpr int kDragPointer = 9001;
 constexpr int kPressPointer = 9002;
 constexpr float kCornerReach = 0.3f;
 constexpr float kDegrees = 57.2957795f;
+constexpr float kOutOfTheWorld = -100.0f;  // below this, a thing has fallen out of the world
 
 float wrap180(float a) {
   while (a > 180.0f) a -= 360.0f;
@@ -141,6 +142,12 @@ void ScriptedPlayer::on_disable() { release_all(); }
 
 GameObject* ScriptedPlayer::player() const { return world().find_with_tag(player_tag); }
 
+bool ScriptedPlayer::in_control() const {
+  GameObject* p = player();
+  Camera* cam = Camera::main();
+  return p && cam && is_within(&cam->game_object(), *p);
+}
+
 std::vector<GameObject*> ScriptedPlayer::find_targets(const std::string& target) const {
   std::string tag, name = target;
   if (target.rfind("tag:", 0) == 0) {
@@ -158,6 +165,7 @@ std::vector<GameObject*> ScriptedPlayer::find_targets(const std::string& target)
   std::vector<std::pair<float, GameObject*>> found;
   for (GameObject* o : world().all_objects()) {
     if (!o->active_in_hierarchy() || o->pending_destroy()) continue;
+    if (o->transform().position().y < kOutOfTheWorld) continue;  // fell out of the world: gone
     if (!tag.empty() && o->tag() != tag) continue;
     if (!name.empty() && o->name() != name && o->name() != spaced) continue;
     found.emplace_back(glm::length(o->transform().position() - from), o);
@@ -184,7 +192,11 @@ void ScriptedPlayer::next() {
   ++index_;
   gate_waived_ = false;
   // A new action starts with all its tries.
-  if (index_ < steps.size() && steps[index_].op == ScriptStep::Op::Walk) retries_ = 0;
+  if (index_ < steps.size() && steps[index_].op == ScriptStep::Op::Walk) {
+    retries_ = 0;
+    tried_stands_.clear();
+    action_begun_ = false;
+  }
   step_started_ = false;
   step_time_ = 0.0f;
   path_.clear();
@@ -280,8 +292,12 @@ std::optional<Vec3> ScriptedPlayer::stand_place(GameObject& target, float range)
         if (glm::length(eye - tp) > range || !in_sight(eye, target)) continue;
         NavPath p = nav.find_path(from, foot);
         if (p.empty() || glm::length(p.corners.back() - foot) > 0.3f) continue;
-        if (p.length() < best_len) {
-          best_len = p.length();
+        // A retry tries another place than the ones that did not work, where there is one.
+        float len = p.length();
+        for (const Vec3& tried : tried_stands_)
+          if (glm::length(flat(tried - foot)) < 0.5f) len += 5.0f;
+        if (len < best_len) {
+          best_len = len;
           best = foot;
         }
       }
@@ -301,8 +317,8 @@ std::optional<Vec3> ScriptedPlayer::walk_place(const ScriptStep& s, GameObject& 
 bool ScriptedPlayer::step_walk(const ScriptStep& s) {
   Camera* cam = Camera::main();
   if (!cam) return false;
-  // No player to walk (a cutscene, the end of a day): wait for one.
-  if (!player()) {
+  // No player to walk, or the view is not his (a cutscene, the end of a day): wait.
+  if (!in_control()) {
     Input& in = world().service<Input>();
     in.set_axis("Horizontal", 0.0f);
     in.set_axis("Vertical", 0.0f);
@@ -315,8 +331,16 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
     if (!target) {
       if (step_time_ <= 3.0f) return false;
       // Gone already (a retry after the action had taken after all): on past the check that
-      // waits for it to go, when there is one close ahead.
+      // waits for it to go, when there is one close ahead; an action begun before (retried, or
+      // broken into) with no such check took: on to the next one.
       if (skip_to_check(s.target)) return true;
+      if (retries_ > 0 || action_begun_) {
+        size_t i = index_ + 1;
+        while (i < steps.size() && steps[i].op != ScriptStep::Op::Walk && steps[i].op != ScriptStep::Op::Head) ++i;
+        log_info("Scripted player: " + s.target + " is gone; its action took");
+        index_ = i - 1;  // next() moves on to it
+        return true;
+      }
       fail("nothing to walk to: " + s.target);
       return false;
     }
@@ -344,6 +368,8 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
            std::to_string(at.z) + ") from");
       return false;
     }
+    last_stand_ = *stand;
+    action_begun_ = true;
     NavPath p = world().service<NavService>().find_path(foot, *stand);
     // Not while a threat could come upon the player there: keep away until the way is clear.
     if (!avoid_tags.empty() && !exempt_step() && evade_phase_ == 0 && hide_phase_ == 0 && !gate_waived_ &&
@@ -600,6 +626,11 @@ bool ScriptedPlayer::step_head(const ScriptStep& s) {
 }
 
 bool ScriptedPlayer::step_aim(const ScriptStep& s) {
+  // The view is not the player's (a cutscene, the end of a day): wait.
+  if (!in_control()) {
+    step_time_ = 0.0f;
+    return false;
+  }
   GameObject* target = find_target(s.target);
   if (!target) {
     // Taken already (a request left over took it as soon as it came in sight).
@@ -655,6 +686,7 @@ bool ScriptedPlayer::step_press(const ScriptStep& s) {
 }
 
 void ScriptedPlayer::retry_action() {
+  tried_stands_.push_back(last_stand_);
   // The action goes again from its walk.
   size_t i = index_;
   while (i > 0 && i < steps.size() && steps[i].op != ScriptStep::Op::Walk) --i;
@@ -867,8 +899,8 @@ bool ScriptedPlayer::keep_away() {
   Vec3 eye = cam->transform().position();
   Vec3 foot = eye - Vec3(0.0f, eye_height, 0.0f);
   trace(foot);
-  // No player (a cutscene, the end of a day): nothing to keep away.
-  if (!player() || exempt_step()) {
+  // No player, or the view is not his (a cutscene, the end of a day): nothing to keep away.
+  if (!in_control() || exempt_step()) {
     if (evade_phase_ != 0) {
       evade_phase_ = 0;
       release_all();

@@ -105,6 +105,8 @@ class ScriptedPlayer : public Behaviour {
   // Every active object the target names, nearest to the view first.
   std::vector<GameObject*> find_targets(const std::string& target) const;
   GameObject* player() const;
+  // The player is there and the view is his (not a cutscene's).
+  bool in_control() const;
   bool step_walk(const ScriptStep& s);
   bool step_aim(const ScriptStep& s);
   bool step_press(const ScriptStep& s);
@@ -162,7 +164,10 @@ class ScriptedPlayer : public Behaviour {
   Ref<GameObject> walk_target_;
   Ref<GameObject> aim_target_;  // what the last aim step turned to
   float head_walk_time_ = 0.0f;
-  bool gate_waived_ = false;  // the current walk goes without waiting for a clear way
+  bool gate_waived_ = false;
+  std::vector<Vec3> tried_stands_;  // where the current action was tried from and did not take
+  Vec3 last_stand_{0.0f};
+  bool action_begun_ = false;  // the current action's walk has set off once  // the current walk goes without waiting for a clear way
   Vec3 walk_goal_{0.0f};  // where the current walk ends
   // Where each door's leaf stood when the scene came up (shut): a leaf still there is shut, one
   // elsewhere is open, whoever moved it (villains open and shut doors too).
