@@ -133,7 +133,8 @@ int run(const AppOptions& options) {
     world.load_scene_now(scene);
 
     std::optional<int> stop_frames = options.frames;
-    if (!options.screenshot.empty() && !stop_frames && !options.seconds) stop_frames = kScreenshotFrames;
+    // A demo's screenshot is its last frame: the end panel.
+    if (!options.screenshot.empty() && !stop_frames && !options.seconds && options.demo.empty()) stop_frames = kScreenshotFrames;
     // Headless demos run as fast as they can (game time still goes by the fixed frame time).
     int max_fps = options.max_fps >= 0 ? options.max_fps : (renderer ? 0 : (options.demo.empty() ? kHeadlessFps : 0));
     auto frame_budget = max_fps > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / max_fps))
