@@ -314,6 +314,14 @@ std::optional<Vec3> ScriptedPlayer::walk_place(const ScriptStep& s, GameObject& 
   return p.corners.back();
 }
 
+void ScriptedPlayer::begin_path(std::vector<Vec3> corners, Vec3 foot) {
+  path_ = std::move(corners);
+  corner_ = path_.size() > 1 ? 1 : 0;
+  last_pos_ = foot;
+  stuck_ = 0.0f;
+  door_wait_ = 0.0f;
+}
+
 bool ScriptedPlayer::step_walk(const ScriptStep& s) {
   Camera* cam = Camera::main();
   if (!cam) return false;
@@ -375,14 +383,10 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
     if (!avoid_tags.empty() && !exempt_step() && evade_phase_ == 0 && hide_phase_ == 0 && !gate_waived_ &&
         !way_safe(foot, *stand, p.corners) && start_evading(foot))
       return false;
-    path_ = p.corners;
+    begin_path(p.corners, foot);
     walk_goal_ = path_.empty() ? *stand : path_.back();
-    corner_ = path_.size() > 1 ? 1 : 0;
     walk_target_ = target;
     step_started_ = true;
-    last_pos_ = foot;
-    stuck_ = 0.0f;
-    door_wait_ = 0.0f;
   }
   if (step_time_ > walk_timeout) {
     fail("walking to " + s.target + " took too long");
@@ -547,13 +551,9 @@ bool ScriptedPlayer::step_head(const ScriptStep& s) {
     NavPath p = world().service<NavService>().find_path(foot, aim_point(*target));
     Vec3 at = p.empty() ? foot : p.corners.back();
     if (glm::length(flat(at - foot)) > 1.0f) {
-      path_ = p.corners;
-      corner_ = path_.size() > 1 ? 1 : 0;
+      begin_path(p.corners, foot);
       walk_goal_ = at;
       step_started_ = true;
-      last_pos_ = foot;
-      stuck_ = 0.0f;
-      door_wait_ = 0.0f;
       head_walk_time_ = 0.0f;
     }
   }

@@ -132,6 +132,8 @@ class ScriptedPlayer : public Behaviour {
   bool start_evading(Vec3 foot);
   bool exempt_step() const;
   void trace(Vec3 foot);
+  // Sets off along `corners` from `foot` (the first corner is where it stands).
+  void begin_path(std::vector<Vec3> corners, Vec3 foot);
   bool follow_path(Vec3 foot, Vec3 eye);  // one frame along path_; true once at its end
   bool in_sight(Vec3 eye, GameObject& target) const;
 
