@@ -810,6 +810,7 @@ bool ScriptedPlayer::start_evading(Vec3 foot) {
   GameObject* best_refuge = nullptr;
   std::vector<Vec3> refuge_path;
   Vec3 refuge_exit(0.0f);
+  std::erase_if(refused_, [&](const Refused& x) { return x.until <= evade_clock_ || !x.refuge; });
   if (!refuge_tag.empty() && best_clear < safe_distance) {
     float refuge_clear = 2.8f;
     for (GameObject* r : world().find_objects_with_tag(refuge_tag)) {
