@@ -190,7 +190,10 @@ void ScriptedPlayer::fail(const std::string& why) {
 
 void ScriptedPlayer::next() {
   ++index_;
+  head_straight_ = false;
+  head_walk_time_ = 0.0f;
   gate_waived_ = false;
+  step_wait_ = 0.0f;
   // A new action starts with all its tries.
   if (index_ < steps.size() && steps[index_].op == ScriptStep::Op::Walk) {
     retries_ = 0;
@@ -304,6 +307,21 @@ std::optional<Vec3> ScriptedPlayer::stand_place(GameObject& target, float range)
   return best;
 }
 
+std::optional<Vec3> ScriptedPlayer::choose_walk(const ScriptStep& s, GameObject** target) {
+  // A retry goes a little nearer, where there is room for it. Of several targets (a button on
+  // each side of a door), the nearest that can be reached.
+  auto candidates = find_targets(s.target);
+  for (size_t k = 0; k < candidates.size() && k < 4; ++k) {
+    auto stand = walk_place(s, *candidates[k], std::max(0.8f, s.range - 0.35f * static_cast<float>(retries_)));
+    if (!stand && retries_ > 0) stand = walk_place(s, *candidates[k], s.range);
+    if (stand) {
+      if (target) *target = candidates[k];
+      return stand;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<Vec3> ScriptedPlayer::walk_place(const ScriptStep& s, GameObject& target, float range) {
   if (!s.to_mesh) return stand_place(target, range);
   // The reachable point nearest the target: where a path toward it ends.
@@ -352,15 +370,7 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
       fail("nothing to walk to: " + s.target);
       return false;
     }
-    // A retry goes a little nearer, where there is room for it. Of several targets (a button
-    // on each side of a door), the nearest that can be reached.
-    std::optional<Vec3> stand;
-    auto candidates = find_targets(s.target);
-    for (size_t k = 0; k < candidates.size() && k < 4 && !stand; ++k) {
-      stand = walk_place(s, *candidates[k], std::max(0.8f, s.range - 0.35f * static_cast<float>(retries_)));
-      if (!stand && retries_ > 0) stand = walk_place(s, *candidates[k], s.range);
-      if (stand) target = candidates[k];
-    }
+    std::optional<Vec3> stand = choose_walk(s, &target);
     if (!stand && step_time_ < 6.0f) {
       // Off the walked mesh (out of a hiding place, pushed to its edge): a few steps each way
       // in turn, then look again.
@@ -546,25 +556,26 @@ bool ScriptedPlayer::step_head(const ScriptStep& s) {
   Vec3 eye = cam->transform().position();
   Vec3 foot = eye - Vec3(0.0f, eye_height, 0.0f);
   // First along the walked mesh to its point nearest the target (from wherever an evasion left
-  // the player), then straight at the target.
-  if (step_time_ == 0.0f && !step_started_ && player()) {
-    NavPath p = world().service<NavService>().find_path(foot, aim_point(*target));
-    Vec3 at = p.empty() ? foot : p.corners.back();
-    if (glm::length(flat(at - foot)) > 1.0f) {
+  // the player), then straight at the target. A sidestep on the way drops the path: plan again.
+  if (!head_straight_) {
+    if (!player()) return false;
+    if (!step_started_) {
+      NavPath p = world().service<NavService>().find_path(foot, aim_point(*target));
+      Vec3 at = p.empty() ? foot : p.corners.back();
+      if (glm::length(flat(at - foot)) <= 1.0f || head_walk_time_ >= walk_timeout) {
+        head_straight_ = true;
+        path_.clear();
+        last_pos_ = foot;
+        stuck_ = 0.0f;
+        step_time_ = 1e-4f;  // the straight part starts now
+        return false;
+      }
       begin_path(p.corners, foot);
       walk_goal_ = at;
       step_started_ = true;
-      head_walk_time_ = 0.0f;
     }
-  }
-  if (step_started_) {
     head_walk_time_ += Time::unscaled_dt();
-    if (!follow_path(foot, eye) && head_walk_time_ < walk_timeout) return false;
-    step_started_ = false;
-    path_.clear();
-    last_pos_ = foot;
-    stuck_ = 0.0f;
-    step_time_ = 1e-4f;  // the straight part starts now
+    if (follow_path(foot, eye)) step_started_ = false;  // at the end: judged again next frame
     return false;
   }
   turn_toward(aim_point(*target), 3.0f, true);
@@ -712,6 +723,8 @@ void ScriptedPlayer::resume_after_interruption() {
 
 void ScriptedPlayer::restart_step_state() {
   step_started_ = false;
+  head_straight_ = false;
+  head_walk_time_ = 0.0f;
   step_time_ = 0.0f;
   press_phase_ = 0;
   replans_ = 0;
@@ -723,8 +736,9 @@ bool ScriptedPlayer::exempt_step() const {
   // A step aimed at the threat itself goes on.
   for (const std::string& tag : avoid_tags)
     if (s.target == "tag:" + tag || s.target.rfind("tag:" + tag + "=", 0) == 0) return true;
-  // The run out of the house (what follows it, while the player is still there, is not).
-  return s.op == ScriptStep::Op::Head;
+  // The run out of the house, once past its walk to the door (what follows it, while the player
+  // is still there, is not).
+  return s.op == ScriptStep::Op::Head && head_straight_;
 }
 
 float ScriptedPlayer::plan_clearance(Vec3 foot) const {
@@ -762,9 +776,8 @@ bool ScriptedPlayer::way_on_clear(Vec3 foot) {
     }
   bool here = watch_.clearance_at(foot, action_seconds) >= avoid_distance + 0.5f;
   if (i >= steps.size()) return here;
-  GameObject* target = find_target(steps[i].target);
-  if (!target) return here;
-  auto stand = walk_place(steps[i], *target, steps[i].range);
+  // The place the walk will choose, as it will choose it.
+  auto stand = choose_walk(steps[i], nullptr);
   if (!stand) return here;
   NavPath p = world().service<NavService>().find_path(foot, *stand);
   if (p.empty()) return here;
@@ -943,9 +956,10 @@ bool ScriptedPlayer::keep_away() {
   if (check_left_ > 0.0f) return true;
   check_left_ = 0.5f;
   if (watch_.clearance_at(foot, action_seconds) < avoid_distance) return start_evading(foot);
-  if (way_on_clear(foot) || evade_time_ > 90.0f) {
+  step_wait_ += 0.5f;
+  if (way_on_clear(foot) || evade_time_ > 90.0f || step_wait_ > 120.0f) {
     // Waited long enough for a way that does not clear: this once, go all the same.
-    gate_waived_ = evade_time_ > 90.0f;
+    gate_waived_ = evade_time_ > 90.0f || step_wait_ > 120.0f;
     evade_phase_ = 0;
     resume_after_interruption();
     return false;
@@ -1096,6 +1110,8 @@ void ScriptedPlayer::update() {
       retries_ = 0;
       evade_phase_ = 0;
       hide_phase_ = 0;
+      step_wait_ = 0.0f;
+      gate_waived_ = false;
       watch_.clear();
       watch_age_ = 1e9f;
       detour_left_ = 0.0f;
@@ -1198,7 +1214,7 @@ void ScriptedPlayer::update() {
       break;
     case ScriptStep::Op::Head:
       done = step_head(s);
-      if (step_started_ && !done && !failed()) return;  // the walk there: its time is not the step's
+      if (!head_straight_ && step_started_ && !failed()) return;  // the walk there: its time is not the step's
       break;
     case ScriptStep::Op::Log:
       log_info("Scripted player: " + s.target);

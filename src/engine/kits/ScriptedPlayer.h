@@ -118,6 +118,9 @@ class ScriptedPlayer : public Behaviour {
   bool turn_toward(Vec3 point, float tolerance, bool level);
   void drag(Vec2 pixels);
   std::optional<Vec3> stand_place(GameObject& target, float range);
+  // Where a walk step goes: the nearest of its targets that can be reached, and the place (the
+  // same choice for deciding whether to set off and for setting off).
+  std::optional<Vec3> choose_walk(const ScriptStep& s, GameObject** target);
   // Where a walk step ends: a stand place, or for "goto" the walked mesh nearest the target.
   std::optional<Vec3> walk_place(const ScriptStep& s, GameObject& target, float range);
   // One frame of keeping away; true while it has the control.
@@ -166,7 +169,9 @@ class ScriptedPlayer : public Behaviour {
   Ref<GameObject> walk_target_;
   Ref<GameObject> aim_target_;  // what the last aim step turned to
   float head_walk_time_ = 0.0f;
+  bool head_straight_ = false;  // a head step is past its walk along the mesh
   bool gate_waived_ = false;
+  float step_wait_ = 0.0f;  // seconds the current step has waited for a clear way
   std::vector<Vec3> tried_stands_;  // where the current action was tried from and did not take
   Vec3 last_stand_{0.0f};
   bool action_begun_ = false;  // the current action's walk has set off once  // the current walk goes without waiting for a clear way
