@@ -25,8 +25,10 @@ struct DemoRun {
   double seconds = 0.0;
 };
 
-// Plays `name` from its start scene until the script ends or `max_seconds` of game time pass.
-DemoRun play(testing_support::TestWorld& tw, const std::string& name, double max_seconds = 2400.0) {
+// Plays `name` from its start scene until the script ends or `max_seconds` of game time pass
+// (a night has no clock; an escape that waits long for its ways to clear and is caught on three
+// days can take well over an hour of game time).
+DemoRun play(testing_support::TestWorld& tw, const std::string& name, double max_seconds = 6000.0) {
   scenes::register_all();
   auto demo = scenes::find_demo(name);
   EXPECT_TRUE(demo.has_value()) << name;

@@ -761,10 +761,39 @@ bool ScriptedPlayer::way_safe(Vec3 foot, Vec3 stand, std::vector<Vec3> path) con
   float walk = 0.0f;
   for (size_t i = 1; i < path.size(); ++i) walk += glm::length(path[i] - path[i - 1]);
   float there = walk / walk_speed_guess + action_seconds;
-  // Clear of where the threats are going, and of where they could get to once they are free
-  // (a room with one way out is no place to be when one could come to its door).
-  return watch_.clearance(path, walk_speed_guess, there) >= avoid_distance &&
-         watch_.reach_margin(world(), stand, there + dwell_seconds) >= avoid_distance;
+  // Clear of where the threats are going, and, in a room with one way out, of where they could
+  // get to once they are free (such a room is no place to be when one could come to its door;
+  // from anywhere else there is another way to go).
+  if (watch_.clearance(path, walk_speed_guess, there) < avoid_distance) return false;
+  return watch_.reach_margin(world(), stand, there + dwell_seconds) >= avoid_distance || !one_way_out(stand);
+}
+
+bool ScriptedPlayer::one_way_out(Vec3 place) const {
+  // The ways to places all round, a few metres along: one way out when they all leave together.
+  NavService& nav = world().service<NavService>();
+  std::vector<Vec3> exits;
+  for (int a = 0; a < 12; ++a) {
+    float angle = 0.5235988f * static_cast<float>(a);
+    Vec3 guess = place + Vec3(9.0f * std::cos(angle), 0.0f, 9.0f * std::sin(angle)), to;
+    if (!nav.sample_position(guess, 2.0f, &to) || std::abs(to.y - place.y) > 1.5f) continue;
+    NavPath p = nav.find_path(place, to);
+    if (p.corners.size() < 2 || !p.complete) continue;
+    float left = 4.0f;
+    Vec3 at = p.corners.back();
+    for (size_t i = 1; i < p.corners.size(); ++i) {
+      float len = glm::length(p.corners[i] - p.corners[i - 1]);
+      if (left <= len) {
+        at = p.corners[i - 1] + (p.corners[i] - p.corners[i - 1]) * (left / std::max(len, 1e-4f));
+        break;
+      }
+      left -= len;
+    }
+    exits.push_back(at);
+  }
+  for (size_t i = 0; i < exits.size(); ++i)
+    for (size_t j = i + 1; j < exits.size(); ++j)
+      if (glm::length(exits[i] - exits[j]) > 2.5f) return false;
+  return true;
 }
 
 bool ScriptedPlayer::way_on_clear(Vec3 foot) {

@@ -129,6 +129,8 @@ class ScriptedPlayer : public Behaviour {
   float plan_clearance(Vec3 foot) const;
   // Whether walking `path` to `stand` and acting there keeps clear of the threats.
   bool way_safe(Vec3 foot, Vec3 stand, std::vector<Vec3> path) const;
+  // Whether every way from `place` to places all round leaves by the same way (a dead end).
+  bool one_way_out(Vec3 place) const;
   // Whether going on with the script from `foot` (the way to the next walk's place) is safe.
   bool way_on_clear(Vec3 foot);
   // Chooses a place to go to or a refuge to hide in, and sets off; false: nowhere.
