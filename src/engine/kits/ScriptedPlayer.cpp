@@ -29,6 +29,12 @@ float wrap180(float a) {
 
 Vec3 flat(Vec3 v) { return Vec3(v.x, 0.0f, v.z); }
 
+float length_of(const std::vector<Vec3>& path) {
+  float len = 0.0f;
+  for (size_t i = 1; i < path.size(); ++i) len += glm::length(path[i] - path[i - 1]);
+  return len;
+}
+
 // Where a target is aimed at: the middle of its first collider, else its position.
 Vec3 aim_point(GameObject& target) {
   if (auto* c = target.get_component_in_children<Collider>()) {
@@ -741,13 +747,22 @@ bool ScriptedPlayer::exempt_step() const {
   return s.op == ScriptStep::Op::Head && head_straight_;
 }
 
+std::vector<Vec3> ScriptedPlayer::path_left(Vec3 foot) const {
+  std::vector<Vec3> rest{foot};
+  rest.insert(rest.end(), path_.begin() + static_cast<long>(std::min(corner_, path_.size())), path_.end());
+  return rest;
+}
+
+float ScriptedPlayer::settle_until() const {
+  // Until the threats have got where they are going and stood there a while, within bounds.
+  return std::clamp(watch_.settle_seconds(6.0f), forecast_seconds, 40.0f);
+}
+
 float ScriptedPlayer::plan_clearance(Vec3 foot) const {
   const ScriptStep& s = steps[index_];
   if (s.op == ScriptStep::Op::Walk && step_started_ && corner_ < path_.size()) {
-    std::vector<Vec3> rest{foot};
-    rest.insert(rest.end(), path_.begin() + static_cast<long>(corner_), path_.end());
-    float walk = 0.0f;
-    for (size_t i = 1; i < rest.size(); ++i) walk += glm::length(rest[i] - rest[i - 1]);
+    std::vector<Vec3> rest = path_left(foot);
+    float walk = length_of(rest);
     return watch_.clearance(rest, walk_speed_guess, walk / walk_speed_guess + std::max(action_seconds, forecast_seconds));
   }
   // Standing here for the action, and long enough after it to get out of a dead end in time.
@@ -758,8 +773,7 @@ bool ScriptedPlayer::way_safe(Vec3 foot, Vec3 stand, std::vector<Vec3> path) con
   if (watch_.empty()) return true;
   if (path.empty()) path = {foot, stand};
   path.front() = foot;
-  float walk = 0.0f;
-  for (size_t i = 1; i < path.size(); ++i) walk += glm::length(path[i] - path[i - 1]);
+  float walk = length_of(path);
   float there = walk / walk_speed_guess + action_seconds;
   // Clear of where the threats are going, and, in a room with one way out, of where they could
   // get to once they are free (such a room is no place to be when one could come to its door;
@@ -821,7 +835,7 @@ bool ScriptedPlayer::start_evading(Vec3 foot) {
   // Places around, each scored by how clear it stays on the way there and after, until the
   // threats have got where they are going and stood there a while (a place where one is going
   // is no place to wait).
-  float until = std::clamp(watch_.settle_seconds(6.0f), forecast_seconds, 40.0f);
+  float until = settle_until();
   float best_clear = -1.0f, best_score = -1e30f;
   std::vector<Vec3> best_path;
   {
@@ -966,9 +980,8 @@ bool ScriptedPlayer::keep_away() {
     if (path_.empty()) return start_evading(foot);  // a sidestep dropped the way: choose again
     if (check_left_ <= 0.0f) {
       check_left_ = 0.25f;
-      std::vector<Vec3> rest{foot};
-      rest.insert(rest.end(), path_.begin() + static_cast<long>(std::min(corner_, path_.size())), path_.end());
-      float until = std::clamp(watch_.settle_seconds(6.0f), forecast_seconds, 40.0f);
+      std::vector<Vec3> rest = path_left(foot);
+      float until = settle_until();
       if (watch_.clearance(rest, walk_speed_guess, until) < avoid_distance - 0.5f && evade_time_ > 0.5f) return start_evading(foot);
     }
     if (arrived) {
@@ -1058,11 +1071,9 @@ bool ScriptedPlayer::refuge_step() {
       trace(foot);
       if (check_left_ <= 0.0f && hide_time_ > 0.5f) {
         check_left_ = 0.25f;
-        std::vector<Vec3> rest{foot};
-        rest.insert(rest.end(), path_.begin() + static_cast<long>(std::min(corner_, path_.size())), path_.end());
+        std::vector<Vec3> rest = path_left(foot);
         rest.push_back(Vec3(c.x, foot.y, c.z));
-        float len = 0.0f;
-        for (size_t i = 1; i < rest.size(); ++i) len += glm::length(rest[i] - rest[i - 1]);
+        float len = length_of(rest);
         if (watch_.clearance(rest, walk_speed_guess, len / walk_speed_guess + 2.0f) < 2.5f) {
           hide_phase_ = 0;
           return start_evading(foot) || done();

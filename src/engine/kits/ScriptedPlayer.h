@@ -125,6 +125,10 @@ class ScriptedPlayer : public Behaviour {
   std::optional<Vec3> walk_place(const ScriptStep& s, GameObject& target, float range);
   // One frame of keeping away; true while it has the control.
   bool keep_away();
+  // The walk in hand from `foot`: where the player stands, then the corners still ahead.
+  std::vector<Vec3> path_left(Vec3 foot) const;
+  // How far ahead a place to wait at must stay clear (see ThreatWatch::settle_seconds).
+  float settle_until() const;
   // The clearance of what the player is doing now: the walk in hand, else standing here.
   float plan_clearance(Vec3 foot) const;
   // Whether walking `path` to `stand` and acting there keeps clear of the threats.
