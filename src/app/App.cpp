@@ -17,6 +17,7 @@
 #include "engine/kits/ScriptedPlayer.h"
 #include "scenes/Demos.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/LevelData.h"
 #include "scenes/AdSettings.h"
 #include "scenes/Scenes.h"
 #include "state/Preferences.h"
@@ -75,6 +76,7 @@ int run(const AppOptions& options) {
     // folder is found and reported at start (once, by the store) rather than at the first save.
     auto& store = world.service<engine::SettingsStore>();
     engine::log_info("Data folder: " + store.path().parent_path().string());
+    engine::log_info("Assets folder: " + level::assets_dir().string());
     Preferences::Instance();
     scenes::register_all();
     if (options.quality) engine::QualitySettings::set_quality_level(*options.quality);

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/platform/AssetPaths.h"
 #include "scenes/LevelData.h"
 
 namespace level {
@@ -677,13 +678,17 @@ LoadResult load_level(const std::filesystem::path& file) {
 }
 
 std::filesystem::path assets_dir() {
-  if (const char* env = std::getenv("HE_ASSETS_DIR"); env && *env) return env;
 #ifdef HE_SOURCE_ASSETS_DIR
-  std::filesystem::path source = HE_SOURCE_ASSETS_DIR;
-  std::error_code ec;
-  if (std::filesystem::exists(source / "levels", ec)) return source;
+  const std::filesystem::path source = HE_SOURCE_ASSETS_DIR;
+#else
+  const std::filesystem::path source;
 #endif
-  return "assets";
+#ifdef HE_INSTALL_ASSETS_DIR
+  const std::filesystem::path installed = HE_INSTALL_ASSETS_DIR;
+#else
+  const std::filesystem::path installed;
+#endif
+  return engine::find_asset_directory("levels", installed, source);
 }
 
 std::filesystem::path house_file() { return assets_dir() / "levels" / "house.json"; }
