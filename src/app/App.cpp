@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputBackend.h"
 #include "engine/kits/AdsDesktopNetwork.h"
+#include "engine/platform/ExitGuard.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
@@ -38,6 +41,8 @@ constexpr int kVsyncCheckFrames = 31;  // frames timed to see whether vsync pace
 
 int run(const AppOptions& options) {
   engine::log_set_console(true);
+  // Line by line, so that a log sent to a file or a pipe is there as it happens, not at exit.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
   // The window comes first: without one the run is headless, and the world must know that
   // when it is made (audio output, renderer).
@@ -75,8 +80,14 @@ int run(const AppOptions& options) {
     // The saved state opens before anything else, so that a damaged, read-only or missing data
     // folder is found and reported at start (once, by the store) rather than at the first save.
     auto& store = world.service<engine::SettingsStore>();
-    engine::log_info("Data folder: " + store.path().parent_path().string());
+    const std::filesystem::path data_folder = store.path().parent_path();
+    engine::log_info("Data folder: " + data_folder.string());
     engine::log_info("Assets folder: " + level::assets_dir().string());
+    // From here a stop signal ends the loop through the normal way out (which saves), and a
+    // crash leaves a report for the next start to name.
+    if (auto last = engine::ExitGuard::take_last_report(data_folder))
+      engine::log_error("The game stopped on a crash last time; its report is " + last->string());
+    engine::ExitGuard::install(data_folder, HE_VERSION);
     Preferences::Instance();
     scenes::register_all();
     if (options.quality) engine::QualitySettings::set_quality_level(*options.quality);
@@ -180,6 +191,11 @@ int run(const AppOptions& options) {
         break;
       }
       if (stop_frames && frames >= *stop_frames) break;
+      if (engine::ExitGuard::stop_requested()) {
+        engine::log_info("Stopping on " + engine::ExitGuard::signal_name(engine::ExitGuard::stop_signal()) +
+                         ": saving progress");
+        break;
+      }
       if (options.seconds && std::chrono::duration<double>(Clock::now() - start).count() >= *options.seconds) break;
       if (frame_budget > Clock::duration::zero()) std::this_thread::sleep_until(last + frame_budget);
       Clock::time_point now = Clock::now();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/LogTail.h"
+
 namespace engine {
 namespace {
 std::vector<LogCapture*>& captures() {
@@ -15,6 +17,7 @@ bool g_console = true;
 void log_set_console(bool enabled) { g_console = enabled; }
 
 void log_line(LogLevel level, std::string_view text) {
+  log_tail::record(text);
   if (g_console) {
     FILE* out = level == LogLevel::Info ? stdout : stderr;
     std::fwrite(text.data(), 1, text.size(), out);
