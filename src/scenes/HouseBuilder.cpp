@@ -163,6 +163,15 @@ class Builder {
     o.add_component<MeshRenderer>(type, m);
     return o;
   }
+  // A collider that the aim passes through (Ignore Raycast layer), local to `body`'s object: it
+  // joins that object's rigid body, so a released lock or plank still lies on the floor once the
+  // collider that took the aim is removed.
+  void rest_collider(GameObject& body, Vec3 local, Vec3 size) {
+    GameObject& r = w_.create("Rest", &body);
+    r.set_layer(kIgnoreRaycastLayer);
+    r.transform().set_local_position(local);
+    r.add_component<BoxCollider>().set_size(size);
+  }
   // An empty object at a world point.
   GameObject& point(const std::string& name, Vec3 at, GameObject* parent = nullptr) {
     GameObject& o = w_.create(name, parent);
@@ -550,6 +559,7 @@ class Builder {
     lock.set_tag("padlock");
     lock.add_component<BoxCollider>().set_size(Vec3(0.14f, 0.18f, 0.08f));
     lock.add_component<RigidBody>().set_is_kinematic(true);
+    rest_collider(lock, Vec3(0.0f), Vec3(0.1f, 0.14f, 0.05f));
     look("Padlock", PrimitiveType::Box, Vec3(0.0f), Vec3(0.1f, 0.14f, 0.05f), Vec4(0.6f, 0.5f, 0.2f, 1.0f), lock);
     GameObject& key = point("boatkey", o.at + Vec3(0.0f, 1.1f, 0.1f), &l);
     build_item_look(key, level::item_index("boat_key"), true);
@@ -632,7 +642,10 @@ class Builder {
       GameObject& p = point(name, at, parent ? parent : &room);
       if (tag) p.set_tag(tag);
       p.add_component<BoxCollider>().set_size(size);
-      if (body) p.add_component<RigidBody>().set_is_kinematic(true);
+      if (body) {
+        p.add_component<RigidBody>().set_is_kinematic(true);
+        rest_collider(p, Vec3(0.0f), size * 0.9f);
+      }
       look(std::string(name) + " look", PrimitiveType::Box, Vec3(0.0f), size * 0.9f, color, p);
       return p;
     };
@@ -641,6 +654,7 @@ class Builder {
     GameObject& planks = part("MainDoorPlanka", "MainDoorPlanka", Vec3(o.at.x, o.at.y + 1.55f, face + 0.03f),
                               Vec3(o.width + 0.3f, 0.18f, 0.05f), Vec4(0.36f, 0.26f, 0.14f, 1.0f), true, nullptr);
     look("Plank", PrimitiveType::Box, Vec3(0.0f, -0.9f, 0.0f), Vec3(o.width + 0.3f, 0.16f, 0.045f), Vec4(0.33f, 0.24f, 0.13f, 1.0f), planks);
+    rest_collider(planks, Vec3(0.0f, -0.9f, 0.0f), Vec3(o.width + 0.3f, 0.16f, 0.045f));
     part("MainDoorHandle", "MainDoorHandle", Vec3(o.at.x - 0.42f, o.at.y + 1.0f, face), Vec3(0.1f, 0.1f, 0.06f),
          Vec4(0.1f, 0.1f, 0.1f, 1.0f), false, nullptr);
     GameObject& attached = hinged("MainDoorAttachedHandle", Vec3(o.at.x - 0.42f, o.at.y + 1.0f, face), Vec3(0.07f, 0, 0.02f),
