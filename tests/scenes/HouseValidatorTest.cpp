@@ -302,6 +302,45 @@ TEST_F(HouseValidator, StairsLeaveRoomEastOfTheFlight) {
     }
 }
 
+// Every flight is built tread by tread as the level gives it: one tread per riser, each a rise
+// above the last, and the top one level with a landing that starts where it ends, so the climb
+// has no missing step and no gap or ledge at the top.
+TEST_F(HouseValidator, StairsClimbTreadByTreadToTheLanding) {
+  ASSERT_FALSE(lvl.stairs.empty());
+  for (const level::Stairs& s : lvl.stairs) {
+    SCOPED_TRACE(s.name);
+    GameObject* flight = named(s.name);
+    ASSERT_NE(flight, nullptr);
+    std::vector<engine::Bounds> treads;
+    for (int i = 0; i < flight->transform().child_count(); ++i) {
+      GameObject& c = flight->transform().child(i).game_object();
+      if (c.name() != "Tread") continue;
+      EXPECT_EQ(c.tag(), "Floor");
+      treads.push_back(c.get_component<engine::BoxCollider>()->bounds());
+    }
+    ASSERT_EQ(treads.size(), static_cast<size_t>(s.risers)) << "treads of the flight";
+    std::sort(treads.begin(), treads.end(), [](const auto& a, const auto& b) { return a.max.y < b.max.y; });
+    for (size_t i = 0; i < treads.size(); ++i) {
+      EXPECT_NEAR(treads[i].max.y, s.y + s.rise * static_cast<float>(i + 1), 0.005f) << "tread " << i + 1;
+      EXPECT_NEAR(treads[i].min.z, s.z + s.run * static_cast<float>(i), 0.005f) << "tread " << i + 1;
+    }
+    // The top tread: level with the landing, which goes on from its far edge.
+    const engine::Bounds& top = treads.back();
+    EXPECT_NEAR(top.max.y, s.top_y(), 0.005f);
+    const float cx = (s.x_min + s.x_max) / 2.0f;
+    auto floor_at = [](float x, float z, float above) -> std::optional<float> {
+      auto hit = engine::Physics::raycast(engine::Ray{Vec3(x, above, z), Vec3(0.0f, -1.0f, 0.0f)}, 1.0f);
+      if (!hit || !hit->collider || hit->collider->game_object().tag() != "Floor") return std::nullopt;
+      return hit->point.y;
+    };
+    const auto on_top = floor_at(cx, top.max.z - 0.05f, s.top_y() + 0.5f);
+    const auto landing = floor_at(cx, top.max.z + 0.05f, s.top_y() + 0.5f);
+    ASSERT_TRUE(on_top && landing) << "a floor on the top tread and beyond its far edge";
+    EXPECT_NEAR(*on_top, s.top_y(), 0.005f);
+    EXPECT_NEAR(*landing, s.top_y(), 0.01f) << "the landing beyond the top tread";
+  }
+}
+
 // The escapes as a play through the house: rooms open by their barriers, items come from the
 // rooms and boxes that are open, each use spends what it spends; modes 0-3 reach both exits,
 // mode 4 has none. Every explore set leaves each stand place reachable.
