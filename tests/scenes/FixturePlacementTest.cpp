@@ -23,8 +23,8 @@ struct Placed {
   Quat rotation;
 };
 
-// Builds the shipped house with every fixture of `kinds` turned by `yaw` and returns where each
-// object named in `parts` ended up, with the place of its fixture.
+// Builds the shipped house with the fixture of each kind in `parts` turned by `yaw` and returns
+// where each object named in `parts` ended up, with the place of its fixture.
 std::map<std::string, std::pair<Placed, Vec3>> build_turned(float yaw, const std::map<std::string, Kind>& parts) {
   auto loaded = level::load_level(level::house_file());
   EXPECT_TRUE(loaded) << loaded.error;
