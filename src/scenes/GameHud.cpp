@@ -94,14 +94,12 @@ const std::vector<const char*>& item_display_names() {
   return names;
 }
 
-GameHud build_hud(World& w) {
-  GameHud h;
-  GameObject& root = w.create("GameCanvas");
-  Canvas& canvas = root.add_component<Canvas>();
-  canvas.sort_order = 10;
-  h.canvas = root;
+namespace {
 
-  // ---- Overlays under the buttons.
+// ---- The steps of the game screen, in the order they stack on the canvas.
+
+// The blood overlays under the buttons.
+void build_overlays(GameObject& root, GameHud& h) {
   auto overlay = [&](const char* name, Vec4 color) -> GameObject& {
     UiRect& r = ui_element(root, name);
     r.stretch();
@@ -113,18 +111,22 @@ GameHud build_hud(World& w) {
   };
   h.bloodFactor = overlay("BloodFactor", Vec4(0.45f, 0.0f, 0.0f, 0.35f));
   h.bloodScreen = overlay("BloodScreen", Vec4(0.55f, 0.0f, 0.0f, 0.7f));
+}
 
-  // ---- Crosshair: its own small canvas, child 0 the aim image (red or green).
-  h.crosshair = Template{"Crosshair", [](GameObject& c) {
-                           c.add_component<Canvas>().sort_order = 5;
-                           UiRect& aim = ui_element(c, "Aim");
-                           aim.place({0.5f, 0.5f}, {0.0f, 0.0f}, {28.0f, 28.0f});
-                           Image& i = aim.game_object().add_component<Image>();
-                           i.sprite = Sprite::crosshair(32, 2.5f, 6.0f, Vec4(1.0f), true);
-                           i.raycast_target = false;
-                         }};
+// The crosshair: its own small canvas, child 0 the aim image (red or green).
+Template crosshair_template() {
+  return Template{"Crosshair", [](GameObject& c) {
+                    c.add_component<Canvas>().sort_order = 5;
+                    UiRect& aim = ui_element(c, "Aim");
+                    aim.place({0.5f, 0.5f}, {0.0f, 0.0f}, {28.0f, 28.0f});
+                    Image& i = aim.game_object().add_component<Image>();
+                    i.sprite = Sprite::crosshair(32, 2.5f, 6.0f, Vec4(1.0f), true);
+                    i.raycast_target = false;
+                  }};
+}
 
-  // ---- Touch controls: the stick bottom left, the interact zone (E) right of centre.
+// The touch controls: the stick bottom left, the interact zone (E) right of centre.
+void build_touch_controls(GameObject& root, GameHud& h) {
   UiRect& touch_rect = ui_element(root, "TouchControls");
   touch_rect.stretch();
   GameObject& touch = touch_rect.game_object();
@@ -156,8 +158,10 @@ GameHud build_hud(World& w) {
   zone.key = Key::E;
   zone.set_shown(false);
   zone.set_enabled(false);
+}
 
-  // ---- In-game buttons, right side, thumb reach.
+// The in-game buttons, right side within thumb reach, and the key help line. Returns the panel.
+GameObject& build_game_buttons(GameObject& root, GameHud& h) {
   UiRect& gp_rect = ui_element(root, "GamePlayPanel");
   gp_rect.stretch();
   GameObject& gp = gp_rect.game_object();
@@ -184,9 +188,12 @@ GameHud build_hud(World& w) {
   help_text.text = "WASD move   drag look   E interact   Q pick up / use   X drop   C crouch   H hide   F flashlight   Esc pause";
   help_text.font_size = 18;
   help_text.color = Vec4(0.75f, 0.72f, 0.66f, 0.75f);
+  return gp;
+}
 
-  // ---- Prompts (part of the game screen, hidden with it in cutscenes): the carried item aimed
-  // at, the item a target needs or takes, the key names.
+// The prompts (part of the game screen, hidden with it in cutscenes): the carried item aimed at,
+// the item a target needs or takes, the key names.
+void build_prompts(GameObject& gp, GameHud& h) {
   UiRect& prompts = ui_element(gp, "Prompts");
   prompts.place({0.5f, 1.0f}, {0.0f, -170.0f}, {760.0f, 44.0f});
   prompts.pivot = {0.5f, 1.0f};
@@ -211,8 +218,10 @@ GameHud build_hud(World& w) {
   GameObject& keys = ui_element(prompts.game_object(), "KeyNames").stretch().game_object();
   for (const char* n : {"Key of the back door", "Key of the study door", "Key of the study safe"}) prompt(keys, n, n);
   h.keyNames = keys;
+}
 
-  // ---- Fuel gauge: shown while the boat's tank fills.
+// The fuel gauge: shown while the boat's tank fills.
+void build_fuel_gauge(GameObject& root, GameHud& h) {
   UiRect& gauge = ui_element(root, "Boat_OilFill_Panel");
   gauge.place({0.5f, 0.0f}, {0.0f, 60.0f}, {420.0f, 90.0f});
   gauge.pivot = {0.5f, 0.0f};
@@ -230,8 +239,11 @@ GameHud build_hud(World& w) {
   h.fuelFill = fill_image;
   gauge.game_object().set_active(false);
   h.fuelGauge = gauge.game_object();
+}
 
-  // ---- Day panels: one full-screen picture per day, shown alone at the start of that day.
+// The day panels, one full-screen picture per day shown alone at the start of that day, and the
+// line shown with the opening cutscene.
+void build_day_panels(GameObject& root, GameHud& h) {
   UiRect& days = ui_element(root, "DayPanel");
   days.stretch();
   for (int d = 0; d < 5; ++d) {
@@ -256,8 +268,10 @@ GameHud build_hud(World& w) {
   start_text.color = kText;
   start.game_object().set_active(false);
   h.startText = start.game_object();
+}
 
-  // ---- The full-screen fade (transparent until a fade drives it).
+// The full-screen fade (transparent until a fade drives it).
+void build_fade(GameObject& root, GameHud& h) {
   UiRect& fade = ui_element(root, "BlackScreen");
   fade.stretch();
   Image& fade_image = fade.game_object().add_component<Image>();
@@ -265,8 +279,10 @@ GameHud build_hud(World& w) {
   fade_image.raycast_target = false;
   fade_image.set_fade_alpha(0.0f);
   h.blackScreen = fade.game_object();
+}
 
-  // ---- Panels.
+// The level-complete and game-over panels.
+void build_end_panels(GameObject& root, GameHud& h) {
   GameObject& complete = panel(root, "LevelComplete", {620.0f, 380.0f}, "You Escaped!");
   text_in(box_of(complete), "The night is over.", 26);
   h.next = button(box_of(complete), "Next", "Next", {0.5f, 1.0f}, {-150.0f, -40.0f}, {240.0f, 80.0f}, 28);
@@ -277,17 +293,18 @@ GameHud build_hud(World& w) {
   h.overReplay = button(box_of(over), "Replay", "Replay", {0.5f, 1.0f}, {-150.0f, -40.0f}, {240.0f, 80.0f}, 28);
   h.overMenu = button(box_of(over), "MainMenu", "Main Menu", {0.5f, 1.0f}, {150.0f, -40.0f}, {240.0f, 80.0f}, 28);
   h.gameOver = over;
-  GameObject& paused = panel(root, "PausePanel", {560.0f, 380.0f}, "Paused");
-  h.resume = button(box_of(paused), "Resume", "Resume", {0.5f, 0.5f}, {0.0f, 10.0f}, {300.0f, 80.0f}, 28);
-  h.pauseMenu = button(box_of(paused), "MainMenu", "Main Menu", {0.5f, 1.0f}, {0.0f, -40.0f}, {300.0f, 80.0f}, 28);
-  UiRect& sens_label = ui_element(box_of(paused), "Look speed");
+}
+
+// The look-speed slider of the pause panel, with its label.
+Slider& build_look_speed_slider(GameObject& box) {
+  UiRect& sens_label = ui_element(box, "Look speed");
   sens_label.place({0.5f, 0.0f}, {-120.0f, 96.0f}, {160.0f, 40.0f});
   Text& sens_text = sens_label.game_object().add_component<Text>();
   sens_text.text = "Look speed";
   sens_text.font_size = 22;
   sens_text.alignment = TextAnchor::MiddleLeft;
   sens_text.color = kText;
-  UiRect& track = ui_element(box_of(paused), "AimSensitivity");
+  UiRect& track = ui_element(box, "AimSensitivity");
   track.place({0.5f, 0.0f}, {80.0f, 110.0f}, {220.0f, 14.0f});
   Image& track_image = track.game_object().add_component<Image>();
   track_image.sprite = Sprite::rounded_rect(40, 12, 6.0f);
@@ -307,15 +324,48 @@ GameHud build_hud(World& w) {
   slider.handle_rect = handle;
   slider.set_range(0.2f, 3.0f);
   slider.set_value_without_notify(1.0f);
-  h.aimSensitivity = slider;
-  // While progress cannot be saved (read-only folder, full disk) the pause panel says so.
+  return slider;
+}
+
+// The pause panel: resume, main menu, look speed, and the notice while progress cannot be saved
+// (read-only folder, full disk).
+void build_pause_panel(GameObject& root, GameHud& h) {
+  GameObject& paused = panel(root, "PausePanel", {560.0f, 380.0f}, "Paused");
+  h.resume = button(box_of(paused), "Resume", "Resume", {0.5f, 0.5f}, {0.0f, 10.0f}, {300.0f, 80.0f}, 28);
+  h.pauseMenu = button(box_of(paused), "MainMenu", "Main Menu", {0.5f, 1.0f}, {0.0f, -40.0f}, {300.0f, 80.0f}, 28);
+  h.aimSensitivity = build_look_speed_slider(box_of(paused));
   add_save_problem_notice(paused);
   h.pausePanel = paused;
+}
+
+// The rating prompt.
+void build_rate_panel(GameObject& root, GameHud& h) {
   GameObject& rate = panel(root, "RateUsPanel", {620.0f, 380.0f}, "Enjoying the Game?");
   text_in(box_of(rate), "Tell us with a rating.", 26);
   h.rate = button(box_of(rate), "Rate", "Rate", {0.5f, 1.0f}, {-150.0f, -40.0f}, {240.0f, 80.0f}, 28);
   h.rateLater = button(box_of(rate), "Later", "Later", {0.5f, 1.0f}, {150.0f, -40.0f}, {240.0f, 80.0f}, 28);
   h.rateUsPanel = rate;
+}
+
+}  // namespace
+
+GameHud build_hud(World& w) {
+  GameHud h;
+  GameObject& root = w.create("GameCanvas");
+  Canvas& canvas = root.add_component<Canvas>();
+  canvas.sort_order = 10;
+  h.canvas = root;
+  build_overlays(root, h);
+  h.crosshair = crosshair_template();
+  build_touch_controls(root, h);
+  GameObject& gp = build_game_buttons(root, h);
+  build_prompts(gp, h);
+  build_fuel_gauge(root, h);
+  build_day_panels(root, h);
+  build_fade(root, h);
+  build_end_panels(root, h);
+  build_pause_panel(root, h);
+  build_rate_panel(root, h);
   return h;
 }
 

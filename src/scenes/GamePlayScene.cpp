@@ -2,7 +2,10 @@
 // and every game component placed and wired.
 #include "scenes/GamePlayScene.h"
 
+#include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -120,20 +123,25 @@ struct Player {
   Ref<Detection> detection;
 };
 
-// A villain of one character: legs, senses, a front camera (child 0) and, for the second senses
-// variant, a warning (child 1).
-GameObject& build_villain(World& w, GameObject& home, int character, const House& house, const Player& player,
-                          const GameHud& hud, const GameSounds& sounds) {
-  static const char* const kTags[] = {"Orvella", "ThadREK", "Nun", "Zombi", "Clown"};
-  static const char* const kNames[] = {"Orvella", "Thadrek", "Nun", "Zombi", "Clown"};
-  static const Vec4 kSkin[] = {{0.55f, 0.5f, 0.45f, 1}, {0.3f, 0.25f, 0.22f, 1}, {0.08f, 0.08f, 0.09f, 1},
-                               {0.3f, 0.38f, 0.25f, 1}, {0.8f, 0.78f, 0.75f, 1}};
-  static const Vec4 kCloth[] = {{0.25f, 0.05f, 0.05f, 1}, {0.12f, 0.1f, 0.08f, 1}, {0.05f, 0.05f, 0.06f, 1},
-                                {0.2f, 0.22f, 0.15f, 1}, {0.6f, 0.1f, 0.1f, 1}};
-  GameObject& v = w.create(kNames[character], &home);
-  v.set_tag(kTags[character]);
-  v.transform().set_position(house.villainStart);
-  // Child 0: the front camera of the capture; child 1: the warning (second variant).
+// The villain characters, by character index: tag, object name, and the look of the body (the
+// cloth colour is also its knock-out ragdoll's).
+struct VillainLook {
+  const char* tag;
+  const char* name;
+  Vec4 skin, cloth;
+};
+constexpr VillainLook kVillains[] = {
+    {"Orvella", "Orvella", {0.55f, 0.5f, 0.45f, 1}, {0.25f, 0.05f, 0.05f, 1}},
+    {"ThadREK", "Thadrek", {0.3f, 0.25f, 0.22f, 1}, {0.12f, 0.1f, 0.08f, 1}},
+    {"Nun", "Nun", {0.08f, 0.08f, 0.09f, 1}, {0.05f, 0.05f, 0.06f, 1}},
+    {"Zombi", "Zombi", {0.3f, 0.38f, 0.25f, 1}, {0.2f, 0.22f, 0.15f, 1}},
+    {"Clown", "Clown", {0.8f, 0.78f, 0.75f, 1}, {0.6f, 0.1f, 0.1f, 1}},
+};
+constexpr int kVillainCount = static_cast<int>(std::size(kVillains));
+
+// Child 0 of a villain: the front camera of the capture. Child 1: the warning (glowing eyes)
+// that the second senses variant shows.
+GameObject& build_villain_cameras(World& w, GameObject& v) {
   GameObject& front = w.create("OrvellaFrontCam", &v);
   front.transform().set_local_position(Vec3(0.0f, 1.6f, 1.4f));
   front.transform().set_local_rotation(quat_from_euler(Vec3(8.0f, 180.0f, 0.0f)));
@@ -147,15 +155,19 @@ GameObject& build_villain(World& w, GameObject& home, int character, const House
   glow.intensity = 1.5f;
   glow.range = 3.0f;
   warning.set_active(false);
-  // Body.
+  return front;
+}
+
+// The villain's look: a capsule body, a head and two eyes.
+void build_villain_body(World& w, GameObject& v, const VillainLook& look) {
   GameObject& body = w.create("Body look", &v);
   body.transform().set_local_position(Vec3(0.0f, 0.9f, 0.0f));
   body.transform().set_local_scale(Vec3(0.55f, 0.7f, 0.4f));
-  body.add_component<MeshRenderer>(PrimitiveType::Capsule, Material::of_color(kCloth[character]));
+  body.add_component<MeshRenderer>(PrimitiveType::Capsule, Material::of_color(look.cloth));
   GameObject& head = w.create("Head look", &v);
   head.transform().set_local_position(Vec3(0.0f, 1.72f, 0.0f));
   head.transform().set_local_scale(Vec3(0.3f, 0.34f, 0.3f));
-  head.add_component<MeshRenderer>(PrimitiveType::Sphere, Material::of_color(kSkin[character]));
+  head.add_component<MeshRenderer>(PrimitiveType::Sphere, Material::of_color(look.skin));
   for (float x : {-0.07f, 0.07f}) {
     GameObject& eye = w.create("Eye", &head);
     eye.transform().set_local_position(Vec3(x / 0.3f, 0.1f, 0.45f));
@@ -164,7 +176,11 @@ GameObject& build_villain(World& w, GameObject& home, int character, const House
     m.emission = Vec3(0.6f, 0.5f, 0.3f);
     eye.add_component<MeshRenderer>(PrimitiveType::Sphere, m);
   }
+}
 
+// Legs and moves: the nav agent, the animator of its walk, run and attack, its voice, the patrol
+// over the house's way points and the door opener. Returns the voice.
+AudioSource& wire_villain_motion(GameObject& v, const House& house) {
   NavAgent& agent = v.add_component<NavAgent>();
   agent.speed = OrvellaControl::kPatrolSpeed;
   agent.stopping_distance = 0.3f;
@@ -185,7 +201,12 @@ GameObject& build_villain(World& w, GameObject& home, int character, const House
   OrvellaControl& legs = v.add_component<OrvellaControl>();
   legs.wayPoints = house.wayPoints;
   v.add_component<OrvellaDoorController>();
-  // A body the player's shots and darts meet (kinematic: the agent moves it).
+  return source;
+}
+
+// A body the player's shots and darts meet (kinematic: the agent moves it), and the senses
+// trigger around it.
+void build_villain_colliders(GameObject& v) {
   CapsuleCollider& hull = v.add_component<CapsuleCollider>();
   hull.set_radius(0.3f);
   hull.set_height(1.8f);
@@ -195,6 +216,12 @@ GameObject& build_villain(World& w, GameObject& home, int character, const House
   senses.set_is_trigger(true);
   senses.set_radius(3.5f);
   senses.set_center(Vec3(0.0f, 1.0f, 0.0f));
+}
+
+// The senses and the capture: the first two characters see with their front camera, the others
+// with the second variant, which throws the player's ragdoll.
+void wire_villain_senses(GameObject& v, int character, GameObject& front, AudioSource& source, const Player& player,
+                         const GameHud& hud, const GameSounds& sounds) {
   if (character <= 1) {
     OrvellaDetection& d = v.add_component<OrvellaDetection>();
     d.player = player.body;
@@ -218,13 +245,23 @@ GameObject& build_villain(World& w, GameObject& home, int character, const House
     d.source2 = v.add_component<AudioSource>();
     d.ragdollTemplate = MakeRagdollTemplate("Player ragdoll", 1.75f, Vec4(0.25f, 0.22f, 0.2f, 1.0f));
   }
+}
+
+// A villain of one character, inactive in its home until the game manager picks it.
+GameObject& build_villain(World& w, GameObject& home, int character, const House& house, const Player& player,
+                          const GameHud& hud, const GameSounds& sounds) {
+  const VillainLook& look = kVillains[character];
+  GameObject& v = w.create(look.name, &home);
+  v.set_tag(look.tag);
+  v.transform().set_position(house.villainStart);
+  GameObject& front = build_villain_cameras(w, v);
+  build_villain_body(w, v, look);
+  AudioSource& source = wire_villain_motion(v, house);
+  build_villain_colliders(v);
+  wire_villain_senses(v, character, front, source, player, hud, sounds);
   v.set_active(false);
   return v;
 }
-
-// The villains' knock-out ragdolls, by character.
-const Vec4 kVillainColour[] = {{0.25f, 0.05f, 0.05f, 1}, {0.12f, 0.1f, 0.08f, 1}, {0.05f, 0.05f, 0.06f, 1},
-                               {0.2f, 0.22f, 0.15f, 1}, {0.6f, 0.1f, 0.1f, 1}};
 
 // A projectile: a small sphere on a rigid body without gravity, with a trigger box that knocks a
 // villain out on contact.
@@ -244,15 +281,24 @@ Template projectile_template(const std::string& name, Vec4 colour, float radius)
                     body.set_is_kinematic(true);  // the shot releases it
                     Injection& hit = o.add_component<Injection>();
                     hit.orvellaRespawnTime = 20.0f;
-                    hit.OrvellaRagdoll = MakeRagdollTemplate("OrvellaRagdoll", 1.9f, kVillainColour[0]);
-                    hit.ThadRekRagdoll = MakeRagdollTemplate("ThadRekRagdoll", 1.9f, kVillainColour[1]);
-                    hit.NunRagdoll = MakeRagdollTemplate("NunRagdoll", 1.8f, kVillainColour[2]);
-                    hit.ZombieRagdoll = MakeRagdollTemplate("ZombieRagdoll", 1.85f, kVillainColour[3]);
-                    hit.ClownRagdoll = MakeRagdollTemplate("ClownRagdoll", 1.85f, kVillainColour[4]);
+                    hit.OrvellaRagdoll = MakeRagdollTemplate("OrvellaRagdoll", 1.9f, kVillains[0].cloth);
+                    hit.ThadRekRagdoll = MakeRagdollTemplate("ThadRekRagdoll", 1.9f, kVillains[1].cloth);
+                    hit.NunRagdoll = MakeRagdollTemplate("NunRagdoll", 1.8f, kVillains[2].cloth);
+                    hit.ZombieRagdoll = MakeRagdollTemplate("ZombieRagdoll", 1.85f, kVillains[3].cloth);
+                    hit.ClownRagdoll = MakeRagdollTemplate("ClownRagdoll", 1.85f, kVillains[4].cloth);
                   }};
 }
 
-Player build_player(World& w, const level::Level& lvl, const House& house, const GameHud& hud, const GameSounds& sounds) {
+// What the player's body carries besides its camera: the objects that the end hooks and the
+// interaction find by position or by field.
+struct PlayerParts {
+  Ref<GameObject> drop, views, muzzle;
+  Ref<AudioSource> speaker;
+};
+
+// The body on its character controller, the eye camera with the listener, and the first-person
+// look and walk.
+Player build_player_body(World& w, const level::Level& lvl) {
   Player p;
   GameObject& body = w.create("Body");
   body.transform().set_position(lvl.player_at + Vec3(0.0f, kBodyHeight / 2.0f + 0.05f, 0.0f));
@@ -261,7 +307,7 @@ Player build_player(World& w, const level::Level& lvl, const House& house, const
   cc.set_height(kBodyHeight);
   cc.set_radius(kBodyRadius);
   cc.set_step_offset(0.3f);
-  AudioSource& speaker = body.add_component<AudioSource>();
+  body.add_component<AudioSource>();
   GameObject& cam = w.create("Main Camera", &body);
   cam.set_tag("MainCamera");
   cam.transform().set_local_position(Vec3(0.0f, kEyeHeight - kBodyHeight / 2.0f, 0.0f));
@@ -275,9 +321,17 @@ Player build_player(World& w, const level::Level& lvl, const House& house, const
   fpc.walk_speed = 2.6f;
   p.body = body;
   p.camera = cam;
+  return p;
+}
 
-  // The player's children, in this order: the end hooks hide children 4 (the hand) and 7 (the
-  // flashlight), which follow the view.
+// The player's children after the camera, in this order: the end hooks hide children 4 (the
+// hand) and 7 (the flashlight), which follow the view. Then the footsteps, and the hand's views
+// and muzzle.
+PlayerParts build_player_children(World& w, Player& p, const GameSounds& sounds) {
+  GameObject& body = *p.body;
+  GameObject& cam = *p.camera;
+  PlayerParts parts;
+  parts.speaker = body.get_component<AudioSource>();
   GameObject& drop = w.create("Drop point", &body);  // 1
   drop.transform().set_local_position(Vec3(0.0f, -0.2f, 0.6f));
   GameObject& steps = w.create("Footsteps", &body);  // 2
@@ -313,9 +367,14 @@ Player build_player(World& w, const level::Level& lvl, const House& house, const
   views.transform().set_local_position(Vec3(0.28f, -0.26f, 0.55f));
   GameObject& muzzle = w.create("Muzzle", &hand);
   muzzle.transform().set_local_position(Vec3(0.28f, -0.2f, 0.9f));
+  parts.drop = drop;
+  parts.views = views;
+  parts.muzzle = muzzle;
+  return parts;
+}
 
-  Detection& d = body.add_component<Detection>();
-  p.detection = d;
+// The interaction's game screen: crosshair, prompts, the pick-up and drop buttons, its speaker.
+void wire_detection_screen(Detection& d, const GameHud& hud, const PlayerParts& parts, const GameSounds& sounds) {
   d.touchControll = hud.controls;
   d.CrosshairTemplate = hud.crosshair;
   d.redAim = Sprite::crosshair(32, 2.5f, 6.0f, Vec4(0.9f, 0.15f, 0.1f, 0.9f), true);
@@ -324,17 +383,21 @@ Player build_player(World& w, const level::Level& lvl, const House& house, const
   d.ItemTellAboutRequiredKey = hud.requiredItems;
   d.pickUpButton = hud.pickUp;
   d.dropObjectButton = hud.drop;
-  d.dropPoint = drop;
-  d.speaker = speaker;
+  d.dropPoint = parts.drop;
+  d.speaker = parts.speaker;
   d.ObjectPickSound = sounds.pick;
   d.BtnShotPlayer = hud.shot;
+}
+
+// Each carried item's view in hand and the copy dropped in the house (its landing on a floor is
+// a noise the villains run to); the views of the lock controller's keys.
+void build_hand_views(World& w, Detection& d, GameObject& views, const GameSounds& sounds) {
   for (int i = 0; i < Detection::kItemCount; ++i) {
     GameObject& view = w.create("In hand", &views);
     build_item_look(view, i, false);
     view.set_tag("Untagged");
     view.set_active(false);
     d.*Detection::Items()[i].inHand = view;
-    // A dropped copy falls; its landing on a floor is a noise the villains run to.
     ClipRef fall = sounds.fall;
     d.*Detection::Items()[i].worldTemplate = Template{std::string("New ") + std::string(level::kItemNames[i]), [i, fall](GameObject& o) {
                                                          build_dropped_item(o, i);
@@ -350,6 +413,11 @@ Player build_player(World& w, const level::Level& lvl, const House& house, const
     view.set_active(false);
     d.Keys.push_back(view);
   }
+}
+
+// The house's assemblies that the item uses act on: the boat and its locker and gate, the fuel
+// gauge, the Kanta door and its alert, the main door's grille, handle and two forms.
+void wire_detection_house(Detection& d, const House& house, const GameHud& hud, const Player& p) {
   d.Boat_Breaker_LockerDoor = house.lockerDoor;
   d.WoodenboxLockVindPivot = house.woodenboxPivot;
   d.BoatFrontGateLock = house.boatGate;
@@ -357,7 +425,7 @@ Player build_player(World& w, const level::Level& lvl, const House& house, const
   d.GPButtons = hud.gamePlayPanel;
   d.PlayerStick = hud.stick;
   d.Running_Boat = house.runningBoat;
-  d.MainCamera = cam;
+  d.MainCamera = p.camera;
   d.BoatLevelComCutScene = house.cutBoat;
   d.KantaDoorParent = house.kantaParent;
   d.KantaDoorAlertPoint = house.kantaAlertPoint;
@@ -374,33 +442,43 @@ Player build_player(World& w, const level::Level& lvl, const House& house, const
   d.MainDoorAttachedHandle = house.mainDoorAttachedHandle;
   d.MainDoorLocked = house.mainDoorLocked;
   d.MainDoorUnlocked = house.mainDoorUnlocked;
-  // Weapons: both projectiles knock a villain out.
-  d.ShotGun_BulletPoint = muzzle;
+}
+
+// Weapons: both projectiles knock a villain out; the taser's loaded dart and the injection gun
+// show in hand.
+void wire_detection_weapons(World& w, Detection& d, const PlayerParts& parts, const GameSounds& sounds) {
+  d.ShotGun_BulletPoint = parts.muzzle;
   d.Bullet = projectile_template("Bullet", Vec4(0.8f, 0.7f, 0.3f, 1.0f), 0.05f);
   d.TaserBullet = projectile_template("TaserBullet", Vec4(0.3f, 0.7f, 1.0f, 1.0f), 0.04f);
   d.ShotGunSound = sounds.shot;
   d.TaserBulletSound = sounds.taser;
-  GameObject& dart = w.create("Loaded dart", &views);
+  GameObject& dart = w.create("Loaded dart", parts.views.get());
   dart.transform().set_local_position(Vec3(0.0f, 0.05f, 0.12f));
   dart.transform().set_local_scale(Vec3(0.03f, 0.03f, 0.08f));
   dart.add_component<MeshRenderer>(PrimitiveType::Box, Material::of_color(0.3f, 0.7f, 1.0f));
   dart.set_active(false);
   d.TaserBullet_Loaded = dart;
-  GameObject& injection = w.create("Injection gun in hand", &views);
+  GameObject& injection = w.create("Injection gun in hand", parts.views.get());
   injection.transform().set_local_position(Vec3(-0.5f, 0.0f, 0.0f));
   injection.transform().set_local_scale(Vec3(0.2f, 0.05f, 0.05f));
   injection.add_component<MeshRenderer>(PrimitiveType::Box, Material::of_color(0.6f, 0.65f, 0.7f));
   injection.set_active(false);
   d.injectionGun = injection;
-  // Volumes and end hooks.
+}
+
+// The stairs and escape volumes, and the end hooks' screen and cutscenes.
+void wire_detection_volumes(Detection& d, const House& house, const GameHud& hud, const GameSounds& sounds) {
   d.UpStairButtons = hud.stairs;
   d.UpStairsSound = sounds.stairs;
   d.RunAwaySound = sounds.runAway;
   d.BloodScreen = hud.bloodScreen;
   d.CutSceneMainDoorLevelComplete = house.cutMainDoor;
   d.CutSceneGameOver = house.cutGameOver;
-  // The player's shadow on the floor, a scene object of its own that follows the body (the end
-  // hooks hide it with the controls).
+}
+
+// The player's shadow on the floor, a scene object of its own that follows the body (the end
+// hooks hide it with the controls).
+void build_player_shadow(World& w, Detection& d, GameObject& body) {
   GameObject& parent = w.create("PlayerParent");
   parent.transform().set_position(body.transform().position() + Vec3(0.0f, -kBodyHeight / 2.0f + 0.01f, 0.0f));
   GameObject& blob = w.create("Shadow", &parent);
@@ -408,6 +486,20 @@ Player build_player(World& w, const level::Level& lvl, const House& house, const
   blob.add_component<MeshRenderer>(PrimitiveType::Cylinder, Material::of_color(0.0f, 0.0f, 0.0f, 0.45f));
   parent.add_component<handObjectMoves>().goFollow = body;
   d.PlayerParent = parent;
+}
+
+// The player: body, camera and children, and the interaction with everything it acts on.
+Player build_player(World& w, const level::Level& lvl, const House& house, const GameHud& hud, const GameSounds& sounds) {
+  Player p = build_player_body(w, lvl);
+  PlayerParts parts = build_player_children(w, p, sounds);
+  Detection& d = p.body->add_component<Detection>();
+  p.detection = d;
+  wire_detection_screen(d, hud, parts, sounds);
+  build_hand_views(w, d, *parts.views, sounds);
+  wire_detection_house(d, house, hud, p);
+  wire_detection_weapons(w, d, parts, sounds);
+  wire_detection_volumes(d, house, hud, sounds);
+  build_player_shadow(w, d, *p.body);
   d.GenericOpen = sounds.open;
   d.KantaDoorSound = sounds.kanta;
   d.doorOpenSound = sounds.door;
@@ -542,30 +634,16 @@ void wire_cutscenes(const House& house, const Player& player, const GameHud& hud
   if (GameObject* lake = house.cutBoat.get()) camera_move(*lake, "Lake", 12.0f, Vec3(2.0f, 1.0f, 8.0f));
 }
 
-}  // namespace
-
-void set_level_file(std::filesystem::path file) { level_file_override() = std::move(file); }
-const std::string& last_level_error() { return last_error(); }
-
-void build_gameplay_scene(World& w) {
-  std::filesystem::path file = level_file_override().empty() ? level::house_file() : level_file_override();
-  level::LoadResult loaded = level::load_level(file);
-  if (!loaded) {
-    refuse(w, loaded.error);
-    return;
-  }
-  const level::Level& lvl = *loaded.level;
-
-  House house = build_house(w, lvl);
-  // Way points must lie on the navmesh the villains walk.
+// Way points must lie on the navmesh the villains walk, and outside the barred doorways (left
+// out of their paths until they open). Bakes the navmesh; on a bad way point clears the scene
+// and refuses the level. Returns whether the house stands.
+bool check_way_points(World& w, const level::Level& lvl, const House& house) {
   NavService& nav = w.service<NavService>();
   nav.bake();
-  const auto way_points = lvl.objects_of(level::Kind::WayPoint);
-  for (const level::Object* wp : way_points) {
+  for (const level::Object* wp : lvl.objects_of(level::Kind::WayPoint)) {
     Vec3 on;
     std::string fault;
     if (!nav.sample_position(wp->at, 0.5f, &on)) fault = "the way point is off the navmesh";
-    // A barred doorway's floor is left out of the villains' paths until it opens.
     for (const Ref<GameObject>& d : house.barredDoorways)
       if (const NavArea* area = d ? d->get_component<NavArea>() : nullptr; area && fault.empty() && area->contains(on))
         fault = "the way point is in a barred doorway";
@@ -573,18 +651,15 @@ void build_gameplay_scene(World& w) {
       for (GameObject* o : w.all_objects())
         if (!o->survives_scene_load()) destroy(*o);
       refuse(w, wp->path + ".at: " + fault);
-      return;
+      return false;
     }
   }
-  last_error().clear();
-  wire_nav_gates(w, house);
+  return true;
+}
 
-  build_lights(w, lvl);
-  GameSounds sounds = make_game_sounds();
-  GameHud hud = build_hud(w);
-  Player player = build_player(w, lvl, house, hud, sounds);
-
-  // The lock controller: three entries, keys, places, bars; the safe's keypad and meter.
+// The lock controller: three entries with their keys, places and bars; the safe's keypad
+// presses its digital lock and lights its meter.
+void wire_lock_controller(World& w, const House& house, const GameHud& hud, const Player& player) {
   GameObject& locks = w.create("DoorLockController");
   DoorLockController& controller = locks.add_component<DoorLockController>();
   for (const House::Entry& e : house.entries) {
@@ -604,13 +679,20 @@ void build_gameplay_scene(World& w) {
       if (c) c->DegitalLockUnlock();
     });
   }
+}
 
-  // Villains, one per character, in their home.
-  GameObject& home = *house.evilHome;
+// The villains, one per character, in their home.
+std::vector<Ref<GameObject>> build_villains(World& w, const House& house, const Player& player, const GameHud& hud,
+                                            const GameSounds& sounds) {
   std::vector<Ref<GameObject>> villains;
-  for (int i = 0; i < 5; ++i) villains.push_back(build_villain(w, home, i, house, player, hud, sounds));
+  for (int i = 0; i < kVillainCount; ++i) villains.push_back(build_villain(w, *house.evilHome, i, house, player, hud, sounds));
+  return villains;
+}
 
-  // The game manager.
+// The game manager with its panels, villains, prop sets and mode-dependent parts of the house;
+// the ad placements of the pause and end panels.
+GameManager& wire_game_manager(World& w, const House& house, const GameHud& hud, const GameSounds& sounds,
+                               const std::vector<Ref<GameObject>>& villains) {
   GameObject& gm_object = w.create("GameManager");
   gm_object.add_component<AudioSource>();
   GameManager& gm = gm_object.add_component<GameManager>();
@@ -632,23 +714,29 @@ void build_gameplay_scene(World& w) {
   gm.LandObjectExplore = house.exploreSets;
   gm.Boat = house.boat;
   gm.MainDoorWheelBar = house.wheelBar;
+  return gm;
+}
 
-  // The final capture's cutscene step.
-  if (GameObject* cut = house.cutGameOver.get()) {
-    CutSceneGameOver& c = cut->add_component<CutSceneGameOver>();
-    c.KantaDoorLeft = house.kantaDoorLeft;
-    c.KantaDoorRight = house.kantaDoorRight;
-    c.speaker = cut->add_component<AudioSource>();
-    c.HumanDeathSound = sounds.death;
-  }
+// The final capture's cutscene step: the pantry doors close on the player.
+void wire_game_over_cutscene(const House& house, const GameSounds& sounds) {
+  GameObject* cut = house.cutGameOver.get();
+  if (!cut) return;
+  CutSceneGameOver& c = cut->add_component<CutSceneGameOver>();
+  c.KantaDoorLeft = house.kantaDoorLeft;
+  c.KantaDoorRight = house.kantaDoorRight;
+  c.speaker = cut->add_component<AudioSource>();
+  c.HumanDeathSound = sounds.death;
+}
 
-  // Buttons: pick-up, stairs and drop leave requests on the player's Detection.
+Ref<Button> button_of(const Ref<GameObject>& o) { return Ref<Button>(o ? o->get_component<Button>() : nullptr); }
+void on_click(GameObject* o, std::function<void()> f) {
+  if (auto* b = o ? o->get_component<Button>() : nullptr) b->on_click.add_listener(std::move(f));
+}
+
+// The stance and request buttons: pick-up, stairs and drop leave requests on the player's
+// Detection; crouch, shot and injection act at once.
+void wire_request_buttons(const GameHud& hud, const Player& player) {
   Ref<Detection> det = player.detection;
-  Ref<GameManager> manager(gm);
-  auto button_of = [](const Ref<GameObject>& o) { return Ref<Button>(o ? o->get_component<Button>() : nullptr); };
-  auto on = [](GameObject* o, std::function<void()> f) {
-    if (auto* b = o ? o->get_component<Button>() : nullptr) b->on_click.add_listener(std::move(f));
-  };
   SeeObjects& see = hud.gamePlayPanel->add_component<SeeObjects>();
   see.handHolder = player.body;
   see.PickUpButton = button_of(hud.pickUp);
@@ -662,13 +750,16 @@ void build_gameplay_scene(World& w) {
   crawl.button = hud.crouch->get_component<Image>();
   crawl.standTexture = hud.standSprite;
   crawl.crouchTexture = hud.crouchSprite;
-  on(hud.shot.get(), [det] {
+  on_click(hud.shot.get(), [det] {
     if (det) det->ShotPlayer(nullptr);
   });
-  on(hud.injection.get(), [det] {
+  on_click(hud.injection.get(), [det] {
     if (det) det->offFullInjection();
   });
-  // Hiding places: the hide button asks the one the player stands in; the show button ends any.
+}
+
+// Hiding places: the hide button asks the one the player stands in; the show button ends any.
+void wire_hiding_places(const House& house, const GameHud& hud, const Player& player) {
   std::vector<Ref<HideMe>> hides;
   for (const Ref<GameObject>& h : house.hides) {
     HideMe& hide = h->add_component<HideMe>();
@@ -680,23 +771,28 @@ void build_gameplay_scene(World& w) {
     hides.push_back(hide);
   }
   Ref<GameObject> body = player.body;
-  on(hud.hide.get(), [hides, body] {
+  on_click(hud.hide.get(), [hides, body] {
     for (const Ref<HideMe>& h : hides) {
       auto* volume = h ? h->get_component<BoxCollider>() : nullptr;
       if (volume && body && volume->bounds().contains(body->transform().position())) h->buttonDown();
     }
   });
-  on(hud.show.get(), [hides] {
+  on_click(hud.show.get(), [hides] {
     for (const Ref<HideMe>& h : hides)
       if (h && h->hideRequested()) h->btn_Show();
   });
+}
+
+// The pause panel's aim sensitivity, and the buttons of the pause, end and rating panels.
+void wire_pause_and_end_panels(const GameHud& hud, GameManager& gm) {
   AimSensitivity& aim = hud.pausePanel->add_component<AimSensitivity>();
   aim.slideAimSense = hud.aimSensitivity;
   Ref<AimSensitivity> aim_ref(aim);
   hud.aimSensitivity->on_value_changed.add_listener([aim_ref](float v) {
     if (aim_ref) aim_ref->MainVolumeControl(v);
   });
-  on(hud.pause.get(), [manager] {
+  Ref<GameManager> manager(gm);
+  on_click(hud.pause.get(), [manager] {
     if (manager) manager->btn_pause();
   });
   hud.resume->on_click.add_listener([manager] {
@@ -721,8 +817,10 @@ void build_gameplay_scene(World& w) {
   hud.rateLater->on_click.add_listener([manager] {
     if (manager) manager->btnRateLatter();
   });
+}
 
-  // Keyboard: each key clicks its button.
+// Keyboard: each key clicks its button.
+void wire_keyboard(const GameHud& hud) {
   HudShortcuts& keys = hud.canvas->add_component<HudShortcuts>();
   keys.back_key_too = true;
   keys.bindings = {
@@ -737,8 +835,10 @@ void build_gameplay_scene(World& w) {
       {Key::Enter, {hud.next, hud.overMenu}},
       {Key::M, {hud.pauseMenu, hud.completeMenu, hud.overMenu}},
   };
+}
 
-  // The fade, the fuel gauge, the coin box.
+// The fade, the fuel gauge, and the coin box at one of its places.
+void wire_fade_fuel_and_coin_box(World& w, const House& house, const GameHud& hud, const Player& player) {
   BlackScreen& fade = hud.blackScreen->add_component<BlackScreen>();
   fade.whiteScreen = hud.blackScreen->get_component<Image>();
   FillOilInBoat& fuel = hud.fuelGauge->add_component<FillOilInBoat>();
@@ -750,8 +850,11 @@ void build_gameplay_scene(World& w) {
   CoinsBoxController& boxes = coin_box.add_component<CoinsBoxController>();
   boxes.box = coin_box;
   boxes.points = house.coinBoxPlaces;
+}
 
-  // The days: the day's panel, then the opening cutscene on day 0 or play at once.
+// The days: the day's panel, then the opening cutscene on day 0 or play at once. The game screen
+// and the stick wait for it.
+void wire_days(World& w, const House& house, const GameHud& hud, const Player& player, const GameSounds& sounds) {
   GameObject& days_object = w.create("DaysController");
   days_object.add_component<AudioSource>();
   DaysController& days = days_object.add_component<DaysController>();
@@ -766,6 +869,41 @@ void build_gameplay_scene(World& w) {
   days.GameSounds = sounds.voices;
   hud.gamePlayPanel->set_active(false);
   hud.stick->set_active(false);
+}
+
+}  // namespace
+
+void set_level_file(std::filesystem::path file) { level_file_override() = std::move(file); }
+const std::string& last_level_error() { return last_error(); }
+
+void build_gameplay_scene(World& w) {
+  std::filesystem::path file = level_file_override().empty() ? level::house_file() : level_file_override();
+  level::LoadResult loaded = level::load_level(file);
+  if (!loaded) {
+    refuse(w, loaded.error);
+    return;
+  }
+  const level::Level& lvl = *loaded.level;
+
+  House house = build_house(w, lvl);
+  if (!check_way_points(w, lvl, house)) return;
+  last_error().clear();
+  wire_nav_gates(w, house);
+
+  build_lights(w, lvl);
+  const GameSounds& sounds = make_game_sounds();
+  GameHud hud = build_hud(w);
+  Player player = build_player(w, lvl, house, hud, sounds);
+  wire_lock_controller(w, house, hud, player);
+  std::vector<Ref<GameObject>> villains = build_villains(w, house, player, hud, sounds);
+  GameManager& gm = wire_game_manager(w, house, hud, sounds, villains);
+  wire_game_over_cutscene(house, sounds);
+  wire_request_buttons(hud, player);
+  wire_hiding_places(house, hud, player);
+  wire_pause_and_end_panels(hud, gm);
+  wire_keyboard(hud);
+  wire_fade_fuel_and_coin_box(w, house, hud, player);
+  wire_days(w, house, hud, player, sounds);
   wire_cutscenes(house, player, hud);
 }
 

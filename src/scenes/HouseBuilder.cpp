@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -66,37 +68,67 @@ class Builder {
     house_.items.resize(level::kItemNames.size());
     root_ = &w_.create("House");
     navAreas_ = &w_.create("Nav areas", root_);
-    for (const level::Slab& s : lvl_.floors) slab(s);
-    for (const level::Wall& wall : lvl_.walls) this->wall(wall);
-    for (const level::Stairs& s : lvl_.stairs) stairs(s);
+    build_structure();
     // The villains' home first: way points and the start are filled in by the rooms.
     GameObject& evil = w_.create("EvilHome");
     evil.set_active(false);
     house_.evilHome = evil;
     GameObject& points = w_.create("WayPoints");
+    build_rooms();
+    for (const level::Object* lock : lvl_.objects_of(Kind::Lock)) this->lock(*lock);
+    build_keys();
+    build_way_points(points);
+    build_prop_sets();
+    return house_;
+  }
+
+ private:
+  // ---- The steps of the house
+
+  // Floors, walls and stairs.
+  void build_structure() {
+    for (const level::Slab& s : lvl_.floors) slab(s);
+    for (const level::Wall& wall : lvl_.walls) this->wall(wall);
+    for (const level::Stairs& s : lvl_.stairs) stairs(s);
+  }
+
+  // Each room under the house, with what the level puts in it.
+  void build_rooms() {
     for (const level::Room& room : lvl_.rooms) {
       GameObject& r = w_.create(room.name, root_);
       for (const level::Object& o : room.objects) object(o, r);
     }
-    for (const level::Object* lock : lvl_.objects_of(Kind::Lock)) this->lock(*lock);
-    // The lock controller's keys, "Key" named by their entry; the shuffle puts and shows them.
+  }
+
+  // The lock controller's keys, "Key" named by their entry; the shuffle puts and shows them.
+  void build_keys() {
+    static const Vec4 colors[] = {{0.9f, 0.75f, 0.2f, 1}, {0.75f, 0.75f, 0.8f, 1}, {0.3f, 0.7f, 0.9f, 1}};
+    static_assert(std::size(colors) == level::kLockEntries, "a colour per key");
     GameObject& keys = w_.create("Keys of the locks");
     for (int i = 0; i < level::kLockEntries; ++i) {
       GameObject& key = w_.create(std::to_string(i), &keys);
       key.set_tag("Key");
-      static const Vec4 colors[] = {{0.9f, 0.75f, 0.2f, 1}, {0.75f, 0.75f, 0.8f, 1}, {0.3f, 0.7f, 0.9f, 1}};
       look("Key look", PrimitiveType::Box, Vec3(0.0f, 0.015f, 0.0f), Vec3(0.12f, 0.025f, 0.04f), colors[i], key, Vec3(colors[i]) * 0.25f);
       look("Key ring", PrimitiveType::Cylinder, Vec3(-0.07f, 0.015f, 0.0f), Vec3(0.05f, 0.02f, 0.05f), colors[i], key);
       key.add_component<BoxCollider>().set_size(Vec3(0.2f, 0.1f, 0.12f));
       key.set_active(false);
       house_.entries[i].key = key;
     }
+  }
+
+  // The villains' patrol points, in file order.
+  void build_way_points(GameObject& points) {
     int n = 0;
     for (const level::Object* wp : lvl_.objects_of(Kind::WayPoint)) {
       GameObject& p = w_.create("WayPoint " + std::to_string(n++), &points);
       p.transform().set_position(wp->at);
       house_.wayPoints.push_back(p);
     }
+  }
+
+  // The explore sets and the practice props, hidden until the game manager shows one; each set's
+  // clutter is a nav area of its own.
+  void build_prop_sets() {
     for (size_t i = 0; i < lvl_.explore_sets.size(); ++i) {
       GameObject& set = w_.create("LandObjectExplore " + std::to_string(i));
       for (const level::Object& p : lvl_.explore_sets[i]) {
@@ -113,7 +145,6 @@ class Builder {
     }
     practice.set_active(false);
     house_.practiceProps = practice;
-    return house_;
   }
 
  private:
@@ -163,6 +194,15 @@ class Builder {
     o.add_component<MeshRenderer>(type, m);
     return o;
   }
+  // A collider that the aim passes through (Ignore Raycast layer), local to `body`'s object: it
+  // joins that object's rigid body, so a released lock or plank still lies on the floor once the
+  // collider that took the aim is removed.
+  void rest_collider(GameObject& body, Vec3 local, Vec3 size) {
+    GameObject& r = w_.create("Rest", &body);
+    r.set_layer(kIgnoreRaycastLayer);
+    r.transform().set_local_position(local);
+    r.add_component<BoxCollider>().set_size(size);
+  }
   // An empty object at a world point.
   GameObject& point(const std::string& name, Vec3 at, GameObject* parent = nullptr) {
     GameObject& o = w_.create(name, parent);
@@ -174,13 +214,17 @@ class Builder {
   GameObject& hinged(const std::string& name, Vec3 pivot, Vec3 offset, Vec3 size, Vec4 color, GameObject* parent,
                      bool collider = true) {
     GameObject& o = point(name, pivot, parent);
+    hinge_leaf(o, offset, size, color, collider);
+    return o;
+  }
+  // The leaf of a hinged piece: its mesh `offset` from the pivot, and its collider there.
+  void hinge_leaf(GameObject& pivot, Vec3 offset, Vec3 size, Vec4 color, bool collider) {
     if (collider) {
-      BoxCollider& c = o.add_component<BoxCollider>();
+      BoxCollider& c = pivot.add_component<BoxCollider>();
       c.set_size(size);
       c.set_center(offset);
     }
-    look(name + " leaf", PrimitiveType::Box, offset, size, color, o);
-    return o;
+    look(pivot.name() + " leaf", PrimitiveType::Box, offset, size, color, pivot);
   }
 
   void slab(const level::Slab& s) {
@@ -285,26 +329,9 @@ class Builder {
       case Kind::Hide: hide(o, room); break;
       case Kind::Item: item(o, room); break;
       case Kind::InjectionGun: injection_gun(o, room); break;
-      case Kind::KeyPlace: {
-        GameObject& p = point("Key place " + std::to_string(o.index), o.at, &room);
-        house_.entries[o.index].places.push_back(p);
-        break;
-      }
+      case Kind::KeyPlace: house_.entries[o.index].places.push_back(point("Key place " + std::to_string(o.index), o.at, &room)); break;
       case Kind::WayPoint: break;  // gathered after the rooms
-      case Kind::Coin: {
-        GameObject& c = point("Coin", o.at, &room);
-        c.set_tag("Coin");
-        look("Coin face", PrimitiveType::Cylinder, Vec3(0.0f), Vec3(0.16f, 0.025f, 0.16f), Vec4(0.85f, 0.68f, 0.2f, 1.0f),
-             c, Vec3(0.25f, 0.18f, 0.03f))
-            .transform()
-            .set_local_euler_angles(Vec3(90.0f, 0.0f, 0.0f));
-        BoxCollider& bc = c.add_component<BoxCollider>();
-        bc.set_size(Vec3(0.4f));
-        bc.set_is_trigger(true);
-        c.add_component<Coin>().coinSpeed = 120.0f;
-        house_.coins.push_back(c);
-        break;
-      }
+      case Kind::Coin: coin(o, room); break;
       case Kind::CoinBoxPlace: house_.coinBoxPlaces.push_back(point("Coin box place", o.at, &room)); break;
       case Kind::KantaDoor: kanta_door(o, room); break;
       case Kind::SecurityDoor: security_door(o, room); break;
@@ -315,17 +342,34 @@ class Builder {
       case Kind::MainDoor: main_door(o, room); break;
       case Kind::Boat: boat(o, room); break;
       case Kind::VillainStart: house_.villainStart = o.at; break;
-      case Kind::Escape: {
-        GameObject& e = point("MainDoorEscape", o.at, &room);
-        e.set_tag("MainDoorEscape");
-        BoxCollider& c = e.add_component<BoxCollider>();
-        c.set_size(o.size);
-        c.set_is_trigger(true);
-        house_.escapeVolume = e;
-        break;
-      }
+      case Kind::Escape: escape(o, room); break;
       case Kind::Cutscene: cutscene(o); break;
     }
+  }
+
+  // A coin that turns where it lies and is taken on touch.
+  void coin(const level::Object& o, GameObject& room) {
+    GameObject& c = point("Coin", o.at, &room);
+    c.set_tag("Coin");
+    look("Coin face", PrimitiveType::Cylinder, Vec3(0.0f), Vec3(0.16f, 0.025f, 0.16f), Vec4(0.85f, 0.68f, 0.2f, 1.0f), c,
+         Vec3(0.25f, 0.18f, 0.03f))
+        .transform()
+        .set_local_euler_angles(Vec3(90.0f, 0.0f, 0.0f));
+    BoxCollider& bc = c.add_component<BoxCollider>();
+    bc.set_size(Vec3(0.4f));
+    bc.set_is_trigger(true);
+    c.add_component<Coin>().coinSpeed = 120.0f;
+    house_.coins.push_back(c);
+  }
+
+  // The volume beyond the main door that ends the play once walked into.
+  void escape(const level::Object& o, GameObject& room) {
+    GameObject& e = point("MainDoorEscape", o.at, &room);
+    e.set_tag("MainDoorEscape");
+    BoxCollider& c = e.add_component<BoxCollider>();
+    c.set_size(o.size);
+    c.set_is_trigger(true);
+    house_.escapeVolume = e;
   }
 
   void light(const level::Object& o, GameObject& room) {
@@ -359,7 +403,6 @@ class Builder {
     door.HingePosition = o.hinge_right ? Door::PositionOfHinge::Right : Door::PositionOfHinge::Left;
     door.RotationSide = o.hinge_right ? Door::SideOfRotation::Right : Door::SideOfRotation::Left;
     door.RotationAngle = o.swing;
-    doors_.push_back({o.name, d});
   }
 
   // A lock bar over both faces of its door, so no ray reaches the door before the lock falls.
@@ -514,17 +557,53 @@ class Builder {
     doorway_area(kSecurityDoorArea, o.at, o.wall, o.width);
   }
 
+  // ---- Fixtures: assemblies placed by their own yaw. Each part is given by its offset in the
+  // fixture's frame (x to its right, z ahead of a fixture at yaw 0, y up from its place) and goes
+  // where that offset, turned by the yaw, takes it, turned with the fixture.
+
+  static Vec3 turned(const level::Object& o, Vec3 local) { return o.at + yaw_of(o.yaw) * local; }
+  GameObject& placed(const std::string& name, const level::Object& o, Vec3 local, GameObject* parent) {
+    GameObject& p = point(name, turned(o, local), parent);
+    p.transform().set_rotation(yaw_of(o.yaw));
+    return p;
+  }
+  GameObject& placed_box(const std::string& name, const level::Object& o, Vec3 local, Vec3 size, const std::string& material,
+                         GameObject* parent) {
+    return solid(name, PrimitiveType::Box, turned(o, local), size, material, parent, true, Nav::Block, o.yaw);
+  }
+  // A hinged piece (see hinged) whose pivot is an offset in the fixture's frame.
+  GameObject& placed_hinged(const std::string& name, const level::Object& o, Vec3 pivot, Vec3 offset, Vec3 size, Vec4 color,
+                            GameObject* parent, bool collider = true) {
+    GameObject& p = placed(name, o, pivot, parent);
+    hinge_leaf(p, offset, size, color, collider);
+    return p;
+  }
+  // A part of the main door that the item uses act on: a tagged box collider, its look, and a
+  // kinematic body when the use lets it fall (with a collider the aim passes through, to land on).
+  GameObject& door_part(const char* name, const char* tag, const level::Object& o, Vec3 local, Vec3 size, Vec4 color,
+                        bool body, GameObject& parent) {
+    GameObject& p = placed(name, o, local, &parent);
+    if (tag) p.set_tag(tag);
+    p.add_component<BoxCollider>().set_size(size);
+    if (body) {
+      p.add_component<RigidBody>().set_is_kinematic(true);
+      rest_collider(p, Vec3(0.0f), size * 0.9f);
+    }
+    look(std::string(name) + " look", PrimitiveType::Box, Vec3(0.0f), size * 0.9f, color, p);
+    return p;
+  }
+
   // A box whose lid takes the ray; what it holds sits on its floor under the lid.
   void stun_gun_box(const level::Object& o, GameObject& room) {
-    GameObject& b = point("Stun gun box", o.at, &room);
+    GameObject& b = placed("Stun gun box", o, Vec3(0.0f), &room);
     const Vec4 green(0.15f, 0.25f, 0.15f, 1.0f);
-    box("Box floor", o.at + Vec3(0, 0.15f, 0), Vec3(0.8f, 0.3f, 0.5f), "metal", &b);
+    placed_box("Box floor", o, Vec3(0, 0.15f, 0), Vec3(0.8f, 0.3f, 0.5f), "metal", &b);
     look("Box wall", PrimitiveType::Box, Vec3(0, 0.38f, -0.24f), Vec3(0.8f, 0.16f, 0.02f), green, b);
     look("Box wall", PrimitiveType::Box, Vec3(0, 0.38f, 0.24f), Vec3(0.8f, 0.16f, 0.02f), green, b);
     look("Box wall", PrimitiveType::Box, Vec3(-0.39f, 0.38f, 0), Vec3(0.02f, 0.16f, 0.5f), green, b);
     look("Box wall", PrimitiveType::Box, Vec3(0.39f, 0.38f, 0), Vec3(0.02f, 0.16f, 0.5f), green, b);
-    GameObject& lid = hinged("StunGunBox", o.at + Vec3(0, 0.47f, 0.25f), Vec3(0, 0, -0.25f), Vec3(0.82f, 0.05f, 0.52f),
-                             Vec4(0.2f, 0.32f, 0.2f, 1.0f), &b);
+    GameObject& lid = placed_hinged("StunGunBox", o, Vec3(0, 0.47f, 0.25f), Vec3(0, 0, -0.25f), Vec3(0.82f, 0.05f, 0.52f),
+                                    Vec4(0.2f, 0.32f, 0.2f, 1.0f), &b);
     lid.set_tag("StunGunBox");
     Animator& a = lid.add_component<Animator>();
     a.add_state("Open", 0.8f, false).track().rotation(0.0f, quat_identity()).euler(0.8f, Vec3(-110.0f, 0.0f, 0.0f));
@@ -534,78 +613,93 @@ class Builder {
 
   // The boat-shed locker: its door carries the "padlock"; the boat key hangs inside.
   void locker(const level::Object& o, GameObject& room) {
-    GameObject& l = point("Boat locker", o.at, &room);
+    GameObject& l = placed("Boat locker", o, Vec3(0.0f), &room);
     const float h = 2.0f;
-    box("Locker back", o.at + Vec3(0, h / 2, 0.38f), Vec3(0.8f, h, 0.04f), "metal", &l);
-    box("Locker side", o.at + Vec3(-0.38f, h / 2, 0), Vec3(0.04f, h, 0.8f), "metal", &l);
-    box("Locker side", o.at + Vec3(0.38f, h / 2, 0), Vec3(0.04f, h, 0.8f), "metal", &l);
-    box("Locker top", o.at + Vec3(0, h, 0), Vec3(0.8f, 0.04f, 0.8f), "metal", &l);
-    GameObject& door = hinged("Boat_Breaker_LockerDoor", o.at + Vec3(-0.4f, h / 2, -0.41f), Vec3(0.4f, 0, 0),
-                              Vec3(0.8f, h, 0.03f), Vec4(0.32f, 0.34f, 0.36f, 1.0f), &l);
+    placed_box("Locker back", o, Vec3(0, h / 2, 0.38f), Vec3(0.8f, h, 0.04f), "metal", &l);
+    placed_box("Locker side", o, Vec3(-0.38f, h / 2, 0), Vec3(0.04f, h, 0.8f), "metal", &l);
+    placed_box("Locker side", o, Vec3(0.38f, h / 2, 0), Vec3(0.04f, h, 0.8f), "metal", &l);
+    placed_box("Locker top", o, Vec3(0, h, 0), Vec3(0.8f, 0.04f, 0.8f), "metal", &l);
+    GameObject& door = placed_hinged("Boat_Breaker_LockerDoor", o, Vec3(-0.4f, h / 2, -0.41f), Vec3(0.4f, 0, 0),
+                                     Vec3(0.8f, h, 0.03f), Vec4(0.32f, 0.34f, 0.36f, 1.0f), &l);
     Animator& a = door.add_component<Animator>();
     a.add_state("Open", 1.0f, false).track().rotation(0.0f, quat_identity()).euler(1.0f, Vec3(0.0f, 110.0f, 0.0f));
     a.set_enabled(false);
     house_.lockerDoor = door;
-    GameObject& lock = point("padlock", o.at + Vec3(0.3f, 1.0f, -0.47f), &l);
+    GameObject& lock = placed("padlock", o, Vec3(0.3f, 1.0f, -0.47f), &l);
     lock.set_tag("padlock");
     lock.add_component<BoxCollider>().set_size(Vec3(0.14f, 0.18f, 0.08f));
     lock.add_component<RigidBody>().set_is_kinematic(true);
+    rest_collider(lock, Vec3(0.0f), Vec3(0.1f, 0.14f, 0.05f));
     look("Padlock", PrimitiveType::Box, Vec3(0.0f), Vec3(0.1f, 0.14f, 0.05f), Vec4(0.6f, 0.5f, 0.2f, 1.0f), lock);
-    GameObject& key = point("boatkey", o.at + Vec3(0.0f, 1.1f, 0.1f), &l);
+    GameObject& key = placed("boatkey", o, Vec3(0.0f, 1.1f, 0.1f), &l);
     build_item_look(key, level::item_index("boat_key"), true);
     house_.items[level::item_index("boat_key")].push_back(key);
   }
 
   // The wooden box: a chain lock on its front, its lid on a pivot, the door wheel inside.
   void wooden_box(const level::Object& o, GameObject& room) {
-    GameObject& b = point("Wooden box", o.at, &room);
-    box("Box bottom", o.at + Vec3(0, 0.05f, 0), Vec3(1.0f, 0.1f, 0.6f), "plank", &b);
-    box("Box wall", o.at + Vec3(0, 0.3f, -0.29f), Vec3(1.0f, 0.5f, 0.04f), "plank", &b);
-    box("Box wall", o.at + Vec3(0, 0.3f, 0.29f), Vec3(1.0f, 0.5f, 0.04f), "plank", &b);
-    box("Box wall", o.at + Vec3(-0.49f, 0.3f, 0), Vec3(0.04f, 0.5f, 0.6f), "plank", &b);
-    box("Box wall", o.at + Vec3(0.49f, 0.3f, 0), Vec3(0.04f, 0.5f, 0.6f), "plank", &b);
-    GameObject& lid = hinged("WoodenboxLockVindPivot", o.at + Vec3(0, 0.57f, 0.3f), Vec3(0, 0, -0.3f), Vec3(1.02f, 0.05f, 0.62f),
-                             Vec4(0.42f, 0.3f, 0.17f, 1.0f), &b);
+    GameObject& b = placed("Wooden box", o, Vec3(0.0f), &room);
+    placed_box("Box bottom", o, Vec3(0, 0.05f, 0), Vec3(1.0f, 0.1f, 0.6f), "plank", &b);
+    placed_box("Box wall", o, Vec3(0, 0.3f, -0.29f), Vec3(1.0f, 0.5f, 0.04f), "plank", &b);
+    placed_box("Box wall", o, Vec3(0, 0.3f, 0.29f), Vec3(1.0f, 0.5f, 0.04f), "plank", &b);
+    placed_box("Box wall", o, Vec3(-0.49f, 0.3f, 0), Vec3(0.04f, 0.5f, 0.6f), "plank", &b);
+    placed_box("Box wall", o, Vec3(0.49f, 0.3f, 0), Vec3(0.04f, 0.5f, 0.6f), "plank", &b);
+    GameObject& lid = placed_hinged("WoodenboxLockVindPivot", o, Vec3(0, 0.57f, 0.3f), Vec3(0, 0, -0.3f),
+                                    Vec3(1.02f, 0.05f, 0.62f), Vec4(0.42f, 0.3f, 0.17f, 1.0f), &b);
     Animator& a = lid.add_component<Animator>();
     a.add_state("Open", 1.0f, false).track().rotation(0.0f, quat_identity()).euler(1.0f, Vec3(-105.0f, 0.0f, 0.0f));
     a.set_enabled(false);
     house_.woodenboxPivot = lid;
-    GameObject& chain = point("ChainLock", o.at + Vec3(0.0f, 0.45f, -0.34f), &b);
+    GameObject& chain = placed("ChainLock", o, Vec3(0.0f, 0.45f, -0.34f), &b);
     chain.set_tag("ChainLock");
     chain.add_component<BoxCollider>().set_size(Vec3(0.3f, 0.25f, 0.08f));
     chain.add_component<RigidBody>().set_is_kinematic(true);
     look("Chain", PrimitiveType::Box, Vec3(0.0f), Vec3(0.26f, 0.04f, 0.04f), Vec4(0.5f, 0.5f, 0.52f, 1.0f), chain);
     look("Chain lock", PrimitiveType::Box, Vec3(0.0f, -0.06f, 0.0f), Vec3(0.08f, 0.1f, 0.05f), Vec4(0.6f, 0.5f, 0.2f, 1.0f), chain);
-    GameObject& wheel = point("doorburwheel", o.at + Vec3(0.0f, 0.2f, 0.0f), &b);
+    GameObject& wheel = placed("doorburwheel", o, Vec3(0.0f, 0.2f, 0.0f), &b);
     build_item_look(wheel, level::item_index("door_wheel"), true);
     house_.items[level::item_index("door_wheel")].push_back(wheel);
   }
 
-  // The study safe: a keypad (bound to the lock controller), the lit meter and the handle behind it.
+  // The study safe: a keypad (bound to the lock controller; placed where the level says), the lit
+  // meter and the handle behind it.
   void safe(const level::Object& o, GameObject& room) {
-    GameObject& s = point("Wall safe", o.at, &room);
-    box("Safe body", o.at + Vec3(0.1f, 0, 0), Vec3(0.4f, 0.8f, 0.8f), "metal", &s);
-    box("Safe shelf", o.at + Vec3(-0.15f, -0.2f, 0), Vec3(0.3f, 0.04f, 0.7f), "metal", &s);
+    GameObject& s = placed("Wall safe", o, Vec3(0.0f), &room);
+    placed_box("Safe body", o, Vec3(0.1f, 0, 0), Vec3(0.4f, 0.8f, 0.8f), "metal", &s);
+    placed_box("Safe shelf", o, Vec3(-0.15f, -0.2f, 0), Vec3(0.3f, 0.04f, 0.7f), "metal", &s);
     GameObject& pad = point("Keypad", o.keypad, &s);
     pad.add_component<BoxCollider>().set_size(Vec3(0.06f, 0.18f, 0.14f));
     look("Keys", PrimitiveType::Box, Vec3(0.0f), Vec3(0.03f, 0.16f, 0.12f), Vec4(0.15f, 0.16f, 0.18f, 1.0f), pad, Vec3(0.05f, 0.08f, 0.04f));
     house_.keypad = pad;
-    GameObject& meter = point("GreenMeter", o.at + Vec3(-0.25f, 0.25f, 0.0f), &s);
+    GameObject& meter = placed("GreenMeter", o, Vec3(-0.25f, 0.25f, 0.0f), &s);
     look("Lit meter", PrimitiveType::Box, Vec3(0.0f), Vec3(0.03f, 0.08f, 0.3f), Vec4(0.1f, 0.9f, 0.2f, 1.0f), meter, Vec3(0.1f, 0.9f, 0.2f));
-    GameObject& handle = point("handle", o.at + Vec3(-0.2f, -0.12f, 0.0f), &meter);
+    GameObject& handle = placed("handle", o, Vec3(-0.2f, -0.12f, 0.0f), &meter);
     build_item_look(handle, level::item_index("handle"), true);
     house_.items[level::item_index("handle")].push_back(handle);
     meter.set_active(false);
     house_.greenMeter = meter;
   }
 
-  // The main door: locked and unlocked forms, planks, padlock, handle socket, grille with its
-  // wheel socket, and the mode-0 extra locks.
+  // ---- The main door: its locked and unlocked forms, the planks, padlock and handle socket on
+  // its hall side, the grille with its wheel socket, and the mode-0 extra locks.
+
+  static constexpr float kDoorFace = 0.16f;  // the hall side of the door, ahead of its place
+  static constexpr Vec4 kBrass{0.6f, 0.5f, 0.2f, 1.0f};
+
   void main_door(const level::Object& o, GameObject& room) {
-    const Vec3 c = o.at + Vec3(0.0f, o.height / 2.0f, 0.0f);
+    GameObject& door = placed("Main door", o, Vec3(0.0f), &room);
+    build_main_door_leaves(o, door);
+    build_main_door_fittings(o, door);
+    build_main_door_grille(o, door);
+    build_main_door_extra_locks(o, door);
+  }
+
+  // The locked door (a solid the navmesh stops at) and the unlocked one that swings out onto the
+  // porch once every lock is done.
+  void build_main_door_leaves(const level::Object& o, GameObject& door) {
+    const Vec3 middle(0.0f, o.height / 2.0f, 0.0f);
     const Vec4 wood(0.26f, 0.15f, 0.08f, 1.0f);
-    GameObject& locked = w_.create("MainDoorLocked", &room);
-    locked.transform().set_position(c);
+    GameObject& locked = placed("MainDoorLocked", o, middle, &door);
     locked.add_component<BoxCollider>().set_size(Vec3(o.width, o.height, 0.12f));
     look("Leaf", PrimitiveType::Box, Vec3(0.0f), Vec3(o.width, o.height, 0.1f), wood, locked);
     NavMeshSource& nav = locked.add_component<NavMeshSource>();
@@ -613,106 +707,122 @@ class Builder {
     nav.walkable = false;
     house_.mainDoorLocked = locked;
 
-    GameObject& open = w_.create("MainDoorUnlocked", &room);
+    GameObject& open = placed("MainDoorUnlocked", o, middle, &door);
     open.set_tag("MainDoor");
-    open.transform().set_position(c);
     open.transform().set_local_scale(Vec3(o.width - 0.04f, o.height - 0.02f, 0.08f));
     open.add_component<MeshRenderer>(PrimitiveType::Box, Material::of_color(wood));
     open.add_component<BoxCollider>();
-    Door& door = open.add_component<Door>();
-    door.HingePosition = Door::PositionOfHinge::Left;
+    Door& hinge = open.add_component<Door>();
+    hinge.HingePosition = Door::PositionOfHinge::Left;
     // Out onto the porch: swinging into the hall, the leaf would sweep the player who opened it
     // into the corner beside the hinge.
-    door.RotationSide = Door::SideOfRotation::Right;
+    hinge.RotationSide = Door::SideOfRotation::Right;
     open.set_active(false);
     house_.mainDoorUnlocked = open;
+  }
 
-    const float face = o.at.z + 0.16f;  // the hall side of the door
-    auto part = [&](const char* name, const char* tag, Vec3 at, Vec3 size, Vec4 color, bool body, GameObject* parent) -> GameObject& {
-      GameObject& p = point(name, at, parent ? parent : &room);
-      if (tag) p.set_tag(tag);
-      p.add_component<BoxCollider>().set_size(size);
-      if (body) p.add_component<RigidBody>().set_is_kinematic(true);
-      look(std::string(name) + " look", PrimitiveType::Box, Vec3(0.0f), size * 0.9f, color, p);
-      return p;
-    };
-    const Vec4 brass(0.6f, 0.5f, 0.2f, 1.0f);
-    part("MainDoorPadlock", "MainDoorPadlock", Vec3(o.at.x + 0.42f, o.at.y + 1.0f, face), Vec3(0.12f, 0.16f, 0.08f), brass, true, nullptr);
-    GameObject& planks = part("MainDoorPlanka", "MainDoorPlanka", Vec3(o.at.x, o.at.y + 1.55f, face + 0.03f),
-                              Vec3(o.width + 0.3f, 0.18f, 0.05f), Vec4(0.36f, 0.26f, 0.14f, 1.0f), true, nullptr);
+  // The padlock and the planks, which fall when used, and the handle socket with the handle that
+  // turns in it once attached.
+  void build_main_door_fittings(const level::Object& o, GameObject& door) {
+    door_part("MainDoorPadlock", "MainDoorPadlock", o, Vec3(0.42f, 1.0f, kDoorFace), Vec3(0.12f, 0.16f, 0.08f), kBrass, true, door);
+    GameObject& planks = door_part("MainDoorPlanka", "MainDoorPlanka", o, Vec3(0.0f, 1.55f, kDoorFace + 0.03f),
+                                   Vec3(o.width + 0.3f, 0.18f, 0.05f), Vec4(0.36f, 0.26f, 0.14f, 1.0f), true, door);
     look("Plank", PrimitiveType::Box, Vec3(0.0f, -0.9f, 0.0f), Vec3(o.width + 0.3f, 0.16f, 0.045f), Vec4(0.33f, 0.24f, 0.13f, 1.0f), planks);
-    part("MainDoorHandle", "MainDoorHandle", Vec3(o.at.x - 0.42f, o.at.y + 1.0f, face), Vec3(0.1f, 0.1f, 0.06f),
-         Vec4(0.1f, 0.1f, 0.1f, 1.0f), false, nullptr);
-    GameObject& attached = hinged("MainDoorAttachedHandle", Vec3(o.at.x - 0.42f, o.at.y + 1.0f, face), Vec3(0.07f, 0, 0.02f),
-                                  Vec3(0.16f, 0.04f, 0.04f), Vec4(0.7f, 0.6f, 0.3f, 1.0f), &room, false);
+    rest_collider(planks, Vec3(0.0f, -0.9f, 0.0f), Vec3(o.width + 0.3f, 0.16f, 0.045f));
+    door_part("MainDoorHandle", "MainDoorHandle", o, Vec3(-0.42f, 1.0f, kDoorFace), Vec3(0.1f, 0.1f, 0.06f),
+              Vec4(0.1f, 0.1f, 0.1f, 1.0f), false, door);
+    GameObject& attached = placed_hinged("MainDoorAttachedHandle", o, Vec3(-0.42f, 1.0f, kDoorFace), Vec3(0.07f, 0, 0.02f),
+                                         Vec3(0.16f, 0.04f, 0.04f), Vec4(0.7f, 0.6f, 0.3f, 1.0f), &door, false);
     Animator& turn = attached.add_component<Animator>();
     turn.add_state("Turn", 0.6f, false).track().rotation(0.0f, quat_identity()).euler(0.6f, Vec3(0.0f, 0.0f, -60.0f));
     turn.set_enabled(false);
     attached.set_active(false);
     house_.mainDoorAttachedHandle = attached;
+  }
 
-    // The grille, its wheel socket and the wheel: hidden together in the practice mode.
-    GameObject& bar = w_.create("MainDoorWheelBar", &room);
+  // The grille, its wheel socket and the wheel: hidden together in the practice mode.
+  void build_main_door_grille(const level::Object& o, GameObject& door) {
+    const Vec4 iron(0.2f, 0.2f, 0.22f, 1.0f);
+    GameObject& bar = w_.create("MainDoorWheelBar", &door);
     house_.wheelBar = bar;
-    GameObject& grille = point("MianDoorJaliLock", Vec3(o.at.x, c.y, face + 0.12f), &bar);
+    GameObject& grille = placed("MianDoorJaliLock", o, Vec3(0.0f, o.height / 2.0f, kDoorFace + 0.12f), &bar);
     for (int i = -2; i <= 2; ++i)
-      look("Grille bar", PrimitiveType::Box, Vec3(0.25f * static_cast<float>(i), 0.0f, 0.0f), Vec3(0.03f, o.height, 0.03f),
-           Vec4(0.2f, 0.2f, 0.22f, 1.0f), grille);
+      look("Grille bar", PrimitiveType::Box, Vec3(0.25f * static_cast<float>(i), 0.0f, 0.0f), Vec3(0.03f, o.height, 0.03f), iron, grille);
     for (float y : {-0.8f, 0.0f, 0.8f})
-      look("Grille rail", PrimitiveType::Box, Vec3(0.0f, y, 0.0f), Vec3(o.width, 0.03f, 0.03f), Vec4(0.2f, 0.2f, 0.22f, 1.0f), grille);
+      look("Grille rail", PrimitiveType::Box, Vec3(0.0f, y, 0.0f), Vec3(o.width, 0.03f, 0.03f), iron, grille);
     house_.jaliLock = grille;
-    part("jalimaindoor", "jalimaindoor", Vec3(o.at.x, o.at.y + 1.25f, face + 0.16f), Vec3(0.2f, 0.2f, 0.06f),
-         Vec4(0.5f, 0.1f, 0.08f, 1.0f), false, &bar);
-    GameObject& wheel = point("RotatingDoorWheel", Vec3(o.at.x, o.at.y + 1.25f, face + 0.18f), &bar);
+    door_part("jalimaindoor", "jalimaindoor", o, Vec3(0.0f, 1.25f, kDoorFace + 0.16f), Vec3(0.2f, 0.2f, 0.06f),
+              Vec4(0.5f, 0.1f, 0.08f, 1.0f), false, bar);
+    GameObject& wheel = placed("RotatingDoorWheel", o, Vec3(0.0f, 1.25f, kDoorFace + 0.18f), &bar);
     look("Wheel", PrimitiveType::Cylinder, Vec3(0.0f), Vec3(0.36f, 0.04f, 0.36f), Vec4(0.5f, 0.12f, 0.08f, 1.0f), wheel)
         .transform()
         .set_local_euler_angles(Vec3(90.0f, 0.0f, 0.0f));
     wheel.set_active(false);
     house_.rotatingWheel = wheel;
+  }
 
-    GameObject& extra = w_.create("ExtraLocks", &room);
-    part("MainDoorChainLock", "MainDoorChainLock", Vec3(o.at.x + 0.2f, o.at.y + 1.8f, face + 0.05f), Vec3(0.16f, 0.2f, 0.08f), brass,
-         true, &extra);
-    look("Chain", PrimitiveType::Box, Vec3(0.0f, 1.8f, face + 0.03f) + Vec3(o.at.x, o.at.y, 0.0f), Vec3(o.width + 0.2f, 0.04f, 0.03f),
+  // The mode-0 locks: the chain lock with its chain and board, and the code panel beside the door.
+  void build_main_door_extra_locks(const level::Object& o, GameObject& door) {
+    GameObject& extra = w_.create("ExtraLocks", &door);
+    door_part("MainDoorChainLock", "MainDoorChainLock", o, Vec3(0.2f, 1.8f, kDoorFace + 0.05f), Vec3(0.16f, 0.2f, 0.08f), kBrass,
+              true, extra);
+    look("Chain", PrimitiveType::Box, Vec3(0.0f, 1.8f, kDoorFace + 0.03f), Vec3(o.width + 0.2f, 0.04f, 0.03f),
          Vec4(0.45f, 0.45f, 0.47f, 1.0f), extra);
-    look("Board", PrimitiveType::Box, Vec3(o.at.x, o.at.y + 0.4f, face + 0.04f), Vec3(o.width + 0.3f, 0.2f, 0.04f),
+    look("Board", PrimitiveType::Box, Vec3(0.0f, 0.4f, kDoorFace + 0.04f), Vec3(o.width + 0.3f, 0.2f, 0.04f),
          Vec4(0.3f, 0.22f, 0.12f, 1.0f), extra);
-    part("DegitalLock", "DegitalLock", Vec3(o.at.x + o.width / 2.0f + 0.3f, o.at.y + 1.3f, o.at.z + 0.13f), Vec3(0.16f, 0.22f, 0.05f),
-         Vec4(0.1f, 0.12f, 0.14f, 1.0f), false, &extra);
+    door_part("DegitalLock", "DegitalLock", o, Vec3(o.width / 2.0f + 0.3f, 1.3f, 0.13f), Vec3(0.16f, 0.22f, 0.05f),
+              Vec4(0.1f, 0.12f, 0.14f, 1.0f), false, extra);
     extra.set_active(false);
     house_.extraLocks = extra;
   }
 
+  // ---- The boat: its hull and the four bars within reach of the jetty's end, the running boat
+  // that carries the player away, the water gate, the finish and the lake.
+
   void boat(const level::Object& o, GameObject& room) {
-    GameObject& b = point("Boat", o.at, &room);
+    GameObject& b = placed("Boat", o, Vec3(0.0f), &room);
     house_.boat = b;
+    build_boat_hull(o, b);
+    build_boat_bars(o, b);
+    build_running_boat(o, b);
+    build_boat_gate(o, room);
+    build_boat_finish_and_lake(o, room);
+  }
+
+  void build_boat_hull(const level::Object& o, GameObject& b) {
     const Vec4 hull(0.45f, 0.43f, 0.36f, 1.0f);
-    GameObject& body = point("Hull", o.at + Vec3(0.0f, -0.1f, 0.0f), &b);
+    GameObject& body = placed("Hull", o, Vec3(0.0f, -0.1f, 0.0f), &b);
     look("Hull look", PrimitiveType::Box, Vec3(0.0f), Vec3(2.0f, 0.7f, 4.4f), hull, body);
     look("Bow", PrimitiveType::Box, Vec3(0.0f, 0.0f, 2.3f), Vec3(1.2f, 0.7f, 0.6f), hull, body);
-    // Bars within reach of the jetty's end (south of the boat): child 0 the fitted part, child 1 the mount.
-    const float stern = o.at.z - 2.2f;
-    auto bar = [&](const char* tag, Vec3 at, Vec4 part_color) {
-      GameObject& p = point(tag, at, &b);
+  }
+
+  // The bars at the stern (towards the jetty): child 0 the fitted part, child 1 the mount; the
+  // ignition that the boat key turns.
+  void build_boat_bars(const level::Object& o, GameObject& b) {
+    const float stern = -2.2f;
+    auto bar = [&](const char* tag, Vec3 local, Vec4 part_color) {
+      GameObject& p = placed(tag, o, local, &b);
       p.set_tag(tag);
       p.add_component<BoxCollider>().set_size(Vec3(0.3f));
       GameObject& fitted = look("Fitted", PrimitiveType::Box, Vec3(0.0f, 0.05f, 0.0f), Vec3(0.22f), part_color, p);
       fitted.set_active(false);
       look("Mount", PrimitiveType::Box, Vec3(0.0f, -0.08f, 0.0f), Vec3(0.18f, 0.06f, 0.18f), Vec4(0.2f, 0.2f, 0.2f, 1.0f), p);
     };
-    bar("BoatSteeringBar", Vec3(o.at.x, o.at.y + 0.55f, stern + 0.6f), Vec4(0.3f, 0.2f, 0.12f, 1.0f));
-    bar("BoatSparkPlugBar", Vec3(o.at.x - 0.6f, o.at.y + 0.4f, stern + 0.4f), Vec4(0.8f, 0.8f, 0.8f, 1.0f));
-    bar("OilBar", Vec3(o.at.x + 0.6f, o.at.y + 0.4f, stern + 0.4f), Vec4(0.7f, 0.1f, 0.05f, 1.0f));
-    GameObject& breaker = point("BoatBreaker", Vec3(o.at.x + 0.35f, o.at.y + 0.6f, stern + 0.9f), &b);
+    bar("BoatSteeringBar", Vec3(0.0f, 0.55f, stern + 0.6f), Vec4(0.3f, 0.2f, 0.12f, 1.0f));
+    bar("BoatSparkPlugBar", Vec3(-0.6f, 0.4f, stern + 0.4f), Vec4(0.8f, 0.8f, 0.8f, 1.0f));
+    bar("OilBar", Vec3(0.6f, 0.4f, stern + 0.4f), Vec4(0.7f, 0.1f, 0.05f, 1.0f));
+    GameObject& breaker = placed("BoatBreaker", o, Vec3(0.35f, 0.6f, stern + 0.9f), &b);
     breaker.set_tag("BoatBreaker");
     breaker.add_component<BoxCollider>().set_size(Vec3(0.2f));
     look("Ignition", PrimitiveType::Box, Vec3(0.0f), Vec3(0.14f), Vec4(0.15f, 0.15f, 0.15f, 1.0f), breaker);
     Animator& ign = breaker.add_component<Animator>();
     ign.add_state("Turn", 0.4f, false);
     ign.set_enabled(false);
+  }
 
-    // The running boat: moves north once the escape starts; its trigger meets "Com".
-    GameObject& run = point("Running_Boat", o.at, &b);
+  // The running boat: moves ahead once the escape starts; its trigger meets "Com".
+  void build_running_boat(const level::Object& o, GameObject& b) {
+    GameObject& run = placed("Running_Boat", o, Vec3(0.0f), &b);
     BoxCollider& trigger = run.add_component<BoxCollider>();
     trigger.set_size(Vec3(2.0f, 1.0f, 4.4f));
     trigger.set_is_trigger(true);
@@ -726,33 +836,39 @@ class Builder {
                               Vec4(0.2f, 0.2f, 0.25f, 1.0f), run);
     driver.set_active(false);
     house_.runningBoat = run;
+  }
 
-    GameObject& gate = point("BoatFrontGateLock", o.at + Vec3(0.0f, 0.3f, 5.0f), &room);
+  // The water gate ahead of the boat: two leaves that swing open for the escape, and the hum that
+  // the boat key starts.
+  void build_boat_gate(const level::Object& o, GameObject& room) {
+    GameObject& gate = placed("BoatFrontGateLock", o, Vec3(0.0f, 0.3f, 5.0f), &room);
     const Vec4 iron(0.25f, 0.25f, 0.27f, 1.0f);
-    GameObject& leaf_l = hinged("Gate left", o.at + Vec3(-2.0f, 0.3f, 5.0f), Vec3(1.0f, 0, 0), Vec3(2.0f, 1.2f, 0.08f), iron, &gate, false);
-    GameObject& leaf_r = hinged("Gate right", o.at + Vec3(2.0f, 0.3f, 5.0f), Vec3(-1.0f, 0, 0), Vec3(2.0f, 1.2f, 0.08f), iron, &gate, false);
+    placed_hinged("Gate left", o, Vec3(-2.0f, 0.3f, 5.0f), Vec3(1.0f, 0, 0), Vec3(2.0f, 1.2f, 0.08f), iron, &gate, false);
+    placed_hinged("Gate right", o, Vec3(2.0f, 0.3f, 5.0f), Vec3(-1.0f, 0, 0), Vec3(2.0f, 1.2f, 0.08f), iron, &gate, false);
     Animator& ga = gate.add_component<Animator>();
     AnimatorState& gs = ga.add_state("Open", 2.0f, false);
     gs.track("Gate left").rotation(0.0f, quat_identity()).euler(2.0f, Vec3(0.0f, -95.0f, 0.0f));
     gs.track("Gate right").rotation(0.0f, quat_identity()).euler(2.0f, Vec3(0.0f, 95.0f, 0.0f));
     ga.set_enabled(false);
-    (void)leaf_l;
-    (void)leaf_r;
     AudioSource& hum = gate.add_component<AudioSource>();
     hum.loop = true;
     hum.play_on_awake = true;
     hum.set_enabled(false);
     house_.boatGate = gate;
+  }
 
-    GameObject& finish = point("Com", o.at + Vec3(0.0f, 0.3f, o.finish_distance), &room);
+  // The "Com" finish trigger `finish_distance` ahead of the boat, and the lake (its surface at a
+  // fixed height below the jetty).
+  void build_boat_finish_and_lake(const level::Object& o, GameObject& room) {
+    GameObject& finish = placed("Com", o, Vec3(0.0f, 0.3f, o.finish_distance), &room);
     finish.set_tag("Com");
     BoxCollider& fc = finish.add_component<BoxCollider>();
     fc.set_size(Vec3(12.0f, 4.0f, 2.0f));
     fc.set_is_trigger(true);
     house_.finish = finish;
 
-    // The lake.
-    GameObject& water = point("Lake", Vec3(o.at.x, -0.6f, o.at.z + 40.0f), &room);
+    GameObject& water = placed("Lake", o, Vec3(0.0f, 0.0f, 40.0f), &room);
+    water.transform().set_position(Vec3(water.transform().position().x, -0.6f, water.transform().position().z));
     water.transform().set_local_scale(Vec3(160.0f, 0.1f, 110.0f));
     water.add_component<MeshRenderer>(PrimitiveType::Box, make_material(mat("water")));
   }
@@ -791,51 +907,52 @@ class Builder {
   House house_;
   GameObject* root_ = nullptr;
   GameObject* navAreas_ = nullptr;  // the nav areas, under the house: always active
-  struct NamedDoor {
-    std::string name;
-    Ref<GameObject> object;
-  };
-  std::vector<NamedDoor> doors_;
 };
 
-// Item looks: a shape, a size and a colour, with a collider a little bigger for aiming.
-struct ItemLook {
+// The carried items as the house shows them, one row per item in the interaction's item order:
+// its name in the level file, the tag the interaction knows it by, and its look (a shape, a size
+// and a colour; the collider is a little bigger for aiming).
+struct ItemRow {
+  std::string_view name;
+  const char* tag;
   PrimitiveType type;
   Vec3 size;
   Vec4 color;
-  Vec3 emission;
+  Vec3 emission{0.0f};
 };
-const ItemLook& look_of(int item) {
-  static const ItemLook looks[] = {
-      {PrimitiveType::Box, {0.6f, 0.04f, 0.05f}, {0.55f, 0.1f, 0.08f, 1}, {}},           // crowbar
-      {PrimitiveType::Cylinder, {0.16f, 0.3f, 0.16f}, {0.35f, 0.45f, 0.6f, 1}, {}},       // vase
-      {PrimitiveType::Box, {0.26f, 0.32f, 0.14f}, {0.65f, 0.08f, 0.05f, 1}, {}},          // gas can
-      {PrimitiveType::Cylinder, {0.04f, 0.1f, 0.04f}, {0.85f, 0.85f, 0.85f, 1}, {}},      // spark plug
-      {PrimitiveType::Box, {0.1f, 0.02f, 0.03f}, {0.8f, 0.65f, 0.2f, 1}, {0.2f, 0.15f, 0.03f}},  // padlock key
-      {PrimitiveType::Cylinder, {0.42f, 0.04f, 0.42f}, {0.25f, 0.17f, 0.1f, 1}, {}},      // boat steering
-      {PrimitiveType::Box, {0.09f, 0.02f, 0.03f}, {0.3f, 0.5f, 0.8f, 1}, {0.05f, 0.1f, 0.2f}},   // boat key
-      {PrimitiveType::Box, {0.1f, 0.02f, 0.03f}, {0.6f, 0.6f, 0.62f, 1}, {0.1f, 0.1f, 0.1f}},    // weapon key
-      {PrimitiveType::Box, {0.2f, 0.1f, 0.05f}, {0.85f, 0.75f, 0.1f, 1}, {0.15f, 0.12f, 0.0f}},  // taser gun
-      {PrimitiveType::Box, {0.1f, 0.02f, 0.03f}, {0.2f, 0.75f, 0.3f, 1}, {0.04f, 0.15f, 0.05f}}, // security key
-      {PrimitiveType::Box, {0.12f, 0.02f, 0.04f}, {0.75f, 0.3f, 0.2f, 1}, {0.15f, 0.05f, 0.03f}},// cutting key
-      {PrimitiveType::Box, {0.9f, 0.07f, 0.06f}, {0.22f, 0.16f, 0.1f, 1}, {}},            // shotgun
-      {PrimitiveType::Box, {0.2f, 0.005f, 0.14f}, {0.85f, 0.82f, 0.7f, 1}, {0.1f, 0.1f, 0.08f}}, // security code
-      {PrimitiveType::Cylinder, {0.34f, 0.04f, 0.34f}, {0.55f, 0.12f, 0.08f, 1}, {}},     // door wheel
-      {PrimitiveType::Box, {0.18f, 0.04f, 0.05f}, {0.7f, 0.6f, 0.3f, 1}, {0.1f, 0.08f, 0.02f}},  // handle
-  };
-  return looks[std::clamp(item, 0, 14)];
+constexpr ItemRow kItemRows[] = {
+    {"crowbar", "CrowBar", PrimitiveType::Box, {0.6f, 0.04f, 0.05f}, {0.55f, 0.1f, 0.08f, 1}},
+    {"vase", "vas", PrimitiveType::Cylinder, {0.16f, 0.3f, 0.16f}, {0.35f, 0.45f, 0.6f, 1}},
+    {"gas_can", "gascan", PrimitiveType::Box, {0.26f, 0.32f, 0.14f}, {0.65f, 0.08f, 0.05f, 1}},
+    {"spark_plug", "sparkplug", PrimitiveType::Cylinder, {0.04f, 0.1f, 0.04f}, {0.85f, 0.85f, 0.85f, 1}},
+    {"padlock_key", "padlockkey", PrimitiveType::Box, {0.1f, 0.02f, 0.03f}, {0.8f, 0.65f, 0.2f, 1}, {0.2f, 0.15f, 0.03f}},
+    {"boat_steering", "boatsteering", PrimitiveType::Cylinder, {0.42f, 0.04f, 0.42f}, {0.25f, 0.17f, 0.1f, 1}},
+    {"boat_key", "boatkey", PrimitiveType::Box, {0.09f, 0.02f, 0.03f}, {0.3f, 0.5f, 0.8f, 1}, {0.05f, 0.1f, 0.2f}},
+    {"weapon_key", "weaponkey", PrimitiveType::Box, {0.1f, 0.02f, 0.03f}, {0.6f, 0.6f, 0.62f, 1}, {0.1f, 0.1f, 0.1f}},
+    {"taser_gun", "tasergun", PrimitiveType::Box, {0.2f, 0.1f, 0.05f}, {0.85f, 0.75f, 0.1f, 1}, {0.15f, 0.12f, 0.0f}},
+    {"security_key", "securitykey", PrimitiveType::Box, {0.1f, 0.02f, 0.03f}, {0.2f, 0.75f, 0.3f, 1}, {0.04f, 0.15f, 0.05f}},
+    {"cutting_key", "cuttingkey", PrimitiveType::Box, {0.12f, 0.02f, 0.04f}, {0.75f, 0.3f, 0.2f, 1}, {0.15f, 0.05f, 0.03f}},
+    {"shotgun", "shotgun", PrimitiveType::Box, {0.9f, 0.07f, 0.06f}, {0.22f, 0.16f, 0.1f, 1}},
+    {"security_code", "SecurityCode", PrimitiveType::Box, {0.2f, 0.005f, 0.14f}, {0.85f, 0.82f, 0.7f, 1}, {0.1f, 0.1f, 0.08f}},
+    {"door_wheel", "doorburwheel", PrimitiveType::Cylinder, {0.34f, 0.04f, 0.34f}, {0.55f, 0.12f, 0.08f, 1}},
+    {"handle", "handle", PrimitiveType::Box, {0.18f, 0.04f, 0.05f}, {0.7f, 0.6f, 0.3f, 1}, {0.1f, 0.08f, 0.02f}},
+};
+// Row i is item i: every item has its row, once and in order.
+constexpr bool rows_follow_the_items() {
+  if (std::size(kItemRows) != level::kItemNames.size()) return false;
+  for (size_t i = 0; i < std::size(kItemRows); ++i)
+    if (kItemRows[i].name != level::kItemNames[i]) return false;
+  return true;
 }
+static_assert(rows_follow_the_items(), "one row per carried item, in item order");
+
+const ItemRow& row_of(int item) { return kItemRows[std::clamp(item, 0, static_cast<int>(std::size(kItemRows)) - 1)]; }
 
 }  // namespace
 
-// Tags of the carried items in the house, in item order.
-static constexpr const char* kItemTags[] = {"CrowBar",     "vas",        "gascan",       "sparkplug",    "padlockkey",
-                                            "boatsteering", "boatkey",   "weaponkey",    "tasergun",     "securitykey",
-                                            "cuttingkey",  "shotgun",    "SecurityCode", "doorburwheel", "handle"};
-
 void build_item_look(GameObject& root, int item, bool collider) {
-  const ItemLook& l = look_of(item);
-  root.set_tag(kItemTags[std::clamp(item, 0, 14)]);
+  const ItemRow& l = row_of(item);
+  root.set_tag(l.tag);
   GameObject& mesh = root.world().create("Look", &root);
   Vec3 scale = l.size;
   if (l.type == PrimitiveType::Cylinder) scale.y /= 2.0f;
@@ -848,7 +965,7 @@ void build_item_look(GameObject& root, int item, bool collider) {
 
 void build_dropped_item(GameObject& root, int item) {
   build_item_look(root, item, false);
-  const ItemLook& l = look_of(item);
+  const ItemRow& l = row_of(item);
   float r = std::max(0.08f, std::min({l.size.x, l.size.y, l.size.z}) * 0.5f + 0.02f);
   BoxCollider& trigger = root.add_component<BoxCollider>();
   trigger.set_size(glm::max(l.size, Vec3(0.16f)) + Vec3(0.06f));

@@ -2,7 +2,8 @@
 // Makes the house of a checked level: geometry from the renderer's primitives, colliders, navmesh
 // sources, and the objects that the game's components act on (doors, drawers, locks, items,
 // assemblies, villain places). It does not add the components of the player or the HUD; it
-// hands back what the "GamePlay" builder wires.
+// hands back what the "GamePlay" builder wires. The fixtures (locker, wooden box, stun gun box,
+// safe, main door, boat) are assembled in their own frame and turned by their entry's yaw.
 #include <array>
 #include <vector>
 

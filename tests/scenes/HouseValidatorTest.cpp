@@ -3,6 +3,7 @@
 // hiding places and way points are reachable; each mode's escapes can be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -27,6 +28,13 @@ using engine::Vec3;
 
 constexpr float kEye = 1.6f;
 constexpr float kPickRange = 2.0f;
+
+// The targets the player aims at, and the reach of each (the distance at which the centre ray
+// may meet the target's collider).
+const std::map<std::string, float> kTargets{
+    {"StunGunBox", 3.0f}, {"padlock", 3.0f}, {"BoatBreaker", 3.0f}, {"BoatSteeringBar", 2.0f}, {"BoatSparkPlugBar", 2.0f},
+    {"OilBar", 2.0f}, {"ChainLock", 3.0f}, {"securitydoor", 3.0f}, {"MainDoorPadlock", 3.0f}, {"MainDoorPlanka", 3.0f},
+    {"jalimaindoor", 3.0f}, {"MainDoorHandle", 3.0f}, {"KantaDoorButton", 2.0f}, {"Lock", 3.0f}, {"Chest", 3.0f}};
 
 class HouseValidator : public ::testing::Test {
  protected:
@@ -170,19 +178,63 @@ TEST_F(HouseValidator, PickUpsAndTargetsWithinReach) {
   for (const char* tag : {"CrowBar", "vas", "gascan", "sparkplug", "padlockkey", "boatsteering", "boatkey", "weaponkey", "tasergun",
                           "securitykey", "cuttingkey", "shotgun", "SecurityCode", "doorburwheel", "handle", "InjectionGun"})
     for (GameObject* o : tagged(tag)) check(*o, kPickRange, "item");
-  for (GameObject* place : tw->all_objects())
-    if (place->name().rfind("Key place", 0) == 0)
-      EXPECT_TRUE(stand_for(place->transform().position(), kPickRange, nullptr, true)) << place->name() << " at "
-          << place->transform().position().x << "," << place->transform().position().y << "," << place->transform().position().z;
-  const std::map<std::string, float> targets{
-      {"StunGunBox", 3.0f}, {"padlock", 3.0f}, {"BoatBreaker", 3.0f}, {"BoatSteeringBar", 2.0f}, {"BoatSparkPlugBar", 2.0f},
-      {"OilBar", 2.0f}, {"ChainLock", 3.0f}, {"securitydoor", 3.0f}, {"MainDoorPadlock", 3.0f}, {"MainDoorPlanka", 3.0f},
-      {"jalimaindoor", 3.0f}, {"MainDoorHandle", 3.0f}, {"KantaDoorButton", 2.0f}, {"Lock", 3.0f}, {"Chest", 3.0f}};
-  for (const auto& [tag, range] : targets)
+  for (GameObject* place : tw->all_objects()) {
+    if (place->name().rfind("Key place", 0) != 0) continue;
+    const Vec3 p = place->transform().position();
+    EXPECT_TRUE(stand_for(p, kPickRange, nullptr, true)) << place->name() << " at " << p.x << "," << p.y << "," << p.z;
+  }
+  for (const auto& [tag, range] : kTargets)
     for (GameObject* o : tagged(tag)) check(*o, range, "target");
   // The extra locks are hidden until mode 0 shows them: within reach all the same.
   for (const char* tag : {"MainDoorChainLock", "DegitalLock"})
     for (GameObject* o : tagged(tag)) EXPECT_TRUE(stand_for(o->transform().position(), 3.0f)) << tag;
+}
+
+// Where the player stands to use a target, the house itself is never in the way: from every
+// reachable stand place of the target's room (0.2 m apart) whose eye has the target within reach
+// along the aim (the distance at which the ray meets the target's own collider, as the game
+// measures it), the aim meets no wall, floor or tread before it; and from at least one of them
+// the aim meets the target's own collider first.
+TEST_F(HouseValidator, TargetsInSightFromEveryStandPlaceOfTheirRoom) {
+  // The house's structure, as the level builds it.
+  auto structure = [](const GameObject& o) { return o.name() == "Wall" || o.name() == "Tread" || o.tag() == "Floor"; };
+  for (const auto& [tag, range] : kTargets)
+    for (GameObject* target : tagged(tag)) {
+      const Vec3 t = target->transform().position();
+      // The room that holds the target on its storey, else the room the level lists it in.
+      const int storey = storey_floor(t.y) > 0.0f ? 1 : 0;
+      const level::Room* room = nullptr;
+      for (const level::Room& r : lvl.rooms)
+        if (r.storey == storey && t.x >= r.min.x && t.x <= r.max.x && t.z >= r.min.y && t.z <= r.max.y) room = &r;
+      for (const GameObject* a = target; !room && a && a->transform().parent(); a = &a->transform().parent()->game_object())
+        if (a->transform().parent()->game_object().name() == "House")
+          for (const level::Room& r : lvl.rooms)
+            if (r.name == a->name()) room = &r;
+      ASSERT_NE(room, nullptr) << tag << " lies in no room";
+      int places = 0, seen = 0;
+      for (float x = room->min.x; x <= room->max.x; x += 0.2f)
+        for (float z = room->min.y; z <= room->max.y; z += 0.2f) {
+          Vec3 foot;
+          if (!nav->sample_position(Vec3(x, storey_floor(t.y) + 0.1f, z), 0.1f, &foot)) continue;
+          if (std::abs(foot.x - x) > 0.05f || std::abs(foot.z - z) > 0.05f) continue;
+          const Vec3 eye = foot + Vec3(0.0f, kEye, 0.0f);
+          const engine::Ray aim{eye, glm::normalize(t - eye)};
+          const auto hits = engine::Physics::raycast_all(aim, range + 0.01f);
+          const auto own = std::find_if(hits.begin(), hits.end(),
+                                        [&](const engine::RaycastHit& h) { return h.collider && &h.collider->game_object() == target; });
+          if (own == hits.end() || !reachable(foot)) continue;
+          ++places;
+          const auto first = engine::Physics::raycast(aim, range + 0.01f);
+          ASSERT_TRUE(first && first->collider);
+          const GameObject& met = first->collider->game_object();
+          if (&met == target) ++seen;
+          EXPECT_FALSE(structure(met)) << tag << " " << target->name() << " in " << room->name << ": from " << foot.x << ","
+                                       << foot.y << "," << foot.z << " the aim meets " << met.name() << " at "
+                                       << first->distance << " before the target at " << own->distance;
+        }
+      EXPECT_GT(places, 0) << tag << " " << target->name() << ": no stand place within reach in " << room->name;
+      EXPECT_GT(seen, 0) << tag << " " << target->name() << ": its collider is met first from no stand place";
+    }
 }
 
 TEST_F(HouseValidator, HidingPlacesAndWayPointsReachable) {
@@ -248,6 +300,45 @@ TEST_F(HouseValidator, StairsLeaveRoomEastOfTheFlight) {
       for (engine::Collider* c : engine::Physics::overlap_sphere(Vec3(s.x_max + 0.8f, y, z), 0.45f, engine::kAllLayers, false))
         ADD_FAILURE() << "in the way east of the stairs: " << c->game_object().name() << " at z " << z;
     }
+}
+
+// Every flight is built tread by tread as the level gives it: one tread per riser, each a rise
+// above the last, and the top one level with a landing that starts where it ends, so the climb
+// has no missing step and no gap or ledge at the top.
+TEST_F(HouseValidator, StairsClimbTreadByTreadToTheLanding) {
+  ASSERT_FALSE(lvl.stairs.empty());
+  for (const level::Stairs& s : lvl.stairs) {
+    SCOPED_TRACE(s.name);
+    GameObject* flight = named(s.name);
+    ASSERT_NE(flight, nullptr);
+    std::vector<engine::Bounds> treads;
+    for (int i = 0; i < flight->transform().child_count(); ++i) {
+      GameObject& c = flight->transform().child(i).game_object();
+      if (c.name() != "Tread") continue;
+      EXPECT_EQ(c.tag(), "Floor");
+      treads.push_back(c.get_component<engine::BoxCollider>()->bounds());
+    }
+    ASSERT_EQ(treads.size(), static_cast<size_t>(s.risers)) << "treads of the flight";
+    std::sort(treads.begin(), treads.end(), [](const auto& a, const auto& b) { return a.max.y < b.max.y; });
+    for (size_t i = 0; i < treads.size(); ++i) {
+      EXPECT_NEAR(treads[i].max.y, s.y + s.rise * static_cast<float>(i + 1), 0.005f) << "tread " << i + 1;
+      EXPECT_NEAR(treads[i].min.z, s.z + s.run * static_cast<float>(i), 0.005f) << "tread " << i + 1;
+    }
+    // The top tread: level with the landing, which goes on from its far edge.
+    const engine::Bounds& top = treads.back();
+    EXPECT_NEAR(top.max.y, s.top_y(), 0.005f);
+    const float cx = (s.x_min + s.x_max) / 2.0f;
+    auto floor_at = [](float x, float z, float above) -> std::optional<float> {
+      auto hit = engine::Physics::raycast(engine::Ray{Vec3(x, above, z), Vec3(0.0f, -1.0f, 0.0f)}, 1.0f);
+      if (!hit || !hit->collider || hit->collider->game_object().tag() != "Floor") return std::nullopt;
+      return hit->point.y;
+    };
+    const auto on_top = floor_at(cx, top.max.z - 0.05f, s.top_y() + 0.5f);
+    const auto landing = floor_at(cx, top.max.z + 0.05f, s.top_y() + 0.5f);
+    ASSERT_TRUE(on_top && landing) << "a floor on the top tread and beyond its far edge";
+    EXPECT_NEAR(*on_top, s.top_y(), 0.005f);
+    EXPECT_NEAR(*landing, s.top_y(), 0.01f) << "the landing beyond the top tread";
+  }
 }
 
 // The escapes as a play through the house: rooms open by their barriers, items come from the
