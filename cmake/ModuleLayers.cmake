@@ -5,6 +5,8 @@
 #   one of their files changed, which fails the build. The check itself is CheckLayers.cmake.
 #   A module folder is a folder under src/ whose CMakeLists.txt calls he_module; a header
 #   belongs to the module of the longest module folder that its include path starts with.
+#   Two listed modules that link each other (a circle, which static libraries allow) fail the
+#   configure too.
 
 # The modules whose headers `module` may include: itself, what it links, and what those link
 # publicly, followed to the end.
@@ -52,11 +54,23 @@ function(he_check_layers name)
   string(APPEND data "set(LAYERS_FOLDERS \"${folders}\")\n")
   string(APPEND data "set(LAYERS_CHECKED \"${ARG_MODULES}\")\n")
 
+  # Static libraries may link in a circle; these may not, or the includes could too.
+  foreach(module IN LISTS ARG_MODULES)
+    _he_layers_allowed(${module} allowed_${module})
+  endforeach()
+  foreach(module IN LISTS ARG_MODULES)
+    foreach(other IN LISTS ARG_MODULES)
+      if(NOT other STREQUAL module AND other IN_LIST allowed_${module} AND module IN_LIST allowed_${other})
+        message(FATAL_ERROR "${name}: ${module} and ${other} link each other; dependencies must run one way")
+      endif()
+    endforeach()
+  endforeach()
+
   set(sources "")
   foreach(module IN LISTS ARG_MODULES)
     get_target_property(dir ${module} SOURCE_DIR)
     file(RELATIVE_PATH folder ${root} ${dir})
-    _he_layers_allowed(${module} allowed)
+    set(allowed "${allowed_${module}}")
     string(APPEND data "set(LAYERS_DIR_${module} \"${folder}\")\n")
     string(APPEND data "set(LAYERS_ALLOWED_${module} \"${allowed}\")\n")
     file(GLOB_RECURSE module_files CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.hpp ${dir}/*.inl ${dir}/*.cpp)
