@@ -54,9 +54,10 @@ foreach(module IN LISTS LAYERS_CHECKED)
       continue()
     endif()
 
-    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    # Quoted and angled: src/ is on the include path, so both reach our headers.
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
     foreach(line IN LISTS lines)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*$" "\\1" header "${line}")
       set(owner "")
       foreach(folder IN LISTS folders)
         string(FIND "${header}" "${folder}/" at)

@@ -18,6 +18,7 @@ set(cases
   "upward include|fail|low/A.cpp=#include \"high/B.h\"|low/A.cpp: low includes \"high/B.h\" of high, which it does not link"
   "sibling that is not linked|fail|side/C.cpp=#include \"high/B.h\"|side/C.cpp: side includes \"high/B.h\" of high"
   "header of an upper module from a header|fail|low/A.h=#pragma once\n  #  include \"high/B.h\" // spaced|low/A.h: low includes \"high/B.h\""
+  "angled include of an upper module|fail|low/A.cpp=#include <high/B.h>|low/A.cpp: low includes \"high/B.h\" of high"
   "headers outside module folders|pass|low/A.cpp=#include <vector>\n#include \"stb_image.h\"\n#include \"app/App.h\"|"
   "commented-out include|pass|low/A.cpp=// #include \"high/B.h\"\n/* see high/B.h */|"
   "nested module folder owns its header|fail|low/A.cpp=#include \"low/inner/D.h\"|low/A.cpp: low includes \"low/inner/D.h\" of low_inner"
