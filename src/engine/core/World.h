@@ -102,7 +102,35 @@ class World {
   // Inside frame(): false during a scene load applied after the frame and while the world is torn down.
   bool in_frame() const { return in_frame_; }
 
-  // Runs one frame of `unscaled_dt` seconds of real time.
+  // Runs one frame of `unscaled_dt` seconds of real time. Its phases, in this order:
+  //  1. Services' begin_frame, in creation order: input latches what arrived since the last
+  //     frame (backend events, scripted input), then the UI routes pointers (button clicks and
+  //     their handlers run here) and keyboard navigation; remote settings and ad SDK events are
+  //     delivered.
+  //  2. Time: the unscaled time is clamped to [0, max_dt]; dt = unscaled dt * time scale;
+  //     time() advances by dt, realtime() by the frame time as given (unclamped, never negative).
+  //  3. Fixed steps, as many as whole fixed_dt fit in the scaled time gathered (none while the
+  //     time scale is 0). Each: fixed_update → services' after_fixed_update (the physics step,
+  //     then trigger exits, enters, stays and collision enters) → routines waiting for the
+  //     fixed step.
+  //  4. Pending starts: start() of each component enabled since the last start phase.
+  //  5. update.
+  //  6. Routines waiting for the next frame, for scaled or real time, or for a condition.
+  //  7. Delayed calls (invoke) that are due in scaled time.
+  //  8. Services' after_delayed_calls: animation and navigation agents, in the services'
+  //     creation order.
+  //  9. late_update.
+  // 10. Services' render (the scene is drawn), on_gui, services' present (immediate labels
+  //     drawn, the frame swapped).
+  // 11. Routines waiting for the end of the frame.
+  // 12. Services' end_frame: input's key smoothing, the audio mix of the frame, the app's
+  //     finished launcher processes.
+  // 13. Deferred destruction (on_disable, on_destroy, then removal), finished routines swept.
+  // 14. A scene load asked for during the frame: the old scene's objects go (except those kept
+  //     across loads), the new scene is built and its objects wake.
+  // fixed_update, update and late_update reach started components, on_gui every live one (its
+  // object active, itself enabled). Within a phase components run in the order they were
+  // created; one created during a phase first runs in the next frame's.
   void frame(float unscaled_dt);
 
   // Scenes: builders registered by name and build position for the life of the app.

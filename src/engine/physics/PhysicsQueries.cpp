@@ -364,7 +364,7 @@ void PhysicsWorld::Impl::cast_ray(RayCallback& cb) {
         cb.process(static_cast<const btBroadphaseProxy*>(node->data));
         continue;
       }
-      btScalar ta, tb;
+      btScalar ta = 0.0f, tb = 0.0f;  // set by ray_aabb when it hits; zeroed so the compiler sees them set
       bool ha = ray_aabb(cb.from, inv, node->childs[0]->volume.Mins(), node->childs[0]->volume.Maxs(), cb.limit(), ta);
       bool hb = ray_aabb(cb.from, inv, node->childs[1]->volume.Mins(), node->childs[1]->volume.Maxs(), cb.limit(), tb);
       if (ha && hb) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/Image.h"
-#include "game/interaction/Detection.h"
+#include "game/avatar/PlayerRequests.h"
 
 namespace {
 // Frame times are floats: a sum that is this close to full counts as full.
@@ -22,8 +22,8 @@ void FillOilInBoat::update() {
   if (engine::Image* bar = OilFillBarColored.get()) bar->set_fill_amount(fill());
   if (fill_ < 1.0) return;
   full_ = true;
-  if (Detection* d = detection.get()) {
-    d->IsBoatOilFilledAttached = true;
+  if (PlayerRequests* d = detection.get()) {
+    d->BoatOilFilled();
   } else {
     engine::log_error("FillOilInBoat on '" + name() + "': no Detection to tell that the boat is fuelled");
   }

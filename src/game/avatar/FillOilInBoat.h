@@ -4,7 +4,7 @@
 namespace engine {
 class Image;
 }
-class Detection;
+class PlayerRequests;
 
 // The boat's fuel gauge, on the gauge object that using the gas can on the boat shows. While the
 // object is active the gauge fills by a tenth per second of scaled game time (10 s from empty);
@@ -12,7 +12,7 @@ class Detection;
 // itself for good. Hidden before it is full and shown again, it goes on from its level.
 class FillOilInBoat : public engine::Behaviour {
  public:
-  engine::Ref<Detection> detection;
+  engine::Ref<PlayerRequests> detection;  // the player's Detection
   engine::Ref<engine::GameObject> GPButtons;    // the game buttons
   engine::Ref<engine::GameObject> PlayerStick;  // the movement stick
   engine::Ref<engine::Image> OilFillBarColored;  // [opt] shows the fill, 0..1

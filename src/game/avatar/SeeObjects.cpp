@@ -4,7 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/avatar/MissingReference.h"
-#include "game/interaction/Detection.h"
+#include "game/avatar/PlayerRequests.h"
 
 using namespace engine;
 
@@ -28,9 +28,9 @@ void SeeObjects::on_destroy() {
   pickListener = stairsListener = 0;
 }
 
-Detection* SeeObjects::HolderDetection(const char* request) {
+PlayerRequests* SeeObjects::HolderDetection(const char* request) {
   GameObject* holder = handHolder.get();
-  Detection* d = holder ? holder->get_component<Detection>() : nullptr;
+  PlayerRequests* d = holder ? holder->get_component<PlayerRequests>() : nullptr;
   reference_present(d != nullptr, detectionMissingLogged, "SeeObjects", *this,
                     holder ? "handHolder has no Detection" : "handHolder is not set",
                     std::string("the ") + request + " request is not passed on");
@@ -38,9 +38,9 @@ Detection* SeeObjects::HolderDetection(const char* request) {
 }
 
 void SeeObjects::TaskOnPickButtonClick() {
-  if (Detection* d = HolderDetection("pick-up")) d->pickUp = true;
+  if (PlayerRequests* d = HolderDetection("pick-up")) d->RequestPickUp();
 }
 
 void SeeObjects::TaskOnUpStairsButtons() {
-  if (Detection* d = HolderDetection("stairs")) d->upstairs = true;
+  if (PlayerRequests* d = HolderDetection("stairs")) d->RequestUpstairs();
 }

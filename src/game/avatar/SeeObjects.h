@@ -4,7 +4,7 @@
 namespace engine {
 class Button;
 }
-class Detection;
+class PlayerRequests;
 
 // The pick-up and stairs buttons: their clicks leave the pick-up and stairs requests on the
 // interaction controller of `handHolder` (that object's own Detection, not the scene's
@@ -24,7 +24,7 @@ class SeeObjects : public engine::Behaviour {
   void on_destroy() override;
 
  private:
-  Detection* HolderDetection(const char* request);
+  PlayerRequests* HolderDetection(const char* request);
   int pickListener = 0;
   int stairsListener = 0;
   bool detectionMissingLogged = false;

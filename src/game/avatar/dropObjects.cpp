@@ -2,7 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/avatar/MissingReference.h"
-#include "game/interaction/Detection.h"
+#include "game/avatar/PlayerRequests.h"
 
 using namespace engine;
 
@@ -23,10 +23,10 @@ void dropObjects::on_destroy() {
 
 void dropObjects::TaskOnClick() {
   GameObject* holder = handHolder.get();
-  Detection* d = holder ? holder->get_component<Detection>() : nullptr;
+  PlayerRequests* d = holder ? holder->get_component<PlayerRequests>() : nullptr;
   if (!reference_present(d != nullptr, detectionMissingLogged, "dropObjects", *this,
                          holder ? "handHolder has no Detection" : "handHolder is not set",
                          "the drop request is not passed on"))
     return;
-  d->dropObject = true;
+  d->RequestDrop();
 }

@@ -4,7 +4,6 @@
 namespace engine {
 class Button;
 }
-class Detection;
 
 // The drop button: its click leaves the drop request on the interaction controller of
 // `handHolder` (that object's own Detection, not the scene's Detection::Instance), which the

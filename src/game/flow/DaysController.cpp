@@ -6,8 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "game/flow/GameManager.h"
-#include "game/interaction/Detection.h"
-#include "game/villain/OrvellaDetection.h"
+#include "game/flow/PlayerCapture.h"
 #include "state/Preferences.h"
 
 namespace {
@@ -95,9 +94,9 @@ void DaysController::update() {
 }
 
 void DaysController::CaptureCheck() {
-  if (!OrvellaDetection::playerDead) return;
+  if (!PlayerCapture::playerDead) return;
   // Consumed here, so each capture costs one day and none is left over for a later game.
-  OrvellaDetection::playerDead = false;
+  PlayerCapture::playerDead = false;
   Preferences& prefs = Preferences::Instance();
   const int days = prefs.Days();
   if (days > 0) {
@@ -122,9 +121,7 @@ engine::Routine DaysController::ReloadDay() {
 void DaysController::CallGameOverCutScene() {
   SetActive(Player, true, "Player");
   SetActive(MainCamera, true, "MainCamera");
-  if (Detection* detection = Detection::Instance.get()) {
-    detection->GameOverCutSceneFun();
-  } else {
+  if (!PlayerCapture::GameOverCutScene || !PlayerCapture::GameOverCutScene()) {
     engine::log_error("DaysController: no Detection.Instance in the scene, no game-over cutscene");
   }
   cancel_invoke(kGameOverCallKey);

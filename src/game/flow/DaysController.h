@@ -11,10 +11,10 @@ class Image;
 
 // The days of a game, one per load of the game scene. At start it shows the day's panel for
 // 3 s, then plays the opening cutscene on the first day (index 0) or hands play over at once on
-// a later day. Every frame it consumes the capture flag (OrvellaDetection::playerDead): with a
-// day left it saves the lost day and reloads "GamePlay" 4 s later; with none it runs the
-// game-over cutscene 2.5 s later and then removes itself. It also plays a random player voice
-// every 30 s.
+// a later day. Every frame it consumes the capture flag (PlayerCapture::playerDead, which the
+// villain raises as OrvellaDetection::playerDead): with a day left it saves the lost day and
+// reloads "GamePlay" 4 s later; with none it runs the game-over cutscene (PlayerCapture's hook)
+// 2.5 s later and then removes itself. It also plays a random player voice every 30 s.
 //
 // Saved values: Preferences::Days() ("days", captures still survivable) and
 // Preferences::CurrentDays() ("leftdays", index of the current day).

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Sprite.h"
+#include "game/avatar/PlayerRequests.h"
 
 namespace engine {
 class Animator;
@@ -31,7 +32,7 @@ struct DetectionHit {
 // items, item-use targets, buttons, interact-key targets), shows the matching prompts and serves
 // the pick-up and drop requests that the on-screen buttons leave in `pickUp` and `dropObject`.
 // At most one carried item is in hand at a time.
-class Detection : public engine::Behaviour {
+class Detection : public PlayerRequests {
  public:
   // The Detection of the current game scene; empty outside one.
   static engine::Ref<Detection> Instance;
@@ -62,6 +63,12 @@ class Detection : public engine::Behaviour {
   bool buttonHit = false;   // the interact key E is held this frame
   bool objectHit = false;   // an interact-key target is in range: interact zone shown next frame
   bool aimAlert = false;    // crosshair green next frame
+
+  // The buttons' requests and the fuel gauge's news, as the avatar's components hand them over.
+  void RequestPickUp() override { pickUp = true; }
+  void RequestDrop() override { dropObject = true; }
+  void RequestUpstairs() override { upstairs = true; }
+  void BoatOilFilled() override { IsBoatOilFilledAttached = true; }
 
   // ---- Scene settings
   engine::Ref<engine::TouchControls> touchControll;  // owner of the interact zone (zone 5)

@@ -8,6 +8,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/flow/BlackScreen.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/PlayerCapture.h"
 #include "game/interaction/Detection.h"
 #include "sound/SoundManager.h"
 
@@ -23,6 +24,16 @@ const engine::Vec3 kClimb{0.0f, 2.0f, 0.0f};  // units per second, straight up
 const engine::Vec3 kStairsExitStep{1.0f, 0.0f, 0.0f};
 // The player's children that both hooks hide; what they are is the scene's choice.
 constexpr int kHiddenChildren[] = {4, 7};
+
+// The days controller, below this library, runs the final capture's hook through PlayerCapture.
+[[maybe_unused]] const bool kGameOverHookRegistered = [] {
+  PlayerCapture::GameOverCutScene = [] {
+    Detection* detection = Detection::Instance.get();
+    if (detection) detection->GameOverCutSceneFun();
+    return detection != nullptr;
+  };
+  return true;
+}();
 
 void Missing(const std::string& what) { engine::log_error("Detection: " + what + " is not set"); }
 

@@ -12,7 +12,6 @@
 using namespace engine;
 
 Ref<OrvellaDetection> OrvellaDetection::Instance;
-bool OrvellaDetection::playerDead = false;
 OrvellaDetection::RunAnimEvent OrvellaDetection::OnPlayerTriggerRunAnim;
 
 HE_STATICS_RESET({

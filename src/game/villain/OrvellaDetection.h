@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "game/flow/PlayerCapture.h"
 
 namespace engine {
 class Animator;
@@ -51,8 +52,9 @@ class OrvellaDetection : public engine::Behaviour {
   // The OrvellaDetection that started last; empty before any did.
   static engine::Ref<OrvellaDetection> Instance;
   // The capture flag: set by the capture step, read and cleared by the days controller. It
-  // outlives scene loads.
-  static bool playerDead;
+  // outlives scene loads. It is PlayerCapture's flag, kept in the flow library that the days
+  // controller belongs to.
+  static inline bool& playerDead = PlayerCapture::playerDead;
   // The villains' run-animation event (OrvellaControl subscribes while enabled).
   static RunAnimEvent OnPlayerTriggerRunAnim;
 
