@@ -150,3 +150,67 @@ TEST(SettingsStoreDisk, FullDiskAtStartReadsTheSaveAndWritesOnlyThisRunsChanges)
     EXPECT_EQ(tw.log().errors(), 1);
   }
 }
+
+// Saving is off (the disk was full at start) and, before space comes back, the file is damaged.
+// The flush that finds the damage makes a new file: it must hold every value the run shows, not
+// only those changed since, or the saved values read at start are lost with the old file.
+TEST(SettingsStoreDisk, FileDamagedWhileSavingWasOffIsRefilledFromMemory) {
+  using F = FailingVfs;
+  struct Case {
+    Journal journal;
+    unsigned faults;
+    const char* damage;
+  };
+  const Case cases[] = {
+      {Journal::kDelete, F::kWrites, "garbage"},
+      {Journal::kWal, F::kSharedMemory, "garbage"},
+      {Journal::kWal, F::kWrites | F::kSharedMemory, "half the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(journal_name(c.journal)) + ", failing " + FailingVfs::describe(c.faults) + ", " + c.damage);
+    FailingDisk disk;
+    TestWorld tw;
+    const auto db = tw.data_dir() / "settings.db";
+    {
+      auto& s = store(tw);
+      for (int i = 0; i < 40; ++i) s.set_string("filler" + std::to_string(i), std::string(300, 'f'));
+      s.set_int("coins", 3);
+      s.set_int("level", 2);
+      s.set_string("unlockedItems", "0,2");
+      ASSERT_TRUE(s.flush());
+    }
+    tw.restart();
+    if (c.journal == Journal::kDelete) {
+      std::string bytes = read_bytes(db);
+      bytes[18] = bytes[19] = 1;
+      write_bytes(db, bytes);
+    }
+    disk.vfs.set_faults(c.faults);
+    auto& s = store(tw);
+    ASSERT_FALSE(s.saving());
+    ASSERT_EQ(s.get_int("coins"), 3);
+    s.set_int("coins", 113);
+    EXPECT_FALSE(s.flush());
+
+    std::string bytes = read_bytes(db);
+    if (std::string(c.damage) == "garbage")
+      bytes = "not a database any more" + std::string(4000, '\x7f');
+    else
+      bytes.resize(bytes.size() / 2);
+    write_bytes(db, bytes);
+    disk.vfs.set_faults(F::kNone);
+    s.set_int("rateUs", 1);
+    EXPECT_TRUE(s.flush());
+    EXPECT_TRUE(s.saving());
+    EXPECT_TRUE(read_bytes(db.string() + ".corrupt") == bytes);
+
+    tw.restart();
+    auto& again = store(tw);
+    EXPECT_EQ(again.get_int("coins"), 113);
+    EXPECT_EQ(again.get_int("rateUs"), 1);
+    EXPECT_EQ(again.get_int("level"), 2);
+    EXPECT_EQ(again.get_string("unlockedItems"), "0,2");
+    EXPECT_EQ(again.get_string("filler39"), std::string(300, 'f'));
+    EXPECT_TRUE(again.saving());
+  }
+}
