@@ -365,6 +365,7 @@ struct SettingsStore::Impl {
         err = fail(handle, rc);
       } else {
         sqlite3_extended_result_codes(handle, 1);
+        sqlite3_busy_timeout(handle, 2000);
         if (private_index) {
           sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
           err = exec(handle, "PRAGMA query_only=1");
@@ -380,11 +381,13 @@ struct SettingsStore::Impl {
     if (!err || !disk_errno(*err)) return err;
     if (!attempt(path.string(), SQLITE_OPEN_READWRITE, true)) return std::nullopt;
     // The log or its index cannot be opened at all (a folder that takes no new files, a disk
-    // that makes none): with no log left over the main file holds everything.
+    // that makes none): with no log or journal left over the main file holds everything.
     std::error_code ec;
-    auto wal = with_suffix(path, "-wal");
-    if (!std::filesystem::exists(path, ec) || (std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0))
-      return err;
+    if (!std::filesystem::exists(path, ec)) return err;
+    for (const char* c : kCompanions) {
+      auto companion = with_suffix(path, c);
+      if (std::filesystem::exists(companion, ec) && std::filesystem::file_size(companion, ec) > 0) return err;
+    }
     std::string uri = "file:";
     for (unsigned char c : path.string()) {
       if (std::isalnum(c) || std::strchr("/-_.~", c)) {

@@ -214,3 +214,35 @@ TEST(SettingsStoreDisk, FileDamagedWhileSavingWasOffIsRefilledFromMemory) {
     EXPECT_TRUE(again.saving());
   }
 }
+
+// Another program holds the saved file's write lock when the game starts: the saved values are
+// read, progress waits, and it is written once the lock is let go.
+TEST(SettingsStoreDisk, FileLockedByAnotherProgramIsReadAndSavedLater) {
+  TestWorld tw;
+  const auto db = tw.data_dir() / "settings.db";
+  {
+    auto& s = store(tw);
+    s.set_int("coins", 3);
+    s.set_int("level", 2);
+    ASSERT_TRUE(s.flush());
+  }
+  tw.restart();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  auto& s = store(tw);
+  EXPECT_EQ(s.get_int("coins"), 3);
+  EXPECT_EQ(s.get_int("level"), 2);
+  EXPECT_EQ(s.save_problem(), "Progress cannot be saved: another program holds the saved state");
+  s.set_int("coins", 113);
+  EXPECT_FALSE(s.flush());
+
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(s.flush());
+  tw.restart();
+  EXPECT_EQ(store(tw).get_int("coins"), 113);
+  EXPECT_EQ(store(tw).get_int("level"), 2);
+  EXPECT_EQ(tw.log().errors(), 1);
+}
