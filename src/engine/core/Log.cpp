@@ -1,8 +1,13 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
+#include "engine/core/LogSink.h"
 #include "engine/core/LogTail.h"
 
 namespace engine {
@@ -12,18 +17,84 @@ std::vector<LogCapture*>& captures() {
   return list;
 }
 bool g_console = true;
+
+void write_line(FILE* out, LogLevel level, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fputc('\n', out);
+  if (level != LogLevel::Info) std::fflush(out);
+}
+
+LogSink::Writer console_writer() {
+  return [](LogLevel level, std::string_view text) { write_line(level == LogLevel::Info ? stdout : stderr, level, text); };
+}
+
+// The outputs. Made on first use and never destroyed, so that objects ended at exit can still
+// log; what they hold back is written out at exit.
+struct Outputs {
+  std::unique_ptr<LogSink> console;
+  FILE* file = nullptr;
+  std::unique_ptr<LogSink> file_sink;
+
+  LogSink& console_sink() {
+    if (!console) console = std::make_unique<LogSink>(console_writer());
+    return *console;
+  }
+  void close_file() {
+    file_sink.reset();  // writes its pending repeat count first
+    if (file) std::fclose(file);
+    file = nullptr;
+  }
+};
+
+Outputs& outputs() {
+  static Outputs* o = [] {
+    std::atexit(log_flush);
+    return new Outputs;
+  }();
+  return *o;
+}
 }  // namespace
 
-void log_set_console(bool enabled) { g_console = enabled; }
+void log_set_console(bool enabled) {
+  if (!enabled && g_console && outputs().console) outputs().console->flush();
+  g_console = enabled;
+}
+
+void log_set_console_clock(std::function<double()> clock) {
+  Outputs& o = outputs();
+  if (o.console) o.console->flush();
+  o.console = std::make_unique<LogSink>(console_writer(), std::move(clock));
+}
+
+bool log_open_file(const std::filesystem::path& path, std::function<double()> clock) {
+  FILE* f = std::fopen(path.c_str(), "a");
+  if (!f) {
+    log_error("Log file " + path.string() + " cannot be opened (" + std::strerror(errno) + ")");
+    return false;
+  }
+  Outputs& o = outputs();
+  o.close_file();
+  o.file = f;
+  o.file_sink = std::make_unique<LogSink>([f](LogLevel level, std::string_view text) { write_line(f, level, text); },
+                                          std::move(clock));
+  return true;
+}
+
+void log_close_file() { outputs().close_file(); }
+
+void log_flush() {
+  Outputs& o = outputs();
+  if (o.console) o.console->flush();
+  if (o.file_sink) o.file_sink->flush();
+  if (o.file) std::fflush(o.file);
+  std::fflush(stdout);
+}
 
 void log_line(LogLevel level, std::string_view text) {
   log_tail::record(text);
-  if (g_console) {
-    FILE* out = level == LogLevel::Info ? stdout : stderr;
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fputc('\n', out);
-    if (level != LogLevel::Info) std::fflush(out);
-  }
+  Outputs& o = outputs();
+  if (g_console) o.console_sink().write(level, text);
+  if (o.file_sink) o.file_sink->write(level, text);
   for (LogCapture* c : captures()) c->entries_.push_back({level, std::string(text)});
 }
 

@@ -1,6 +1,7 @@
 #include "engine/kits/Analytics.h"
 
 #include <chrono>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -35,7 +36,21 @@ void Analytics::progression_event(ProgressionStatus status, std::string_view tex
       {"unix_ms", unix_ms},
   };
   // Texts are not checked for UTF-8 by callers: replace bad bytes instead of throwing.
-  world().service<Files>().append(kFileName, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+  std::string bytes = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  rotate_before(bytes.size());
+  world().service<Files>().append(kFileName, bytes);
+}
+
+void Analytics::rotate_before(std::size_t incoming) {
+  Files& files = world().service<Files>();
+  auto current = files.path_of(kFileName);
+  auto older = files.path_of(kOlderFileName);
+  if (!current || !older) return;
+  std::error_code ec;
+  std::uintmax_t size = std::filesystem::file_size(*current, ec);
+  if (ec || size == 0 || size + incoming <= kMaxFileBytes) return;
+  std::filesystem::rename(*current, *older, ec);  // replaces the older file
+  if (ec) log_error("Analytics: " + current->string() + " cannot be moved to " + older->string() + " (" + ec.message() + ")");
 }
 
 void Analytics::progress(ProgressionStatus status, std::string_view text) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +18,14 @@ struct AnalyticsEvent {
 // The analytics SDK layer: progression events. Each event is logged as one info line, appended
 // as one JSON line to "analytics.jsonl" in the data folder, and kept in events() for tests.
 // Sending is fire-and-forget: a failed file write changes nothing for the caller.
+// The file is bounded: a line that would take it past kMaxFileBytes first moves it to
+// "analytics.jsonl.1" (replacing the older one there), so the two files hold at most about
+// twice that.
 class Analytics : public Service {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";
+  static constexpr const char* kOlderFileName = "analytics.jsonl.1";
+  static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
   explicit Analytics(World& world) : Service(world) {}
 
@@ -37,6 +43,9 @@ class Analytics : public Service {
   static const char* status_name(ProgressionStatus status);
 
  private:
+  // Moves a file that `incoming` more bytes would take past the bound to the older name.
+  void rotate_before(std::size_t incoming);
+
   bool initialized_ = false;
   std::vector<AnalyticsEvent> events_;
 };

@@ -1,6 +1,7 @@
 #include "engine/platform/RemoteSettings.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <optional>
 
@@ -29,6 +30,16 @@ std::optional<json> parse_object(std::string_view text) {
 
 RemoteSettings::RemoteSettings(World& world) : Service(world), values_(std::make_unique<Values>()) {
   Files& files = world.service<Files>();
+  // A fetch writes at most its size cap (far below the bound): a bigger file is not one of ours,
+  // and reading it whole would cost its size in memory.
+  std::error_code ec;
+  auto cache = files.path_of(kCacheFile);
+  std::uintmax_t size = cache ? std::filesystem::file_size(*cache, ec) : 0;
+  if (!ec && size > kMaxCacheBytes) {
+    log_error(std::string("Remote settings: the cache ") + kCacheFile + " is damaged (" + std::to_string(size) +
+              " bytes, more than " + std::to_string(kMaxCacheBytes) + "); ignored");
+    return;
+  }
   if (std::optional<std::string> text = files.read(kCacheFile)) {
     if (std::optional<json> doc = parse_object(*text)) {
       values_->cached = std::move(*doc);

@@ -11,8 +11,10 @@
 //   else the caller's default. A key of the wrong type gives the default and logs one line
 //   (once per key and kind).
 // - A failed fetch (HTTP error, time-out, a body that is not a JSON object or is too large)
-//   logs one line and keeps the cache. A damaged cache file is ignored (one line).
+//   logs one line and keeps the cache. A damaged cache file is ignored (one line); so is one
+//   larger than kMaxCacheBytes, which no fetch writes, without reading it.
 // - The fetch runs on the web client's worker; the service polls it once a frame.
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +28,7 @@ namespace engine {
 class RemoteSettings : public Service {
  public:
   static constexpr const char* kCacheFile = "remote-settings.json";
+  static constexpr std::uintmax_t kMaxCacheBytes = 256 * 1024;
 
   explicit RemoteSettings(World& world);  // reads the cache
   ~RemoteSettings() override;

@@ -23,6 +23,14 @@ namespace engine {
 
 namespace {
 
+std::string& vfs_name() {
+  static std::string name;
+  return name;
+}
+
+// The VFS argument of sqlite3_open_v2: null for SQLite's default.
+const char* vfs() { return vfs_name().empty() ? nullptr : vfs_name().c_str(); }
+
 using Value = std::variant<int, std::string>;
 using ValueMap = std::map<std::string, Value, std::less<>>;
 
@@ -274,6 +282,11 @@ struct SettingsStore::Impl {
         std::error_code ec;
         // A folder or other non-file in the store's place is not ours to move aside.
         if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) return EISDIR;
+        // An open that the OS refused (a journal or log that a full disk cannot make, say)
+        // carries the OS error; the read-only kinds beyond the plain one name the folder, the
+        // lock or the log's index, not the file's content.
+        if (e.sys_errno != 0) return e.sys_errno;
+        if (e.rc != SQLITE_READONLY && primary == SQLITE_READONLY) return 0;
         return std::nullopt;
       }
       default:
@@ -286,7 +299,7 @@ struct SettingsStore::Impl {
   std::optional<DbError> open_for_writing(ValueMap* into) {
     close();
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs());
     if (rc != SQLITE_OK) {
       DbError e = fail(handle, rc);
       sqlite3_close_v2(handle);
@@ -336,31 +349,45 @@ struct SettingsStore::Impl {
   }
 
   // Reads a file that cannot be written: checked like any other, then every row. The
-  // connection is closed again; writes wait in memory.
+  // connection is closed again; writes wait in memory. Tried in three ways, each needing less of
+  // the disk: a plain read-only open; one that keeps the write-ahead log's index in private
+  // memory (exclusive locking mode, so no shared-memory file has to be made or grown, which a
+  // full disk refuses; the lock that mode takes needs a file open for writing, so the connection
+  // is made query-only and folds nothing in when it closes); and, with no log left over, the
+  // main file alone as an immutable file.
   std::optional<DbError> read_only(ValueMap& into) {
-    auto attempt = [&](const std::string& name, int flags) -> std::optional<DbError> {
+    auto attempt = [&](const std::string& name, int flags, bool private_index) -> std::optional<DbError> {
+      into.clear();
       sqlite3* handle = nullptr;
-      int rc = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
+      int rc = sqlite3_open_v2(name.c_str(), &handle, flags, vfs());
       std::optional<DbError> err;
       if (rc != SQLITE_OK) {
         err = fail(handle, rc);
       } else {
         sqlite3_extended_result_codes(handle, 1);
-        err = check(handle);
+        sqlite3_busy_timeout(handle, 2000);
+        if (private_index) {
+          sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+          err = exec(handle, "PRAGMA query_only=1");
+          if (!err) err = exec(handle, "PRAGMA locking_mode=EXCLUSIVE");
+        }
+        if (!err) err = check(handle);
         if (!err) err = load(handle, into);
       }
       sqlite3_close_v2(handle);
       return err;
     };
-    auto err = attempt(path.string(), SQLITE_OPEN_READONLY);
-    if (!err || ((err->rc & 0xff) != SQLITE_CANTOPEN && (err->rc & 0xff) != SQLITE_READONLY)) return err;
-    // A write-ahead-log file in a folder that takes no new files: without its shared-memory
-    // index SQLite cannot open it, but with no log left over the main file holds everything.
+    auto err = attempt(path.string(), SQLITE_OPEN_READONLY, false);
+    if (!err || !disk_errno(*err)) return err;
+    if (!attempt(path.string(), SQLITE_OPEN_READWRITE, true)) return std::nullopt;
+    // The log or its index cannot be opened at all (a folder that takes no new files, a disk
+    // that makes none): with no log or journal left over the main file holds everything.
     std::error_code ec;
-    auto wal = with_suffix(path, "-wal");
-    if (!std::filesystem::exists(path, ec) || (std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0))
-      return err;
-    into.clear();
+    if (!std::filesystem::exists(path, ec)) return err;
+    for (const char* c : kCompanions) {
+      auto companion = with_suffix(path, c);
+      if (std::filesystem::exists(companion, ec) && std::filesystem::file_size(companion, ec) > 0) return err;
+    }
     std::string uri = "file:";
     for (unsigned char c : path.string()) {
       if (std::isalnum(c) || std::strchr("/-_.~", c)) {
@@ -371,7 +398,9 @@ struct SettingsStore::Impl {
         uri += hex;
       }
     }
-    return attempt(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (!attempt(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false)) return std::nullopt;
+    into.clear();
+    return err;
   }
 
   // Moves a damaged file (and the log that belongs to it, which must not be replayed into the
@@ -618,6 +647,8 @@ bool SettingsStore::dirty() const { return impl_->clear_all || !impl_->pending.e
 const std::string& SettingsStore::save_problem() const { return impl_->problem; }
 
 const std::filesystem::path& SettingsStore::path() const { return impl_->path; }
+
+void SettingsStore::set_vfs_for_tests(std::string name) { vfs_name() = std::move(name); }
 
 std::filesystem::path data_directory(const World& world, std::error_code* failure) {
   std::filesystem::path dir = world.options().data_dir;

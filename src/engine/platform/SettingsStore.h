@@ -43,6 +43,11 @@ class SettingsStore : public Service {
 
   const std::filesystem::path& path() const;
 
+  // The SQLite file-system layer (VFS), by its registered name, that stores opened from now on
+  // use; empty (the default) for SQLite's own. Only tests set it, to put a disk that fails on
+  // demand under the store. It outlasts world restarts; the test that sets it clears it.
+  static void set_vfs_for_tests(std::string name);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -96,3 +96,42 @@ TEST(RemoteSettings, DamagedCacheIsIgnoredAndAnEmptyUrlFetchesNothing) {
   remote(tw).fetch("");
   EXPECT_FALSE(remote(tw).fetching());
 }
+
+// A cache bigger than any fetch writes is refused as damaged before it is read, so that a huge
+// file in its place costs no memory; one within the bound is used.
+TEST(RemoteSettings, OversizedCacheIsRefusedWithoutReadingIt) {
+  constexpr std::size_t kBound = 256 * 1024;
+  // A valid cache of exactly `size` bytes that sets AdPriority0 to 3.
+  auto cache_of = [](std::size_t size) {
+    const std::string head = "{\"AdPriority0\":3,\"pad\":\"", tail = "\"}";
+    return head + std::string(size - head.size() - tail.size(), 'x') + tail;
+  };
+  struct Case {
+    const char* what;
+    std::size_t size;
+    bool sparse;  // zeros made by extending the file, nothing written
+    bool used;
+  };
+  const Case cases[] = {
+      {"a fetch's size", 60 * 1024, false, true},
+      {"at the bound", kBound, false, true},
+      {"one byte past the bound", kBound + 1, false, false},
+      {"60 MiB", 60u * 1024 * 1024, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld tw;
+    auto path = tw->service<Files>().directory() / RemoteSettings::kCacheFile;
+    if (c.sparse) {
+      tw->service<Files>().write(RemoteSettings::kCacheFile, "{\"AdPriority0\":3}");
+      std::filesystem::resize_file(path, c.size);
+    } else {
+      tw->service<Files>().write(RemoteSettings::kCacheFile, cache_of(c.size));
+    }
+    ASSERT_EQ(std::filesystem::file_size(path), c.size);
+    tw.restart();
+    EXPECT_EQ(remote(tw).get_int("AdPriority0", 0), c.used ? 3 : 0);
+    EXPECT_EQ(remote(tw).has_cache(), c.used);
+    EXPECT_EQ(tw.log().count_containing("is damaged"), c.used ? 0 : 1);
+  }
+}
