@@ -8,7 +8,9 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/NavigationGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiService.h"
 
@@ -59,18 +61,33 @@ struct UiNavigation::State {
   float held_for[kNavKeyCount] = {};
   float next_repeat[kNavKeyCount] = {};
   std::vector<Entry> entries;  // this frame's navigable selectables of the owner, reading order
+  bool reveal_pending = false;  // the focus moved by key or code: scroll it into view when shown
 
   void set_focus(Selectable* s) {
     if (Selectable* old = focused.get(); old && old != s) old->selected_ = false;
     focused.reset(s);
+    reveal_pending = s != nullptr;
     if (s) {
       s->selected_ = visible;
       if (NavigationGroup* g = owner.get()) g->last_selected_.reset(s);
     }
   }
   void set_visible(bool v) {
+    if (v && !visible) reveal_pending = true;  // shown again: show it where it can be seen
     visible = v;
     if (Selectable* f = focused.get()) f->selected_ = v;
+  }
+  // A shown focus inside scrolling lists is scrolled wholly into view, innermost list first.
+  void reveal() {
+    Selectable* f = focused.get();
+    if (!visible || !reveal_pending || !f) return;
+    reveal_pending = false;
+    for (Transform* t = f->transform().parent(); t; t = t->parent()) {
+      GameObject& o = t->game_object();
+      if (auto* list = o.get_component<ScrollRect>(); list && list->is_active_and_enabled())
+        list->scroll_into_view(f->game_object());
+      if (o.get_component<Canvas>()) break;
+    }
   }
   bool in_scope(const Selectable* s) const {
     return s && std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.selectable == s; });
@@ -94,7 +111,9 @@ Selectable* UiNavigation::focused() const { return s_->focused.get(); }
 bool UiNavigation::focus_visible() const { return s_->visible && s_->focused; }
 
 void UiNavigation::focus(Selectable* s) {
-  if (s && s->navigable()) s_->set_focus(s);
+  if (!s || !s->navigable()) return;
+  s_->set_focus(s);
+  s_->reveal();
 }
 
 std::vector<Selectable*> UiNavigation::reading_order() const {
@@ -142,6 +161,7 @@ void UiNavigation::begin_frame() {
     NavigationGroup* g = group_of(sel->game_object());
     if (g && g == owner) {
       s.set_focus(sel);
+      s.reveal_pending = false;  // under the pointer: it is where it is seen
     } else if (g) {
       g->last_selected_.reset(sel);
     }
@@ -267,6 +287,7 @@ void UiNavigation::begin_frame() {
   }
 
   if (used_key) s.set_visible(true);
+  s.reveal();
 }
 
 }  // namespace engine
