@@ -18,13 +18,14 @@ namespace engine {
 // re-places itself there and re-plans to its destination. An agent off the mesh (no mesh, or
 // more than 1 m from it) logs one error, has no path and stays put; back on the mesh it
 // resumes toward its destination. An agent with a destination that stands off the mesh's
-// surface (unplaced, or more than a step's height above or below the detail mesh) and has got no
-// nearer to its destination for 1 s of scaled time is put back on the nearest point of the mesh
-// and re-plans from there; a stopped agent is left where it is. After a re-bake agents re-plan on their own, and so they do
-// at their next step when a nav area opens or closes (NavService::set_area_open): a path through
-// an area that closed is dropped for one round it, or a partial one when the destination lies
-// only beyond it (path_complete() false); a partial path becomes whole when the way opens. An
-// agent standing inside an area when it closes stays within that area's floor until it opens.
+// surface (unplaced, or more than a step's height above or below the detail mesh) and has got
+// no nearer to its destination for 1 s of scaled time is put back on the nearest point of the
+// mesh and re-plans from there; a stopped agent is left where it is. After a re-bake agents
+// re-plan on their own, and so they do at their next step when a nav area opens or closes
+// (NavService::set_area_open): a path through an area that closed is dropped for one round it,
+// or a partial one when the destination lies only beyond it (path_complete() false); a partial
+// path becomes whole when the way opens. An agent standing inside an area when it closes stays
+// within that area's floor until it opens.
 // Disabled (or on an inactive object) the agent does not move but keeps its destination; when
 // enabled again it re-plans from where it stands.
 class NavAgent : public Behaviour {

@@ -40,9 +40,9 @@ void ScrollRect::set_scroll_position(Vec2 position) {
 }
 
 namespace {
-// How far (screen pixels) a span [lo, lo + size) must move to lie within [view_lo, view_lo +
-// view_size): negative to bring it down/right into view, positive up/left; its start wins when
-// it cannot fit.
+// How far (screen pixels) to scroll so that the span [lo, lo + size) lies within [view_lo,
+// view_lo + view_size): negative for a span before the view's start, positive for one past its
+// end, 0 for one inside; a span too long to fit is lined up with the view's start.
 float shift_into(float lo, float size, float view_lo, float view_size) {
   if (lo < view_lo || size >= view_size) return lo - view_lo;
   const float over = lo + size - (view_lo + view_size);
