@@ -202,6 +202,30 @@ TEST_F(InjectionTest, OnlyTheVillainsBodyStunsItNeverItsSensesVolume) {
   }
 }
 
+TEST_F(InjectionTest, AFiredDartFliesThroughTheSensesAndStunsOnTheBody) {
+  SphereCollider& senses = v[0].object->add_component<SphereCollider>();
+  senses.set_is_trigger(true);
+  senses.set_radius(6.0f);
+  senses.set_center(Vec3(0.0f, 1.0f, 0.0f));
+  // Fired as the guns fire: 10 units per second at the villain from 9 m away, along the floor.
+  Dart(5.0f, v[0].position() + Vec3(9.0f, 0.0f, 0.0f));
+  RigidBody& body = dart->add_component<RigidBody>();
+  body.set_mass(0.05f);
+  body.set_use_gravity(false);
+  tw.step();
+  body.add_force(Vec3(-10.0f, 0.0f, 0.0f), ForceMode::VelocityChange);
+  float nearest_while_up = 1e9f;
+  ASSERT_TRUE(tw.step_until(
+      [&] {
+        if (!v[0].object->active_self()) return true;
+        nearest_while_up = std::min(nearest_while_up, distance(dart->transform().position(), v[0].position() + Vec3(0, 1, 0)));
+        return false;
+      },
+      100));
+  EXPECT_LT(nearest_while_up, 1.0f) << "still standing until the dart was at its body";
+  EXPECT_NE(Find("Ragdoll Orvella"), nullptr);
+}
+
 TEST_F(InjectionTest, ACharacterIndexOutOfRangeBringsNobodyBack) {
   Preferences::Instance().Itemselected(7);
   Dart(1.0f);
