@@ -5,7 +5,13 @@
 
 namespace engine {
 
+namespace {
+uint64_t g_live_changes = 0;
+}
+
 Component::~Component() = default;
+
+uint64_t Component::live_change_count() { return g_live_changes; }
 
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -17,6 +23,7 @@ void Component::set_enabled(bool enabled) {
 void Component::set_live(bool live) {
   if (live_ == live) return;
   live_ = live;
+  ++g_live_changes;
   world().live_changed(*this);
   if (live) {
     if (!started_) world().queue_start(*this);

@@ -35,6 +35,10 @@ class Component : public Object {
   void set_enabled(bool enabled);
   // Enabled, awakened, and its object active in the hierarchy.
   bool is_active_and_enabled() const { return live_; }
+  // Count of components that became or stopped being active and enabled, across the whole
+  // process; unchanged means no component was enabled, disabled, woken, deactivated or
+  // destroyed (services that mirror what is live, such as UI navigation, key on it).
+  static uint64_t live_change_count();
   bool started() const { return started_; }
   // Awake has run (its object has been active in the hierarchy at least once).
   bool awakened() const { return awakened_; }

@@ -10,6 +10,7 @@
 namespace engine {
 namespace {
 uint64_t g_version = 0;
+uint64_t g_parent_changes = 0;
 }
 
 void Transform::touch() {
@@ -28,6 +29,7 @@ Transform::~Transform() {
 }
 
 uint64_t Transform::change_count() { return g_version; }
+uint64_t Transform::parent_change_count() { return g_parent_changes; }
 
 uint64_t Transform::version() const {
   uint64_t v = version_;
@@ -124,6 +126,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner_), siblings.end());
   }
   parent_ = new_parent;
+  ++g_parent_changes;
   if (parent_) parent_->transform().children_.push_back(&owner_);
   if (keep_world) {
     local_position_ = parent_ ? parent_->transform().inverse_transform_point(wp) : wp;

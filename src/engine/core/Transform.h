@@ -75,6 +75,9 @@ class Transform {
   uint64_t version() const;
   // Count of transform changes across the whole process; unchanged means no transform moved.
   static uint64_t change_count();
+  // Count of parent changes across the whole process; unchanged means no object was hung under
+  // another parent (services that mirror the hierarchy, such as UI navigation, key on it).
+  static uint64_t parent_change_count();
   // A change of this transform also puts it, and every transform under it, on its world's list
   // of moved transforms (World::take_moved_transforms), each once until the list is taken.
 

@@ -23,6 +23,8 @@ constexpr float kArriveEpsilon = 1e-4f;
 constexpr float kMovedEpsilon = 1e-3f;
 constexpr float kCornerSlack = 0.05f;      // a corner behind and nearer than this is taken as passed, m
 constexpr float kVisibilityRange = 12.0f;  // how far ahead a corridor's start is straightened, m
+constexpr float kStallSeconds = 1.0f;      // no nearer to the destination for this long: stalled, s
+constexpr float kProgressEpsilon = 0.01f;  // getting nearer by less than this is no progress, m
 
 // True when `corner` lies behind `pos` on the way to `next` (going there first doubles back).
 bool corner_behind(Vec3 pos, Vec3 corner, Vec3 next) {
@@ -182,6 +184,7 @@ bool NavAgent::set_destination(Vec3 target) {
   destination_ = target;
   has_destination_ = true;
   replan_ = false;
+  restart_progress_watch();
   return true;
 }
 
@@ -203,6 +206,59 @@ void NavAgent::reset_path() {
   current_speed_ = 0.0f;
   velocity_ = Vec3(0.0f);
   remaining_ = std::numeric_limits<float>::infinity();
+  restart_progress_watch();
+}
+
+void NavAgent::restart_progress_watch() {
+  best_remaining_ = std::numeric_limits<float>::infinity();
+  stalled_for_ = 0.0f;
+}
+
+bool NavAgent::off_surface() const {
+  const NavService& svc = world().service<NavService>();
+  const dtNavMeshQuery* q = svc.detour_query();
+  if (!q || !state_->placed || generation_ != svc.generation()) return true;
+  const dtPathCorridor& c = state_->corridor;
+  const Vec3 pos = to_vec(c.getPos());
+  float h = 0.0f;
+  if (dtStatusFailed(q->getPolyHeight(c.getFirstPoly(), &pos.x, &h))) return true;
+  return std::abs(h - pos.y) > std::max(svc.settings.max_climb, svc.settings.cell_height);
+}
+
+bool NavAgent::watch_progress(float dt) {
+  if (dt <= 0.0f) return false;  // frozen: no time passes without progress
+  const bool arrived = has_path_ && remaining_ <= std::max(stopping_distance, 0.0f) + kArriveEpsilon;
+  if (!has_destination_ || is_stopped || arrived) {
+    restart_progress_watch();
+    return false;
+  }
+  const float now = has_path_ ? remaining_ : std::numeric_limits<float>::infinity();
+  if (now < best_remaining_ - kProgressEpsilon) {
+    best_remaining_ = now;
+    stalled_for_ = 0.0f;
+    return false;
+  }
+  stalled_for_ += dt;
+  if (stalled_for_ < kStallSeconds) return false;
+  restart_progress_watch();
+  if (!off_surface()) return false;  // held up on the mesh: that is for the caller to sort out
+
+  // Stranded (lifted away, or left over a hole in the mesh): back onto the nearest point of the
+  // mesh, and a fresh path from there.
+  NavService& svc = world().service<NavService>();
+  Vec3 on_mesh;
+  const unsigned int ref = svc.nearest_poly_anywhere(transform().position() - kUp * base_offset, &on_mesh);
+  if (!ref) return false;
+  state_->corridor.reset(ref, &on_mesh.x);
+  state_->placed = true;
+  generation_ = svc.generation();
+  logged_off_mesh_ = false;
+  current_speed_ = 0.0f;
+  velocity_ = Vec3(0.0f);
+  write_transform();
+  replan_ = false;
+  if (!plan(destination_)) has_path_ = false;
+  return true;
 }
 
 void NavAgent::write_transform() {
@@ -234,7 +290,7 @@ void NavAgent::step(float dt) {
   const bool moved = !std::isnan(last_written_.x) && distance(here, last_written_) > kMovedEpsilon;
   if (!state_->placed || generation_ != svc.generation() || moved) {
     if (has_path_) replan_ = true;
-    if (!place(foot)) return;
+    if (!place(foot) && !watch_progress(dt)) return;
   }
   // Areas opened or closed since the path was planned: plan it again with the new filter.
   if (area_generation_ != svc.area_generation()) {
@@ -249,6 +305,7 @@ void NavAgent::step(float dt) {
   if (!has_path_ || is_stopped) {
     current_speed_ = 0.0f;
     velocity_ = Vec3(0.0f);
+    watch_progress(dt);
     return;
   }
 
@@ -310,6 +367,7 @@ void NavAgent::step(float dt) {
 
   remaining = measure_remaining();
   remaining_ = remaining - stop <= kArriveEpsilon ? std::min(remaining, stop) : remaining;
+  watch_progress(dt);
 }
 
 }  // namespace engine

@@ -17,11 +17,15 @@ namespace engine {
 // call returns. Moving the object from outside (set_position) is followed: the agent
 // re-places itself there and re-plans to its destination. An agent off the mesh (no mesh, or
 // more than 1 m from it) logs one error, has no path and stays put; back on the mesh it
-// resumes toward its destination. After a re-bake agents re-plan on their own, and so they do
-// at their next step when a nav area opens or closes (NavService::set_area_open): a path through
-// an area that closed is dropped for one round it, or a partial one when the destination lies
-// only beyond it (path_complete() false); a partial path becomes whole when the way opens. An
-// agent standing inside an area when it closes stays within that area's floor until it opens.
+// resumes toward its destination. An agent with a destination that stands off the mesh's
+// surface (unplaced, or more than a step's height above or below the detail mesh) and has got
+// no nearer to its destination for 1 s of scaled time is put back on the nearest point of the
+// mesh and re-plans from there; a stopped agent is left where it is. After a re-bake agents
+// re-plan on their own, and so they do at their next step when a nav area opens or closes
+// (NavService::set_area_open): a path through an area that closed is dropped for one round it,
+// or a partial one when the destination lies only beyond it (path_complete() false); a partial
+// path becomes whole when the way opens. An agent standing inside an area when it closes stays
+// within that area's floor until it opens.
 // Disabled (or on an inactive object) the agent does not move but keeps its destination; when
 // enabled again it re-plans from where it stands.
 class NavAgent : public Behaviour {
@@ -80,6 +84,9 @@ class NavAgent : public Behaviour {
   void write_transform();
   void turn_toward(Vec3 direction, float dt);
   float measure_remaining();             // along the corridor's corners
+  bool off_surface() const;              // not placed, or the foot is off the detail mesh
+  bool watch_progress(float dt);         // true when a stall put the agent back on the mesh
+  void restart_progress_watch();
 
   std::unique_ptr<State> state_;
   Vec3 destination_{0.0f};
@@ -94,6 +101,8 @@ class NavAgent : public Behaviour {
   bool replan_ = false;        // re-plan to destination_ at the next step
   bool logged_off_mesh_ = false;
   bool logged_bad_position_ = false;
+  float best_remaining_ = std::numeric_limits<float>::infinity();  // nearest since the last progress
+  float stalled_for_ = 0.0f;   // scaled seconds without getting nearer
   uint64_t generation_ = 0;    // mesh generation the agent is placed on
   uint64_t area_generation_ = 0;  // the service's area generation the path was planned with
 };

@@ -39,6 +39,29 @@ void ScrollRect::set_scroll_position(Vec2 position) {
   c->anchored_position = -p;
 }
 
+namespace {
+// How far (screen pixels) to scroll so that the span [lo, lo + size) lies within [view_lo,
+// view_lo + view_size): negative for a span before the view's start, positive for one past its
+// end, 0 for one inside; a span too long to fit is lined up with the view's start.
+float shift_into(float lo, float size, float view_lo, float view_size) {
+  if (lo < view_lo || size >= view_size) return lo - view_lo;
+  const float over = lo + size - (view_lo + view_size);
+  return over > 0.0f ? over : 0.0f;
+}
+}  // namespace
+
+void ScrollRect::scroll_into_view(const GameObject& element) {
+  if (!content) return;
+  const ScreenRect e = ui_screen_rect(element);
+  const ScreenRect view = ui_screen_rect(game_object());
+  const float scale = scale_of(game_object());
+  if (scale <= 0.0f) return;
+  Vec2 by(horizontal ? shift_into(e.x, e.width, view.x, view.width) : 0.0f,
+          vertical ? shift_into(e.y, e.height, view.y, view.height) : 0.0f);
+  if (by == Vec2(0.0f)) return;
+  set_scroll_position(scroll_position() + by / scale);
+}
+
 void ScrollRect::on_pointer_drag(const PointerEvent& e) {
   set_scroll_position(scroll_position() - e.delta / scale_of(game_object()));
 }

@@ -28,6 +28,10 @@ class ScrollRect : public PointerHandler {
   void set_scroll_position(Vec2 position);
   // The largest scroll position along each axis (0 when the content fits).
   Vec2 max_scroll() const;
+  // Scrolls (along the axes it scrolls) the least that brings `element`, an object of the
+  // content, wholly into the viewport; an element larger than the viewport shows its top-left
+  // edge. Nothing when it is already wholly seen, or as far as the scroll limits allow.
+  void scroll_into_view(const GameObject& element);
 
   bool takes_child_drags() const override { return true; }
   void on_pointer_drag(const PointerEvent& e) override;

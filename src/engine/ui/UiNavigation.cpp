@@ -8,7 +8,9 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/NavigationGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiService.h"
 
@@ -39,6 +41,20 @@ bool reads_before(const Entry& a, const Entry& b) {
   return a.rect.x < b.rect.x;
 }
 
+// The members that focus can rest on now (interactable is a plain field, so it is read each
+// time), in hit order, without their rects.
+void gather(const std::vector<Ref<Selectable>>& members, NavigationGroup* group, std::vector<Entry>& out) {
+  out.clear();
+  for (const Ref<Selectable>& m : members)
+    if (Selectable* sel = m.get(); sel && sel->navigable()) out.push_back({sel, group, {}});
+}
+
+// Gives entries their screen rects and puts them in reading order.
+void order(std::vector<Entry>& entries) {
+  for (Entry& e : entries) e.rect = ui_screen_rect(e.selectable->game_object());
+  std::stable_sort(entries.begin(), entries.end(), reads_before);
+}
+
 Vec2 direction_vector(MoveDirection d) {
   switch (d) {
     case MoveDirection::Up: return {0.0f, -1.0f};
@@ -58,19 +74,86 @@ struct UiNavigation::State {
   bool held[kNavKeyCount] = {};
   float held_for[kNavKeyCount] = {};
   float next_repeat[kNavKeyCount] = {};
-  std::vector<Entry> entries;  // this frame's navigable selectables of the owner, reading order
+  std::vector<Entry> entries;  // this frame's navigable selectables of the owner (see ordered)
+  bool ordered = false;         // entries have their rects and are in reading order
+  bool reveal_pending = false;  // the focus moved by key or code: scroll it into view when shown
+
+  // What the UI tree held when it was last walked: the topmost live group and the live
+  // selectables whose nearest group it is, in pointer-hit order. The walk is redone only when a
+  // component went live or stopped being so, an object changed parent, or a canvas changed its
+  // sort order; frames in between read these lists and nothing else.
+  Ref<NavigationGroup> top;
+  std::vector<Ref<Selectable>> members;
+  std::vector<std::pair<Ref<Canvas>, int>> canvas_orders;  // each live canvas and its sort order
+  uint64_t seen_live_changes = 0, seen_parent_changes = 0;
+  bool walked = false;
+
+  bool tree_changed() const {
+    if (!walked || seen_live_changes != Component::live_change_count() ||
+        seen_parent_changes != Transform::parent_change_count())
+      return true;
+    for (const auto& [canvas, order] : canvas_orders) {
+      const Canvas* c = canvas.get();
+      if (!c || c->sort_order != order) return true;
+    }
+    return false;
+  }
+  void walk_tree(const UiService& ui) {
+    NavigationGroup* found = nullptr;
+    std::vector<std::pair<Selectable*, NavigationGroup*>> all;
+    canvas_orders.clear();
+    ui.visit_in_hit_order([&](GameObject& o, const ScreenRect&) {
+      for (auto& c : o.components()) {
+        if (!c->is_active_and_enabled()) continue;
+        if (auto* canvas = dynamic_cast<Canvas*>(c.get())) canvas_orders.emplace_back(canvas, canvas->sort_order);
+        if (auto* g = dynamic_cast<NavigationGroup*>(c.get())) found = g;
+        if (auto* sel = dynamic_cast<Selectable*>(c.get())) all.emplace_back(sel, group_of(o));
+      }
+    });
+    top.reset(found);
+    members.clear();
+    for (const auto& [sel, group] : all)
+      if (found && group == found) members.emplace_back(sel);
+    seen_live_changes = Component::live_change_count();
+    seen_parent_changes = Transform::parent_change_count();
+    walked = true;
+  }
+  void gather_entries() {
+    gather(members, top.get(), entries);
+    ordered = false;
+  }
+  // Rects and reading order, only when a key or a caller needs them.
+  void order_entries() {
+    if (ordered) return;
+    ordered = true;
+    order(entries);
+  }
 
   void set_focus(Selectable* s) {
     if (Selectable* old = focused.get(); old && old != s) old->selected_ = false;
     focused.reset(s);
+    reveal_pending = s != nullptr;
     if (s) {
       s->selected_ = visible;
       if (NavigationGroup* g = owner.get()) g->last_selected_.reset(s);
     }
   }
   void set_visible(bool v) {
+    if (v && !visible) reveal_pending = true;  // shown again: show it where it can be seen
     visible = v;
     if (Selectable* f = focused.get()) f->selected_ = v;
+  }
+  // A shown focus inside scrolling lists is scrolled wholly into view, innermost list first.
+  void reveal() {
+    Selectable* f = focused.get();
+    if (!visible || !reveal_pending || !f) return;
+    reveal_pending = false;
+    for (Transform* t = f->transform().parent(); t; t = t->parent()) {
+      GameObject& o = t->game_object();
+      if (auto* list = o.get_component<ScrollRect>(); list && list->is_active_and_enabled())
+        list->scroll_into_view(f->game_object());
+      if (o.get_component<Canvas>()) break;
+    }
   }
   bool in_scope(const Selectable* s) const {
     return s && std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.selectable == s; });
@@ -94,12 +177,18 @@ Selectable* UiNavigation::focused() const { return s_->focused.get(); }
 bool UiNavigation::focus_visible() const { return s_->visible && s_->focused; }
 
 void UiNavigation::focus(Selectable* s) {
-  if (s && s->navigable()) s_->set_focus(s);
+  if (!s || !s->navigable()) return;
+  s_->set_focus(s);
+  s_->reveal();
 }
 
 std::vector<Selectable*> UiNavigation::reading_order() const {
+  // From the held handles, not this frame's entries: between frames a selectable may be gone.
+  std::vector<Entry> now;
+  gather(s_->members, s_->top.get(), now);
+  order(now);
   std::vector<Selectable*> out;
-  for (const Entry& e : s_->entries) out.push_back(e.selectable);
+  for (const Entry& e : now) out.push_back(e.selectable);
   return out;
 }
 
@@ -107,26 +196,20 @@ void UiNavigation::scene_unloading() {
   s_->set_focus(nullptr);
   s_->owner.reset();
   s_->entries.clear();
+  s_->top.reset();
+  s_->members.clear();
+  s_->canvas_orders.clear();
+  s_->walked = false;
 }
 
 void UiNavigation::begin_frame() {
   State& s = *s_;
   UiService& ui = world().service<UiService>();
 
-  // The owner and its navigable selectables, found in pointer-hit order.
-  NavigationGroup* owner = nullptr;
-  std::vector<Entry> all;
-  ui.visit_in_hit_order([&](GameObject& o, const ScreenRect& rect) {
-    for (auto& c : o.components()) {
-      if (auto* g = dynamic_cast<NavigationGroup*>(c.get()); g && g->is_active_and_enabled()) owner = g;
-      if (auto* sel = dynamic_cast<Selectable*>(c.get()); sel && sel->navigable())
-        all.push_back({sel, group_of(o), rect});
-    }
-  });
-  s.entries.clear();
-  for (const Entry& e : all)
-    if (owner && e.group == owner) s.entries.push_back(e);
-  std::stable_sort(s.entries.begin(), s.entries.end(), reads_before);
+  // The owner and its navigable selectables: the UI tree is walked again only after it changed.
+  if (s.tree_changed()) s.walk_tree(ui);
+  NavigationGroup* owner = s.top.get();
+  s.gather_entries();
 
   if (owner != s.owner.get()) {
     s.set_focus(nullptr);
@@ -142,6 +225,7 @@ void UiNavigation::begin_frame() {
     NavigationGroup* g = group_of(sel->game_object());
     if (g && g == owner) {
       s.set_focus(sel);
+      s.reveal_pending = false;  // under the pointer: it is where it is seen
     } else if (g) {
       g->last_selected_.reset(sel);
     }
@@ -153,7 +237,10 @@ void UiNavigation::begin_frame() {
     Selectable* pick = nullptr;
     if (s.in_scope(owner->last_selected_.get())) pick = owner->last_selected_.get();
     if (!pick && s.in_scope(owner->first_selected.get())) pick = owner->first_selected.get();
-    if (!pick && !s.entries.empty()) pick = s.entries.front().selectable;
+    if (!pick && !s.entries.empty()) {
+      s.order_entries();
+      pick = s.entries.front().selectable;
+    }
     s.set_focus(pick);
   }
 
@@ -194,6 +281,7 @@ void UiNavigation::begin_frame() {
   const bool reveal_only = !s.visible && s.focused;
   auto step_tab = [&](int delta) {
     if (s.entries.empty()) return;
+    s.order_entries();
     int n = static_cast<int>(s.entries.size());
     int at = -1;
     for (int i = 0; i < n; ++i)
@@ -217,6 +305,7 @@ void UiNavigation::begin_frame() {
       if (target && s.in_scope(target->get())) s.set_focus(target->get());
       return;
     }
+    s.order_entries();
     const Entry* from = s.entry_of(f);
     if (!from) return;
     Vec2 dir = direction_vector(d);
@@ -267,6 +356,7 @@ void UiNavigation::begin_frame() {
   }
 
   if (used_key) s.set_visible(true);
+  s.reveal();
 }
 
 }  // namespace engine

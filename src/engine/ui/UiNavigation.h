@@ -11,7 +11,10 @@ namespace engine {
 class NavigationGroup;
 
 // Keyboard, d-pad and stick navigation of the UI. Created by the first NavigationGroup; it runs
-// each frame after the UI's pointer routing (begin_frame), so clicks come first.
+// each frame after the UI's pointer routing (begin_frame), so clicks come first. It walks the UI
+// tree only when the tree changed (a component went live or stopped being so, an object changed
+// parent, a canvas changed its sort order) and keeps the owner and its selectables in between;
+// rects and reading order are computed only when a key or a caller needs them.
 //
 // - Owner: the topmost active NavigationGroup in pointer-hit order (canvas order, then later
 //   in the hierarchy). No group, no navigation (the game's HUD has none).
@@ -28,6 +31,8 @@ class NavigationGroup;
 //   without a cancel button leaves back to the game.
 // - A pointer press on a selectable focuses it and hides the focus ring; a navigation key
 //   shows it again (Selectable::selected(), and a ring drawn around the focused rect).
+// - A focus moved by a key or by focus(), or shown again by a key, is scrolled wholly into view
+//   in the scrolling lists (ScrollRect) around it; a pointer press does not scroll.
 class UiNavigation : public Service {
  public:
   static constexpr float kRepeatDelay = 0.4f;   // seconds a key is held before it repeats

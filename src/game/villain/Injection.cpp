@@ -40,6 +40,9 @@ void Injection::RememberVillains() {
 void Injection::start() { RememberVillains(); }
 
 void Injection::on_trigger_enter(engine::Collider& other) {
+  // Only a body stuns: the villain's own trigger volumes (its senses reach metres out) are not
+  // the villain.
+  if (other.is_trigger()) return;
   // A projectile can meet the villain in its first physics step, before its start.
   RememberVillains();
   engine::GameObject& entering = other.game_object();

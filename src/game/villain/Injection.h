@@ -8,8 +8,9 @@ class Collider;
 }
 
 // On the injection projectile: knocks out the villain it touches. At start it remembers the
-// active villain of each tag ("Orvella", "ThadREK", "Nun", "Zombi", "Clown"); a collider with one
-// of those tags entering its trigger hides that villain, drops the matching ragdoll in its place
+// active villain of each tag ("Orvella", "ThadREK", "Nun", "Zombi", "Clown"); a solid collider
+// (never a trigger, such as the villain's senses) with one of those tags entering its trigger
+// hides that villain, drops the matching ragdoll in its place
 // (removed `orvellaRespawnTime` later) and asks for a respawn. The next frame step starts the
 // respawn wait, after which the villain of the chosen character (`Preferences::Itemselected`)
 // is shown again, wherever it was hidden.

@@ -356,3 +356,51 @@ TEST(NavServiceTest, UnchangedGeometryReusesTheCachedBake) {
   EXPECT_NEAR(nav.find_path(Vec3(-5.0f, 0.0f, 0.0f), Vec3(5.0f, 0.0f, 0.0f)).length(), 10.0f, 0.05f);
   EXPECT_EQ(w.log().errors(), 0);
 }
+
+TEST(NavAgentTest, StrandedOffTheMeshWithoutProgressItIsPutBackAndGoesOn) {
+  struct Case {
+    const char* what;
+    bool stairwell;   // an upper storey at y = 3 with a 6 m wide hole over x in [-3, 3]
+    Vec3 lifted_to;   // where something else leaves the agent mid-walk
+    bool stopped;     // is_stopped set before the lift: it is not trying to get anywhere
+    bool recovers;
+  };
+  const Case cases[] = {
+      {"lifted 3 m above an open floor", false, Vec3(0.0f, 3.0f, 0.0f), false, true},
+      {"over a stairwell hole at the upper storey's height", true, Vec3(0.0f, 3.0f, 0.0f), false, true},
+      {"sunk 2 m under the floor", false, Vec3(0.0f, -2.0f, 0.0f), false, true},
+      {"lifted while stopped", false, Vec3(0.0f, 3.0f, 0.0f), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld w;
+    box(w, "Floor", Vec3(0.0f, -0.1f, 0.0f), Vec3(20.0f, 0.2f, 20.0f));
+    if (c.stairwell) {
+      box(w, "UpperWest", Vec3(-6.5f, 2.9f, 0.0f), Vec3(7.0f, 0.2f, 20.0f));
+      box(w, "UpperEast", Vec3(6.5f, 2.9f, 0.0f), Vec3(7.0f, 0.2f, 20.0f));
+    }
+    NavAgent& a = agent_at(w, Vec3(-8.0f, 0.0f, 0.0f));
+    const Vec3 goal(8.0f, 0.0f, 4.0f);
+    ASSERT_TRUE(a.set_destination(goal));
+    w.step(10);
+    a.is_stopped = c.stopped;
+    a.transform().set_position(c.lifted_to);
+
+    // Under a second of no progress it is left where it was put.
+    w.step(50);
+    EXPECT_EQ(a.transform().position(), c.lifted_to);
+    EXPECT_FALSE(a.is_on_nav_mesh());
+    w.step(20);
+    if (!c.recovers) {
+      EXPECT_EQ(a.transform().position(), c.lifted_to);
+      continue;
+    }
+    // A second without getting nearer: back on the mesh, on its way again.
+    EXPECT_TRUE(a.is_on_nav_mesh());
+    EXPECT_TRUE(a.has_path());
+    EXPECT_NE(a.transform().position(), c.lifted_to);
+    ASSERT_TRUE(w.step_until([&] { return a.remaining_distance() <= a.stopping_distance; }, 600));
+    EXPECT_NEAR(distance(a.transform().position(), goal), 0.0f, 0.05f);
+    EXPECT_EQ(w.log().count_containing(kOffMesh), 1);
+  }
+}

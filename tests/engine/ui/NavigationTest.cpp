@@ -1,4 +1,8 @@
 // Keyboard, pad and pointer focus: groups, reading order, geometry, repeat, submit and cancel.
+#include <algorithm>
+#include <functional>
+#include <string>
+
 #include "UiFixture.h"
 
 namespace ui_test {
@@ -179,6 +183,96 @@ TEST_F(NavigationTest, SliderStepsAndDropdownOpensPicksAndCloses) {
   EXPECT_FALSE(drop.is_expanded());
   EXPECT_EQ(drop.value(), 2);
   EXPECT_EQ(nav.focused(), &drop);
+}
+
+// The navigation follows every change of the UI tree, made between frames or in a frame: what
+// it holds of the tree must never lag behind it.
+TEST(NavigationChangesTest, OwnerOrderAndFocusFollowTheTree) {
+  struct Scene : UiScene {
+    UiNavigation& nav = tw->service<UiNavigation>();
+    GameObject* back = nullptr;
+    GameObject* front = nullptr;
+    GameObject* loose = nullptr;
+    Canvas* front_canvas = nullptr;
+    std::vector<Button*> b;  // Back0..Back2 on the first canvas
+    Scene() {
+      back = &element(*canvas_object, "Back", {640, 360}, {1280, 720}).game_object();
+      back->add_component<NavigationGroup>();
+      for (int i = 0; i < 3; ++i) b.push_back(&button(*back, "Back" + std::to_string(i), {200.0f + 150 * i, 200}, {100, 60}, nullptr));
+      GameObject& fc = tw.create("Front canvas");
+      front_canvas = &fc.add_component<Canvas>();
+      front_canvas->sort_order = 1;
+      front = &element(fc, "Front", {640, 360}, {1280, 720}).game_object();
+      front->add_component<NavigationGroup>();
+      for (int i = 0; i < 2; ++i) button(*front, "Front" + std::to_string(i), {200.0f + 150 * i, 500}, {100, 60}, nullptr);
+      front->set_active(false);
+      loose = &element(*canvas_object, "Loose", {640, 600}, {400, 100}).game_object();  // in no group
+      tw.step();
+      nav.focus(b[1]);
+      tw.step();
+    }
+    std::string names() {
+      std::string out;
+      for (Selectable* sel : nav.reading_order()) out += (out.empty() ? "" : " ") + sel->game_object().name();
+      return out;
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> change;
+    const char* owner;  // "" for none
+    const char* order;
+    const char* focused;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](Scene&) {}, "Back", "Back0 Back1 Back2", "Back1"},
+      {"a button added", [](Scene& s) { s.button(*s.back, "Back3", {650, 200}, {100, 60}, nullptr); }, "Back",
+       "Back0 Back1 Back2 Back3", "Back1"},
+      {"the focused button made not interactable", [](Scene& s) { s.b[1]->interactable = false; }, "Back",
+       "Back0 Back2", "Back0"},
+      {"the focused button deactivated", [](Scene& s) { s.b[1]->game_object().set_active(false); }, "Back",
+       "Back0 Back2", "Back0"},
+      {"the focused button disabled", [](Scene& s) { s.b[1]->set_enabled(false); }, "Back", "Back0 Back2", "Back0"},
+      {"a button destroyed", [](Scene& s) { destroy(s.b[2]->game_object()); }, "Back", "Back0 Back1", "Back1"},
+      {"the focused button hung under the hidden panel",
+       [](Scene& s) { s.b[1]->transform().set_parent(s.front, false); }, "Back", "Back0 Back2", "Back0"},
+      {"the focused button hung under an element in no group, staying active",
+       [](Scene& s) { s.b[1]->transform().set_parent(s.loose, false); }, "Back", "Back0 Back2", "Back0"},
+      {"the front panel shown", [](Scene& s) { s.front->set_active(true); }, "Front", "Front0 Front1", "Front0"},
+      {"the front panel shown, then its canvas put behind",
+       [](Scene& s) {
+         s.front->set_active(true);
+         s.tw.step();
+         s.front_canvas->sort_order = -1;
+       },
+       "Back", "Back0 Back1 Back2", "Back1"},
+      {"the group disabled", [](Scene& s) { s.back->get_component<NavigationGroup>()->set_enabled(false); }, "", "",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    ASSERT_EQ(s.nav.focused(), s.b[1]);
+    c.change(s);
+    s.tw.step();
+    NavigationGroup* owner = s.nav.owner();
+    EXPECT_EQ(owner ? owner->game_object().name() : std::string(), c.owner);
+    EXPECT_EQ(s.names(), c.order);
+    Selectable* f = s.nav.focused();
+    EXPECT_EQ(f ? f->game_object().name() : std::string(), c.focused);
+    // Tab goes round exactly the listed selectables: the first press only shows the focus,
+    // each further one steps on in reading order.
+    const std::vector<Selectable*> listed = s.nav.reading_order();
+    std::string round, expected;
+    const auto at = std::find(listed.begin(), listed.end(), f) - listed.begin();
+    for (size_t i = 0; i < listed.size(); ++i) {
+      s.input.press_key(Key::Tab);
+      s.tw.step(2);
+      round += (i ? " " : "") + s.nav.focused()->game_object().name();
+      expected += (i ? " " : "") + listed[(static_cast<size_t>(at) + i) % listed.size()]->game_object().name();
+    }
+    EXPECT_EQ(round, expected);
+  }
 }
 
 TEST_F(NavigationTest, NoGroupNoNavigation) {

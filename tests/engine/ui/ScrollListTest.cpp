@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiFixture.h"
 
 using namespace ui_test;
@@ -125,4 +127,57 @@ TEST_F(ScrollList, ContentIsClippedForDrawingAndPointers) {
   tw.step();
   scroll->set_scroll_position(Vec2(0, 80));
   EXPECT_EQ(scroll->scroll_position(), Vec2(0, 0));
+}
+
+TEST_F(ScrollList, KeyboardFocusScrollsTheEntryWhollyIntoView) {
+  // Entry i spans 60 i .. 60 i + 50 of the content; the viewport shows 200 of it.
+  build(6);
+  scroll->game_object().add_component<NavigationGroup>();
+  UiNavigation& nav = tw->service<UiNavigation>();
+  tw.step();
+  auto key = [&](Key k, bool shift = false) {
+    if (shift) input.hold_key(Key::Shift);
+    input.press_key(k);
+    tw.step(2);
+    if (shift) input.release_key(Key::Shift);
+  };
+  auto wheel = [&](float steps) {
+    input.set_mouse_position(Vec2(200, 200));
+    input.add_mouse_wheel(Vec2(0, steps));
+    tw.step(2);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int focused;
+    float scroll;  // expected scroll position afterwards
+    bool seen;     // the focused entry wholly inside the viewport
+  };
+  const Case cases[] = {
+      {"the first key shows the focus where it is", [&] { key(Key::Down); }, 0, 0.0f, true},
+      {"a visible entry: no scrolling", [&] { key(Key::Down); key(Key::Down); }, 2, 0.0f, true},
+      {"half below the bottom edge: its bottom comes to the edge", [&] { key(Key::Down); }, 3, 30.0f, true},
+      {"wholly below", [&] { key(Key::Down); key(Key::Down); }, 5, 150.0f, true},
+      {"Tab wraps to the top", [&] { key(Key::Tab); }, 0, 0.0f, true},
+      {"Shift+Tab wraps to the bottom", [&] { key(Key::Tab, true); }, 5, 150.0f, true},
+      {"above the top edge: its top comes to the edge", [&] { key(Key::Up); key(Key::Up); key(Key::Up); }, 2, 120.0f, true},
+      {"within view again: no scrolling", [&] { key(Key::Down); }, 3, 120.0f, true},
+      {"the wheel may take the focused entry out of view; it stays so", [&] { wheel(10); tw.step(); }, 3, 0.0f, false},
+      {"focused from code", [&] { nav.focus(entries[4]); tw.step(); }, 4, 90.0f, true},
+      {"a tap focuses (entry 2, seen at 130 .. 180); the wheel then hides it",
+       [&] {
+         tap(Vec2(200, 155));
+         wheel(-10);
+       },
+       2, 150.0f, false},
+      {"a key that only shows the hidden focus brings it into view", [&] { key(Key::Down); }, 2, 120.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    EXPECT_EQ(nav.focused(), entries[static_cast<size_t>(c.focused)]);
+    EXPECT_FLOAT_EQ(scroll->scroll_position().y, c.scroll);
+    const ScreenRect f = rect_of(c.focused), view = ui_screen_rect(scroll->game_object());
+    EXPECT_EQ(f.y >= view.y && f.y + f.height <= view.y + view.height, c.seen);
+  }
 }

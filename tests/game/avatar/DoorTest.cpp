@@ -111,6 +111,12 @@ TEST_F(DoorTest, CenteredDoorGetsItsHingeAtTheEdge) {
       {180, {2, 1, 3}, {0.1f, 2, 1.2f}, P::Right, {2, 1, 3.6f}},
       {270, {2, 1, 3}, {0.1f, 2, 1.2f}, P::Right, {2.6f, 1, 3}},
       {180, {0, 0, 0}, {1, 2, 0.1f}, P::Left, {0.5f, 0, 0}},
+      // Turned, deeper than wide, hinge on the left: the edge goes round the other way.
+      {90, {2, 1, 3}, {0.1f, 2, 1.2f}, P::Left, {2.6f, 1, 3}},
+      {180, {2, 1, 3}, {0.1f, 2, 1.2f}, P::Left, {2, 1, 2.4f}},
+      {270, {2, 1, 3}, {0.1f, 2, 1.2f}, P::Left, {1.4f, 1, 3}},
+      {45, {2, 1, 3}, {0.1f, 2, 1.2f}, P::Left, {2.0f + 0.6f * 0.70710678f, 1, 3.0f + 0.6f * 0.70710678f}},
+      {45, {2, 1, 3}, {0.1f, 2, 1.2f}, P::Right, {2.0f - 0.6f * 0.70710678f, 1, 3.0f - 0.6f * 0.70710678f}},
   };
   std::vector<Door*> doors;
   for (const Case& c : cases) doors.push_back(&MakeDoor({c.position, c.yaw, c.scale, Door::TypeOfHinge::Centered, c.side}));

@@ -174,6 +174,58 @@ TEST_F(InjectionTest, ALongRespawnOutlivesTheDartAndAHitBeforeStartCounts) {
   EXPECT_TRUE(v[0].object->active_self());
 }
 
+TEST_F(InjectionTest, OnlyTheVillainsBodyStunsItNeverItsSensesVolume) {
+  // The villain's senses: a 6 m trigger sphere on the same object, around its solid capsule.
+  SphereCollider& senses = v[0].object->add_component<SphereCollider>();
+  senses.set_is_trigger(true);
+  senses.set_radius(6.0f);
+  senses.set_center(Vec3(0.0f, 1.0f, 0.0f));
+  struct Case {
+    const char* what;
+    Vec3 offset;  // from the villain's feet, at dart height
+    bool stuns;
+  };
+  const Case cases[] = {
+      {"crossing into the senses, about 6 m away", Vec3(0.0f, 0.0f, 5.9f), false},
+      {"deep in the senses, 2 m away", Vec3(2.0f, 0.0f, 0.0f), false},
+      {"on the body", Vec3(0.0f), true},
+  };
+  Dart(5.0f);
+  tw.step();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dart->transform().set_position(v[0].position() + Vec3(0.0f, 1.0f, 0.0f) + c.offset);
+    tw.step(2);
+    EXPECT_EQ(v[0].object->active_self(), !c.stuns);
+    EXPECT_EQ(Find("Ragdoll Orvella") != nullptr, c.stuns);
+    EXPECT_EQ(Count("Injection respawn"), c.stuns ? 1 : 0);
+  }
+}
+
+TEST_F(InjectionTest, AFiredDartFliesThroughTheSensesAndStunsOnTheBody) {
+  SphereCollider& senses = v[0].object->add_component<SphereCollider>();
+  senses.set_is_trigger(true);
+  senses.set_radius(6.0f);
+  senses.set_center(Vec3(0.0f, 1.0f, 0.0f));
+  // Fired as the guns fire: 10 units per second at the villain from 9 m away, along the floor.
+  Dart(5.0f, v[0].position() + Vec3(9.0f, 0.0f, 0.0f));
+  RigidBody& body = dart->add_component<RigidBody>();
+  body.set_mass(0.05f);
+  body.set_use_gravity(false);
+  tw.step();
+  body.add_force(Vec3(-10.0f, 0.0f, 0.0f), ForceMode::VelocityChange);
+  float nearest_while_up = 1e9f;
+  ASSERT_TRUE(tw.step_until(
+      [&] {
+        if (!v[0].object->active_self()) return true;
+        nearest_while_up = std::min(nearest_while_up, distance(dart->transform().position(), v[0].position() + Vec3(0, 1, 0)));
+        return false;
+      },
+      100));
+  EXPECT_LT(nearest_while_up, 1.0f) << "still standing until the dart was at its body";
+  EXPECT_NE(Find("Ragdoll Orvella"), nullptr);
+}
+
 TEST_F(InjectionTest, ACharacterIndexOutOfRangeBringsNobodyBack) {
   Preferences::Instance().Itemselected(7);
   Dart(1.0f);

@@ -100,6 +100,41 @@ TEST(OrvellaDetectionTest, EntryAlertsFromAfarAndTheAttackStartsOnceClose) {
   }
 }
 
+// The attack distance is a strict bound: a player held inside the trigger at exactly the attack
+// distance is never attacked, one just inside it is in the next physics step.
+TEST(OrvellaDetectionTest, AttackOnlyBelowTheAttackDistance) {
+  struct Row {
+    Senses senses;
+    float distance;  // the player held still there, inside the trigger
+    bool attacks;
+  };
+  const Row rows[] = {
+      {Senses::Main, 2.5f, false},   {Senses::Main, 2.001f, false},   {Senses::Main, 2.0f, false},
+      {Senses::Main, 1.999f, true},  {Senses::Second, 3.0f, false},   {Senses::Second, 2.999f, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.senses == Senses::Main ? "main" : "second") + " at " + std::to_string(r.distance));
+    TestWorld w(kDt);
+    BuildHouse(w.world());
+    Player p = BuildPlayer(w.world(), kFar);
+    VillainOptions o;
+    o.senses = r.senses;
+    o.control = false;
+    Villain v = BuildVillain(w.world(), o, &p);
+    v.agent->set_enabled(false);  // the villain holds still, so the distance stays put
+    w.step(2);
+    p.body->transform().set_position(v.position() + Vec3(0.0f, 0.0f, r.distance));
+    w.step(10);
+    SensesView s{v};
+    EXPECT_FLOAT_EQ(s.distance(), r.distance);
+    EXPECT_EQ(s.attacking(), r.attacks);
+    EXPECT_EQ(p.controll->active_self(), !r.attacks);
+    EXPECT_EQ(v.agent->is_stopped, r.attacks);
+    w.step(60);  // past the capture delay
+    EXPECT_EQ(p.bloodScreen->active_self(), r.attacks);
+  }
+}
+
 // One capture, 1 s (scaled) after the first close step, however long the player stays close; the
 // main variant raises the capture flag, the second ends the game.
 TEST(OrvellaDetectionTest, CaptureRunsOnceOneSecondAfterTheFirstCloseStep) {
