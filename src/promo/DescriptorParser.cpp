@@ -1,5 +1,6 @@
 #include "promo/DescriptorParser.h"
 
+#include <algorithm>
 #include <climits>
 #include <limits>
 
@@ -72,9 +73,13 @@ std::optional<DescriptorParser::Fields> DescriptorParser::parseResponse(std::str
       if (!list->is_array() || list->size() > static_cast<size_t>(INT32_MAX)) {
         ok = false;
       } else {
-        d.AppsCount = static_cast<int32_t>(list->size());
-        d.Items.reserve(list->size());
-        for (const nlohmann::json& node : *list) d.Items.push_back(parseItem(node));
+        size_t taken = std::min(list->size(), static_cast<size_t>(kMaxApps));
+        if (taken < list->size())
+          engine::log_error(std::string(log_prefix) + ": the descriptor lists " + std::to_string(list->size()) +
+                            " apps: only the first " + std::to_string(kMaxApps) + " are taken");
+        d.AppsCount = static_cast<int32_t>(taken);
+        d.Items.reserve(taken);
+        for (size_t i = 0; i < taken; ++i) d.Items.push_back(parseItem((*list)[i]));
       }
     }
   }

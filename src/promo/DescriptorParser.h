@@ -6,6 +6,9 @@
 // texts as they are and numbers and booleans as their JSON text; other values are absent, and an
 // element that is no object gives an entry with every field absent. Text that is not a JSON
 // object, or a list that is not an array, logs "<prefix>: Json parse error" and gives nothing.
+// Only the first kMaxApps entries of a longer list are taken (the count is theirs); the rest are
+// left out with one line "<prefix>: the descriptor lists N apps: only the first 100 are taken".
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +25,7 @@ inline constexpr const char* KEY_VERSION = "Version";
 inline constexpr const char* KEY_APPLIST = "AppsList";
 inline constexpr const char* KEY_ANDROID = "-Android";
 inline constexpr const char* KEY_IOS = "-iOS";  // the other platform's list: never read
+inline constexpr int32_t kMaxApps = 100;          // entries taken from one descriptor
 
 class DescriptorParser {
  public:

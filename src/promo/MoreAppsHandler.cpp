@@ -45,6 +45,8 @@ engine::Routine MoreAppsHandler::updateUI(bool forceReplace) {
     co_return;
   }
   const MoreAppsDescriptor desc = *_currentDesc;  // this refill's list, whatever happens meanwhile
+  cache().remove_icons_from(desc.AppsCount);      // icons of no entry of the list
+  PixelBudget budget(kPagePixelBytes);
   bool cleared = false;
   for (int i = 0; i < desc.AppsCount; ++i) {
     bool available = !forceReplace && cache().image_exists(i);
@@ -64,15 +66,20 @@ engine::Routine MoreAppsHandler::updateUI(bool forceReplace) {
       cleared = true;
       continue;
     }
-    engine::SpritePtr sprite = Utils::GetSprite(i);
-    if (!sprite) {  // logged with the reason; the file is gone and is fetched next time
-      engine::log_error(prefix() + ": Failded to load image");
+    const int left_out = budget.left_out();
+    engine::SpritePtr sprite = Utils::files().sprite(i, &budget);
+    if (!sprite) {
+      // Logged with the reason, the file gone and fetched next time; or past the page's budget.
+      if (budget.left_out() == left_out) engine::log_error(prefix() + ": Failded to load image");
       continue;
     }
     if (!cleared) list->ClearList();
     cleared = true;
     list->AddItem(ItemContainer{std::move(sprite), item.AppTitle.value_or(""), getBtnAction(id)});
   }
+  if (budget.left_out() > 0)
+    engine::log_error(prefix() + ": " + std::to_string(budget.left_out()) + " entries left out: their icons pass the page's " +
+                      std::to_string(kPagePixelBytes >> 20) + " MiB of pixels");
   show_button(list->ItemCount() > 0);
   if (!forceReplace && !_updatesChecked) checkForUpdates();
 }

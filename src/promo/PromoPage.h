@@ -61,7 +61,9 @@ class PromoPage : public engine::Behaviour {
 
   // Start from the cache: a readable file refills from it (an update check follows at the end
   // of that refill); no file, or one that does not parse (removed), checks for updates at once.
+  // Temporary files of writes that a killed app never finished go first.
   void start_from_cache() {
+    cache().remove_stale_temp_files();
     if (cache().config_exists()) {
       if (loadConfig()) {
         start_routine(updateUI(false));

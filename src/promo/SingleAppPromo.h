@@ -37,6 +37,7 @@ class SingleAppPromo : public PromoPage<CrossPromoDescriptor> {
       co_return;
     }
     const CrossPromoDescriptor desc = *_currentDesc;
+    cache().remove_icons_from(desc.AppsCount);  // icons of no entry of the list
     for (int i = 0; i < desc.AppsCount; ++i) {
       if (!forceReplace && cache().image_exists(i)) continue;
       RoutineWithData data(downloadImage(i));

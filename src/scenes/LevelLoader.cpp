@@ -1,11 +1,13 @@
 // Reads and checks the level file (see assets/levels/README.md).
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "engine/platform/AssetPaths.h"
 #include "scenes/LevelData.h"
@@ -63,8 +65,16 @@ class Reader {
     }
     const json& j = raw(key);
     if (!j.is_number_integer()) refuse(field(key), "expected a whole number");
-    long long n = j.get<long long>();
-    if (n < lo || n > hi) refuse(field(key), "expected " + std::to_string(lo) + " to " + std::to_string(hi));
+    std::string range = "expected " + std::to_string(lo) + " to " + std::to_string(hi);
+    // An unsigned value is compared as such: read as signed, one above the signed range would
+    // wrap into it (18446744073709551615 would read as -1).
+    if (j.is_number_unsigned()) {
+      json::number_unsigned_t u = j.get<json::number_unsigned_t>();
+      if (hi < 0 || u > static_cast<json::number_unsigned_t>(hi) || static_cast<long long>(u) < lo) refuse(field(key), range);
+      return static_cast<int>(u);
+    }
+    json::number_integer_t n = j.get<json::number_integer_t>();
+    if (n < lo || n > hi) refuse(field(key), range);
     return static_cast<int>(n);
   }
   bool boolean(const std::string& key, bool fallback) {
@@ -155,13 +165,90 @@ class Reader {
       s << "expected a number from " << lo << " to " << hi << " (got " << d << ")";
       refuse(path, s.str());
     }
-    return static_cast<float>(d);
+    float f = static_cast<float>(d);
+    if (!std::isfinite(f)) refuse(path, "expected a finite number");
+    return f;
   }
 
  private:
   const json& v_;
   std::string path_;
   std::set<std::string> seen_;
+};
+
+// Builds the document as json::parse does, keeping track of where in it the text is, so that a
+// fault of the text (bad syntax, a number beyond what a double holds such as 1e400) is refused
+// with the JSON path of the value it was found in.
+class TrackingSax {
+ public:
+  explicit TrackingSax(json& root) : dom_(root, false) {}
+
+  bool null() { return scalar(dom_.null()); }
+  bool boolean(bool v) { return scalar(dom_.boolean(v)); }
+  bool number_integer(json::number_integer_t v) { return scalar(dom_.number_integer(v)); }
+  bool number_unsigned(json::number_unsigned_t v) { return scalar(dom_.number_unsigned(v)); }
+  bool number_float(json::number_float_t v, const std::string& s) { return scalar(dom_.number_float(v, s)); }
+  bool string(std::string& v) { return scalar(dom_.string(v)); }
+  bool binary(json::binary_t& v) { return scalar(dom_.binary(v)); }
+  bool start_object(std::size_t n) {
+    frames_.push_back({false, 0, {}, false});
+    return dom_.start_object(n);
+  }
+  bool key(std::string& k) {
+    frames_.back().key = k;
+    frames_.back().has_key = true;
+    return dom_.key(k);
+  }
+  bool end_object() {
+    frames_.pop_back();
+    return scalar(dom_.end_object());
+  }
+  bool start_array(std::size_t n) {
+    frames_.push_back({true, 0, {}, false});
+    return dom_.start_array(n);
+  }
+  bool end_array() {
+    frames_.pop_back();
+    return scalar(dom_.end_array());
+  }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+    std::string shown = token.size() > 40 ? token.substr(0, 40) + "..." : token;
+    if (e.id == 406)  // a number beyond the range of its type
+      error_ = where() + ": number out of range (" + shown + ")";
+    else
+      error_ = where() + ": not JSON (byte " + std::to_string(position) + ")";
+    return false;
+  }
+
+  // The path of the value being read ("(document)" at the top).
+  std::string where() const {
+    std::string path;
+    for (const Frame& f : frames_) {
+      if (f.array)
+        path = at_index(path, f.count);
+      else if (f.has_key)
+        path = at_key(path, f.key);
+    }
+    return path.empty() ? "(document)" : path;
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  struct Frame {
+    bool array;
+    size_t count;     // elements of an array read so far
+    std::string key;  // the last key of an object
+    bool has_key;
+  };
+  // A value has ended: the array it is in moves on to its next element.
+  bool scalar(bool ok) {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
+    return ok;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<json> dom_;
+  std::vector<Frame> frames_;
+  std::string error_;
 };
 
 struct KindInfo {
@@ -520,6 +607,13 @@ class Parser {
     room.storey = o.storey;
     for (size_t i = 0; i < inside.size(); ++i) {
       std::string p = at_index(r.field("contains"), i);
+      // The kind is checked before the entry is read, so that containers nested in containers
+      // are refused at the first level instead of being read to any depth.
+      if (inside[i].is_object()) {
+        auto kind = inside[i].find("kind");
+        if (kind != inside[i].end() && kind->is_string() && *kind != "item" && *kind != "injection_gun")
+          refuse(p + ".kind", "only items can be put inside");
+      }
       Object c = object(inside[i], p, room);
       if (c.kind != Kind::Item && c.kind != Kind::InjectionGun) refuse(p + ".kind", "only items can be put inside");
       o.contains.push_back(std::move(c));
@@ -645,10 +739,18 @@ const Object* Level::find_door(std::string_view name) const {
 LoadResult parse_level(std::string_view json_text) {
   LoadResult result;
   json doc;
+  // The JSON library reports faults of the text (bad syntax, numbers it cannot hold) to the
+  // reader of the text; none of them may escape as an exception.
+  TrackingSax sax(doc);
+  bool parsed = false;
   try {
-    doc = json::parse(json_text.begin(), json_text.end());
-  } catch (const json::parse_error& e) {
-    result.error = "(document): not JSON (byte " + std::to_string(e.byte) + ")";
+    parsed = json::sax_parse(json_text.begin(), json_text.end(), &sax);
+  } catch (const json::exception& e) {
+    result.error = sax.where() + ": not JSON (" + e.what() + ")";
+    return result;
+  }
+  if (!parsed) {
+    result.error = sax.error().empty() ? "(document): not JSON" : sax.error();
     return result;
   }
   try {
@@ -658,6 +760,8 @@ LoadResult parse_level(std::string_view json_text) {
   } catch (const Refused& r) {
     result.error = r.message;
   } catch (const json::exception& e) {
+    result.error = std::string("(document): ") + e.what();
+  } catch (const std::exception& e) {
     result.error = std::string("(document): ") + e.what();
   }
   return result;

@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (!f) return 0;
   if (f->AppsCount < 0 || static_cast<size_t>(f->AppsCount) != f->Items.size()) fuzz::fail("a count that is not the list's");
+  if (f->AppsCount > promo::kMaxApps) fuzz::fail("more entries taken than a descriptor may give");
   std::string written;
   try {
     written = to_json(*f).dump();

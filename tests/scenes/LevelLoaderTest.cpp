@@ -111,4 +111,70 @@ TEST(LevelLoader, BadFieldsAreNamedByPath) {
   }
 }
 
+// Faults only a text can have: numbers beyond what the JSON reader holds, integers beyond 64
+// bits, containers nested without end. Each is refused with the path of its value, never thrown
+// out of the loader; a byte-order mark before the document is no fault.
+TEST(LevelLoader, TextFaultsAreRefusedWithTheirPath) {
+  const json base = shipped();
+  const std::string house = base.dump();
+  // The shipped text with the value that `mark` sets to "@@" replaced by `text`.
+  auto with = [&](std::function<void(json&)> mark, const std::string& text) {
+    json doc = base;
+    mark(doc);
+    std::string out = doc.dump();
+    size_t at = out.find("\"@@\"");
+    EXPECT_NE(at, std::string::npos);
+    return out.replace(at, 4, text);
+  };
+  size_t cupboard = 0;
+  const json& kitchen = base["rooms"][2]["objects"];
+  for (size_t i = 0; i < kitchen.size(); ++i)
+    if (kitchen[i].value("name", "") == "Cupboard drawer 1") cupboard = i;
+  ASSERT_NE(cupboard, 0u);
+  std::string nested;
+  for (int i = 0; i < 20000; ++i) nested += R"({"kind": "drawer", "contains": [)";
+  nested += R"({"kind": "item", "item": "vase", "at": [0, 0, 0]})";
+  for (int i = 0; i < 20000; ++i) nested += "]}";
+  std::string inside = "rooms[2].objects[" + std::to_string(cupboard) + "].contains[0]";
+
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string expected;  // the message starts with this ("" = the level loads)
+  };
+  const Case cases[] = {
+      {"a lone number beyond a double", "1e400", "(document): number out of range (1e400)"},
+      {"a lone number below a double", "-1e400", "(document): number out of range (-1e400)"},
+      {"a field beyond a double", with([](json& d) { d["storey_height"] = "@@"; }, "1e400"),
+       "storey_height: number out of range"},
+      {"a list element beyond a double", with([](json& d) { d["floors"][0]["size"][1] = "@@"; }, "2E+999"),
+       "floors[0].size[1]: number out of range"},
+      {"a nested coordinate beyond a double", with([](json& d) { d["rooms"][4]["objects"][0]["at"][2] = "@@"; }, "-1e309"),
+       "rooms[4].objects[0].at[2]: number out of range"},
+      {"a whole number past 64 bits", with([](json& d) { d["format"] = "@@"; }, "18446744073709551615"),
+       "format: expected 1 to 1000"},
+      {"a whole number past any integer", with([](json& d) { d["format"] = "@@"; }, "100000000000000000000"),
+       "format: expected a whole number"},
+      {"a storey past 64 bits", with([](json& d) { d["rooms"][1]["storey"] = "@@"; }, "18446744073709551615"),
+       "rooms[1].storey: expected 0 to 9"},
+      {"a number beyond a float", with([](json& d) { d["walls"][0]["y"] = "@@"; }, "1e300"),
+       "walls[0].y: expected a number from"},
+      {"cut inside a list", R"({"format": 1, "rooms": [)", "rooms[0]: not JSON (byte 25)"},
+      {"drawers in drawers without end", with([&](json& d) { d["rooms"][2]["objects"][cupboard]["contains"][0] = "@@"; }, nested),
+       inside + ".kind: only items can be put inside"},
+      {"a byte-order mark", "\xEF\xBB\xBF" + house, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    level::LoadResult r;
+    EXPECT_NO_THROW(r = level::parse_level(c.text));
+    if (c.expected.empty()) {
+      EXPECT_TRUE(r) << r.error;
+      continue;
+    }
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << "got \"" << r.error << "\"";
+  }
+}
+
 }  // namespace

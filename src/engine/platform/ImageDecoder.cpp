@@ -1,10 +1,13 @@
 #include "engine/platform/ImageDecoder.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include <stb/stb_image.h>
+#include <stb/stb_image_resize.h>
 
 namespace engine {
 
@@ -44,44 +47,63 @@ bool png_chunks_fit(std::string_view b) {
 }
 }  // namespace
 
-DecodedImage ImageDecoder::decode(std::string_view bytes, std::string name) {
-  DecodedImage out;
-  if (bytes.empty()) {
-    out.error = "no image data";
-    return out;
-  }
-  if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-    out.error = "image file too large";
-    return out;
-  }
-  if (!known_format(bytes)) {
-    out.error = "unsupported image format (PNG, JPEG, GIF or BMP expected)";
-    return out;
-  }
-  if (bytes.substr(0, kPngSignature.size()) == kPngSignature && !png_chunks_fit(bytes)) {
-    out.error = "damaged PNG: a chunk runs past the end of the file";
-    return out;
-  }
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  int len = static_cast<int>(bytes.size());
+std::optional<ImageSize> ImageDecoder::size_of(std::string_view bytes, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<ImageSize> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (bytes.empty()) return fail("no image data");
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) return fail("image file too large");
+  if (!known_format(bytes)) return fail("unsupported image format (PNG, JPEG, GIF or BMP expected)");
+  if (bytes.substr(0, kPngSignature.size()) == kPngSignature && !png_chunks_fit(bytes))
+    return fail("damaged PNG: a chunk runs past the end of the file");
   int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
-    out.error = failure_reason("unknown image format");
-    return out;
-  }
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-    out.error = "image too large (" + std::to_string(w) + " x " + std::to_string(h) + ")";
-    return out;
-  }
-  stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
+  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
+                             &channels))
+    return fail(failure_reason("unknown image format"));
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
+    return fail("image too large (" + std::to_string(w) + " x " + std::to_string(h) + ")");
+  return ImageSize{w, h};
+}
+
+ImageSize ImageDecoder::fitted(ImageSize size, int max_side) {
+  max_side = std::clamp(max_side, 1, kMaxSide);
+  int longest = std::max(size.width, size.height);
+  if (longest <= max_side) return size;
+  double scale = static_cast<double>(max_side) / longest;
+  auto side = [&](int n) { return std::clamp(static_cast<int>(std::lround(n * scale)), 1, max_side); };
+  return ImageSize{side(size.width), side(size.height)};
+}
+
+DecodedImage ImageDecoder::decode(std::string_view bytes, int max_side) {
+  DecodedImage out;
+  std::optional<ImageSize> declared = size_of(bytes, &out.error);
+  if (!declared) return out;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                          &w, &h, &channels, 4);
   if (!pixels) {
     out.error = failure_reason("cannot decode the image");
     return out;
   }
-  size_t size = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-  std::vector<uint8_t> rgba(pixels, pixels + size);
+  ImageSize target = fitted(ImageSize{w, h}, max_side);
+  std::vector<uint8_t> rgba(static_cast<size_t>(target.width) * static_cast<size_t>(target.height) * 4);
+  bool ok = true;
+  if (target.width == w && target.height == h) {
+    std::memcpy(rgba.data(), pixels, rgba.size());
+  } else {
+    // Filtered in linear light, colours weighted by their alpha (no dark fringes from the
+    // colour of transparent pixels).
+    ok = stbir_resize_uint8_srgb(pixels, w, h, 0, rgba.data(), target.width, target.height, 0, 4, 3, 0) == 1;
+  }
   stbi_image_free(pixels);
-  out.sprite = Sprite::from_pixels(w, h, std::move(rgba), std::move(name));
+  if (!ok) {
+    out.error = "cannot scale the image down";
+    return out;
+  }
+  out.pixels.width = target.width;
+  out.pixels.height = target.height;
+  out.pixels.rgba = std::move(rgba);
   return out;
 }
 

@@ -189,10 +189,12 @@ struct SettingsStore::Impl {
     if (auto e = query_text(handle, "PRAGMA integrity_check(1)", verdict)) return e;
     if (verdict != "ok") return DbError{SQLITE_CORRUPT, 0, verdict};
     sqlite3_stmt* s = nullptr;
-    // SQLite's names ignore case: "SETTINGS" is the same table to it.
+    // SQLite's names ignore case: "SETTINGS" is the same table to it. It also reads a name stored
+    // as a blob as its text, so the names are compared as text.
     if (auto e = prepare(handle,
                          "SELECT type, name, tbl_name, sql FROM sqlite_schema"
-                         " WHERE name = 'settings' COLLATE NOCASE OR tbl_name = 'settings' COLLATE NOCASE",
+                         " WHERE CAST(name AS TEXT) = 'settings' COLLATE NOCASE"
+                         " OR CAST(tbl_name AS TEXT) = 'settings' COLLATE NOCASE",
                          &s))
       return e;
     std::optional<DbError> err;
@@ -223,7 +225,7 @@ struct SettingsStore::Impl {
     sqlite3_stmt* s = nullptr;
     // A file that never got its table (made but not set up) holds nothing.
     std::string table;
-    if (auto e = query_text(handle, "SELECT name FROM sqlite_schema WHERE name = 'settings' COLLATE NOCASE", table))
+    if (auto e = query_text(handle, "SELECT name FROM sqlite_schema WHERE CAST(name AS TEXT) = 'settings' COLLATE NOCASE", table))
       return e;
     if (table.empty()) return std::nullopt;
     if (auto e = prepare(handle, "SELECT key, value FROM settings", &s)) return e;

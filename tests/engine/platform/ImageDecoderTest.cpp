@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <stb/stb_image_write.h>
 
+#include "engine/core/Math.h"
 #include "engine/platform/ImageDecoder.h"
 
 using namespace engine;
@@ -21,18 +23,81 @@ std::string png(int w, int h, const std::vector<uint8_t>& rgba) {
 
 std::string png_of_size(int w, int h) { return png(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 200)); }
 
+Vec4 pixel(const ImagePixels& p, int x, int y) {
+  const uint8_t* q = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+  return Vec4(q[0], q[1], q[2], q[3]);
+}
+
 }  // namespace
 
 TEST(ImageDecoder, DecodesPixelsRowsFromTheTop) {
   std::vector<uint8_t> px = {255, 0, 0, 255,   0, 255, 0, 128,  // top row: red, half-transparent green
                              0, 0, 255, 255,   10, 20, 30, 0};   // bottom row
-  DecodedImage img = ImageDecoder::decode(png(2, 2, px), "icon");
+  DecodedImage img = ImageDecoder::decode(png(2, 2, px));
   ASSERT_TRUE(img) << img.error;
-  EXPECT_EQ(img.sprite->width, 2);
-  EXPECT_EQ(img.sprite->height, 2);
-  EXPECT_EQ(img.sprite->name, "icon");
-  EXPECT_EQ(img.sprite->pixel(1, 0), Vec4(0, 255, 0, 128));
-  EXPECT_EQ(img.sprite->pixel(0, 1), Vec4(0, 0, 255, 255));
+  EXPECT_EQ(img.pixels.width, 2);
+  EXPECT_EQ(img.pixels.height, 2);
+  EXPECT_EQ(pixel(img.pixels, 1, 0), Vec4(0, 255, 0, 128));
+  EXPECT_EQ(pixel(img.pixels, 0, 1), Vec4(0, 0, 255, 255));
+}
+
+// A picture larger than the caller's side limit comes out scaled down to it, proportions kept,
+// and only the smaller copy is handed back; the header is read without decoding.
+TEST(ImageDecoder, LargePicturesAreScaledDownToTheLimit) {
+  struct Case {
+    int w, h, max_side;
+    int out_w, out_h;
+  };
+  const Case cases[] = {
+      {4096, 4096, 512, 512, 512},
+      {2000, 500, 512, 512, 128},
+      {300, 1200, 512, 128, 512},
+      {5000, 1, 4096, 0, 0},  // past the decoder's own limit: refused, not scaled
+      {512, 512, 512, 512, 512},
+      {100, 40, 512, 100, 40},
+      {3000, 1, 512, 512, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " to " + std::to_string(c.max_side));
+    std::string bytes = png_of_size(c.w, c.h);
+    std::optional<ImageSize> size = ImageDecoder::size_of(bytes);
+    DecodedImage img = ImageDecoder::decode(bytes, c.max_side);
+    if (c.out_w == 0) {
+      EXPECT_FALSE(size);
+      EXPECT_FALSE(img);
+      continue;
+    }
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, c.w);
+    EXPECT_EQ(size->height, c.h);
+    ASSERT_TRUE(img) << img.error;
+    EXPECT_EQ(img.pixels.width, c.out_w);
+    EXPECT_EQ(img.pixels.height, c.out_h);
+    EXPECT_EQ(img.pixels.bytes(), static_cast<size_t>(c.out_w) * c.out_h * 4);
+    EXPECT_EQ(img.pixels.rgba.capacity(), img.pixels.bytes());
+    EXPECT_EQ(pixel(img.pixels, c.out_w / 2, c.out_h / 2), Vec4(200, 200, 200, 200));
+  }
+}
+
+TEST(ImageDecoder, ScalingKeepsTheColourOfHalfTransparentEdges) {
+  // Opaque red beside fully transparent black: scaled down, the edge stays red, only fainter.
+  const int w = 1024, h = 8;
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w / 2 + 1; ++x) {
+      uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = 255;
+      p[3] = 255;
+    }
+  DecodedImage img = ImageDecoder::decode(png(w, h, px), 256);
+  ASSERT_TRUE(img) << img.error;
+  ASSERT_EQ(img.pixels.width, 256);
+  Vec4 edge = pixel(img.pixels, 128, 1);
+  EXPECT_GT(edge.w, 0.0f);
+  EXPECT_LT(edge.w, 255.0f);
+  EXPECT_GE(edge.x, 250.0f);
+  EXPECT_EQ(pixel(img.pixels, 10, 1), Vec4(255, 0, 0, 255));
+  EXPECT_EQ(pixel(img.pixels, 250, 1).w, 0.0f);
 }
 
 TEST(ImageDecoder, RefusesWhatItCannotOrMustNotDecode) {

@@ -1,0 +1,26 @@
+# cmake -DDIR=<folder> -DFORBIDDEN=<include prefix> -DMODULE=<name> -DLINKS=<comma-separated
+#       libraries the module links> -P CheckLayering.cmake
+# Fails when a source or header of DIR includes a header under FORBIDDEN (e.g. "engine/ui/"), or
+# when the module links the library of that folder: a lower layer must not reach a higher one.
+file(GLOB_RECURSE sources "${DIR}/*.h" "${DIR}/*.cpp")
+set(found "")
+foreach(source IN LISTS sources)
+  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]${FORBIDDEN}")
+  foreach(line IN LISTS lines)
+    file(RELATIVE_PATH shown "${DIR}" "${source}")
+    list(APPEND found "${shown}: ${line}")
+  endforeach()
+endforeach()
+string(REPLACE "/" "_" forbidden_lib "${FORBIDDEN}")
+string(REGEX REPLACE "_$" "" forbidden_lib "${forbidden_lib}")
+string(REPLACE "," ";" links "${LINKS}")
+foreach(lib IN LISTS links)
+  if(lib STREQUAL forbidden_lib)
+    list(APPEND found "${MODULE} links ${lib}")
+  endif()
+endforeach()
+if(found)
+  string(REPLACE ";" "\n  " text "${found}")
+  message(FATAL_ERROR "${MODULE} reaches ${FORBIDDEN}:\n  ${text}")
+endif()
+message(STATUS "${MODULE}: nothing of ${FORBIDDEN}")
