@@ -152,6 +152,9 @@ class World {
   void cancel_invokes(Component& owner, const std::string* key);
   bool has_invoke(const Component& owner, const std::string* key) const;
 
+  // Adds the world's state to `hasher`: see hash_world_state (StateHash.h).
+  void hash_state(StateHasher& hasher) const;
+
   void request_quit() { quit_requested_ = true; }
   bool quit_requested() const { return quit_requested_; }
 

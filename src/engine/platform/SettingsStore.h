@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ class SettingsStore : public Service {
   bool saving() const { return save_problem().empty(); }
 
   const std::filesystem::path& path() const;
+
+  // Every value in key order: `int_value` or `text` is set, the other null (recordings).
+  void visit(const std::function<void(std::string_view key, const int* int_value, const std::string* text)>& fn) const;
+  // Every value, in key order (the state hash).
+  void hash_state(StateHasher& h) const override;
 
  private:
   struct Impl;
