@@ -61,13 +61,42 @@ void PhysicsWorld::Impl::test_trigger_pair(ColliderProxy* t, ColliderProxy* o) {
 }
 
 void PhysicsWorld::Impl::detect_triggers(std::vector<Event>& events) {
+  // Past this many changed objects a fresh broadphase query of every trigger is cheaper.
+  constexpr size_t kMaxIncremental = 256;
+  std::vector<btCollisionObject*>& changed = bounds_changed;
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  const bool requery_all = candidates_stale || changed.size() > kMaxIncremental;
   Candidates found;
   for (size_t i = 0; i < triggers.size(); ++i) {
     ColliderProxy* t = triggers[i];
     btBroadphaseProxy* handle = t->object->getBroadphaseHandle();
-    found.found.clear();
-    broadphase.aabbTest(handle->m_aabbMin, handle->m_aabbMax, found);
-    for (btCollisionObject* o : found.found) {
+    // The candidates hold every object whose bounds meet the trigger's (the broadphase's own
+    // answer may hold more): the exact tests below decide.
+    if (requery_all || !t->candidates_valid || std::binary_search(changed.begin(), changed.end(), t->object.get())) {
+      found.found.clear();
+      broadphase.aabbTest(handle->m_aabbMin, handle->m_aabbMax, found);
+      t->candidates.swap(found.found);
+      std::sort(t->candidates.begin(), t->candidates.end());  // by address: only looked up, never ordered by
+      t->candidates_valid = true;
+    } else {
+      // Nothing left or joined the simulation since, so every object in `changed` is still in it.
+      std::vector<btCollisionObject*>& cands = t->candidates;
+      for (btCollisionObject* o : changed) {
+        if (o == t->object.get()) continue;
+        const btBroadphaseProxy* h = o->getBroadphaseHandle();
+        if (!h) continue;
+        const bool meets = TestAabbAgainstAabb2(h->m_aabbMin, h->m_aabbMax, handle->m_aabbMin, handle->m_aabbMax);
+        auto it = std::lower_bound(cands.begin(), cands.end(), o);
+        const bool listed = it != cands.end() && *it == o;
+        if (meets && !listed) {
+          cands.insert(it, o);
+        } else if (!meets && listed) {
+          cands.erase(it);
+        }
+      }
+    }
+    for (btCollisionObject* o : t->candidates) {
       if (o == t->object.get()) continue;
       if (o->getUserIndex() == kColliderTag) {
         test_trigger_pair(t, static_cast<ColliderProxy*>(o->getUserPointer()));
@@ -82,6 +111,8 @@ void PhysicsWorld::Impl::detect_triggers(std::vector<Event>& events) {
       }
     }
   }
+  changed.clear();
+  candidates_stale = false;
   std::vector<Event>& enters = trigger_enters;
   std::vector<Event>& stays = trigger_stays;
   for (auto it = trigger_pairs.begin(); it != trigger_pairs.end();) {
