@@ -39,6 +39,13 @@ World::~World() {
   g_current = prev == this ? previous_ : prev;
 }
 
+namespace world_detail {
+size_t next_service_slot() {
+  static size_t next = 0;
+  return next++;
+}
+}  // namespace world_detail
+
 World* World::current() { return g_current; }
 
 World& World::get() {
