@@ -63,6 +63,9 @@ void PhysicsWorld::Impl::test_trigger_pair(ColliderProxy* t, ColliderProxy* o) {
 void PhysicsWorld::Impl::detect_triggers(std::vector<Event>& events) {
   // Past this many changed objects a fresh broadphase query of every trigger is cheaper.
   constexpr size_t kMaxIncremental = 256;
+  // How much larger than a trigger's bounds its candidates' box is: metres, and a share of its size.
+  constexpr float kQueryMargin = 0.25f;
+  constexpr float kQueryGrowth = 0.1f;
   std::vector<btCollisionObject*>& changed = bounds_changed;
   std::sort(changed.begin(), changed.end());
   changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
@@ -71,11 +74,20 @@ void PhysicsWorld::Impl::detect_triggers(std::vector<Event>& events) {
   for (size_t i = 0; i < triggers.size(); ++i) {
     ColliderProxy* t = triggers[i];
     btBroadphaseProxy* handle = t->object->getBroadphaseHandle();
-    // The candidates hold every object whose bounds meet the trigger's (the broadphase's own
-    // answer may hold more): the exact tests below decide.
-    if (requery_all || !t->candidates_valid || std::binary_search(changed.begin(), changed.end(), t->object.get())) {
+    // The candidates hold every object whose bounds meet a box somewhat larger than the
+    // trigger's (the broadphase's own answer may hold more): the exact tests below decide. A
+    // trigger that moves or turns a little (a spinning pick-up, a walking villain's senses) stays
+    // inside that box and keeps its candidates; one that leaves it asks the broadphase again.
+    const bool inside = t->candidates_valid && TestAabbAgainstAabb2(handle->m_aabbMin, handle->m_aabbMin, t->query_min,
+                                                                    t->query_max) &&
+                        TestAabbAgainstAabb2(handle->m_aabbMax, handle->m_aabbMax, t->query_min, t->query_max);
+    if (requery_all || !inside) {
+      const btVector3 margin = btVector3(kQueryMargin, kQueryMargin, kQueryMargin) +
+                               (handle->m_aabbMax - handle->m_aabbMin) * btScalar(kQueryGrowth);
+      t->query_min = handle->m_aabbMin - margin;
+      t->query_max = handle->m_aabbMax + margin;
       found.found.clear();
-      broadphase.aabbTest(handle->m_aabbMin, handle->m_aabbMax, found);
+      broadphase.aabbTest(t->query_min, t->query_max, found);
       t->candidates.swap(found.found);
       std::sort(t->candidates.begin(), t->candidates.end());  // by address: only looked up, never ordered by
       t->candidates_valid = true;
@@ -86,7 +98,7 @@ void PhysicsWorld::Impl::detect_triggers(std::vector<Event>& events) {
         if (o == t->object.get()) continue;
         const btBroadphaseProxy* h = o->getBroadphaseHandle();
         if (!h) continue;
-        const bool meets = TestAabbAgainstAabb2(h->m_aabbMin, h->m_aabbMax, handle->m_aabbMin, handle->m_aabbMax);
+        const bool meets = TestAabbAgainstAabb2(h->m_aabbMin, h->m_aabbMax, t->query_min, t->query_max);
         auto it = std::lower_bound(cands.begin(), cands.end(), o);
         const bool listed = it != cands.end() && *it == o;
         if (meets && !listed) {
@@ -99,9 +111,14 @@ void PhysicsWorld::Impl::detect_triggers(std::vector<Event>& events) {
     for (btCollisionObject* o : t->candidates) {
       if (o == t->object.get()) continue;
       if (o->getUserIndex() == kColliderTag) {
+        // Shapes lie within their bounds: apart bounds cannot overlap (the pair is not seen).
+        const btBroadphaseProxy* h = o->getBroadphaseHandle();
+        if (!TestAabbAgainstAabb2(h->m_aabbMin, h->m_aabbMax, handle->m_aabbMin, handle->m_aabbMax)) continue;
         test_trigger_pair(t, static_cast<ColliderProxy*>(o->getUserPointer()));
       } else if (o->getUserIndex() == kBodyTag) {
         auto* b = static_cast<BodyProxy*>(o->getUserPointer());
+        const btBroadphaseProxy* h = o->getBroadphaseHandle();
+        if (!TestAabbAgainstAabb2(h->m_aabbMin, h->m_aabbMax, handle->m_aabbMin, handle->m_aabbMax)) continue;
         for (ColliderProxy* child : b->children) {
           btVector3 mn, mx;
           child->shape->getAabb(b->body->getWorldTransform() * child->local, mn, mx);

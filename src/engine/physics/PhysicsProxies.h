@@ -63,6 +63,7 @@ struct ColliderProxy {
   // A trigger's broadphase candidates (see PhysicsWorld::Impl::detect_triggers).
   std::vector<btCollisionObject*> candidates;
   bool candidates_valid = false;
+  btVector3 query_min{0, 0, 0}, query_max{0, 0, 0};  // the box they were gathered for
 };
 
 struct BodyProxy {
