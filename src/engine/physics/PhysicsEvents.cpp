@@ -70,6 +70,22 @@ void PhysicsWorld::Impl::detect_triggers(std::vector<Event>& events) {
   std::sort(changed.begin(), changed.end());
   changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
   const bool requery_all = candidates_stale || changed.size() > kMaxIncremental;
+  // The changed objects' bounds by their low x, so that each trigger looks only at those that
+  // can reach its box along x (`reach`: the widest of them).
+  std::vector<ChangedBounds>& by_x = changed_by_x;
+  by_x.clear();
+  btScalar reach = 0;
+  if (!requery_all) {
+    for (btCollisionObject* o : changed) {
+      const btBroadphaseProxy* h = o->getBroadphaseHandle();
+      if (!h) continue;
+      by_x.push_back({h->m_aabbMin, h->m_aabbMax, o});
+      reach = std::max(reach, h->m_aabbMax.x() - h->m_aabbMin.x());
+    }
+    std::sort(by_x.begin(), by_x.end(), [](const ChangedBounds& a, const ChangedBounds& b) {
+      return a.min.x() < b.min.x() || (a.min.x() == b.min.x() && a.object < b.object);
+    });
+  }
   Candidates found;
   for (size_t i = 0; i < triggers.size(); ++i) {
     ColliderProxy* t = triggers[i];
@@ -93,19 +109,20 @@ void PhysicsWorld::Impl::detect_triggers(std::vector<Event>& events) {
       t->candidates_valid = true;
     } else {
       // Nothing left or joined the simulation since, so every object in `changed` is still in it.
+      // Candidates that moved away from the box leave; changed objects that reach it join.
       std::vector<btCollisionObject*>& cands = t->candidates;
-      for (btCollisionObject* o : changed) {
-        if (o == t->object.get()) continue;
+      std::erase_if(cands, [&](btCollisionObject* o) {
+        if (!std::binary_search(changed.begin(), changed.end(), o)) return false;
         const btBroadphaseProxy* h = o->getBroadphaseHandle();
-        if (!h) continue;
-        const bool meets = TestAabbAgainstAabb2(h->m_aabbMin, h->m_aabbMax, t->query_min, t->query_max);
-        auto it = std::lower_bound(cands.begin(), cands.end(), o);
-        const bool listed = it != cands.end() && *it == o;
-        if (meets && !listed) {
-          cands.insert(it, o);
-        } else if (!meets && listed) {
-          cands.erase(it);
-        }
+        return !h || !TestAabbAgainstAabb2(h->m_aabbMin, h->m_aabbMax, t->query_min, t->query_max);
+      });
+      auto from = std::lower_bound(by_x.begin(), by_x.end(), t->query_min.x() - reach,
+                                   [](const ChangedBounds& c, btScalar x) { return c.min.x() < x; });
+      for (auto it = from; it != by_x.end() && it->min.x() <= t->query_max.x(); ++it) {
+        if (it->object == t->object.get()) continue;
+        if (!TestAabbAgainstAabb2(it->min, it->max, t->query_min, t->query_max)) continue;
+        auto at = std::lower_bound(cands.begin(), cands.end(), it->object);
+        if (at == cands.end() || *at != it->object) cands.insert(at, it->object);
       }
     }
     for (btCollisionObject* o : t->candidates) {

@@ -191,6 +191,11 @@ struct PhysicsWorld::Impl {
   std::vector<btCollisionObject*> bounds_changed;  // since the last detect_triggers; may repeat
   bool candidates_stale = true;
   void note_bounds(btCollisionObject* o) { bounds_changed.push_back(o); }
+  struct ChangedBounds {
+    btVector3 min, max;
+    btCollisionObject* object;
+  };
+  std::vector<ChangedBounds> changed_by_x;  // scratch of detect_triggers
 
   void test_trigger_pair(ColliderProxy* t, ColliderProxy* o);
   void detect_triggers(std::vector<Event>& events);
