@@ -129,7 +129,7 @@ TEST(CommandLine, RecordReplayAndStateHashOptions) {
                                         std::vector<const char*>{"--replay", "a", "--demo", "boat"},
                                         std::vector<const char*>{"--replay", "a", "--seed", "1"},
                                         std::vector<const char*>{"--hash-every", "0"}}) {
-    SCOPED_TRACE(std::string(args[0]) + " " + args[2]);
+    SCOPED_TRACE(std::string(args[0]) + " " + args.back());
     Parsed p = parse(args);
     ASSERT_TRUE(p.exit_code);
     EXPECT_NE(*p.exit_code, 0);
