@@ -142,4 +142,47 @@ void BM_FrameTwoPatrollingVillains(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameTwoPatrollingVillains)->Unit(benchmark::kMicrosecond);
 
+// Twenty villains patrolling the same plan (one with the main senses, the others with the
+// second senses), spread over its rooms; the player stands outside.
+void BM_FrameTwentyPatrollingVillains(benchmark::State& state) {
+  log_set_console(false);
+  Random::seed(7);
+  World world;
+  house(world);
+  world.service<NavService>().bake();
+  std::vector<Ref<GameObject>> points;
+  for (Vec3 p : {Vec3(2, 0, 5), Vec3(6, 0, 2), Vec3(3, 0, 11), Vec3(6, 0, 14), Vec3(11, 0, 6),
+                 Vec3(17, 0, 3), Vec3(11, 0, 9), Vec3(17, 0, 13), Vec3(12, 0, 14), Vec3(10, 0, 1)}) {
+    GameObject& wp = world.create("Way point");
+    wp.transform().set_position(p);
+    points.push_back(wp);
+  }
+  GameObject& player = world.create("Player");
+  player.set_tag("Player");
+  player.transform().set_position(Vec3(30.0f, 0.9f, 30.0f));
+  player.add_component<CapsuleCollider>();
+  std::vector<GameObject*> villains;
+  for (int i = 0; i < 20; ++i) {
+    const Vec3 at(1.5f + 3.5f * static_cast<float>(i % 5), 0.0f, 1.5f + 3.6f * static_cast<float>(i / 5));
+    villains.push_back(&villain(world, i == 0 ? "Orvella" : "Thadrek", at, points, player, i == 0));
+  }
+  for (int i = 0; i < 120; ++i) world.frame(1.0f / 60.0f);
+  std::vector<Vec3> last;
+  for (GameObject* v : villains) last.push_back(v->transform().position());
+  double walked = 0.0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    world.frame(1.0f / 60.0f);
+    ++frames;
+    for (size_t i = 0; i < villains.size(); ++i) {
+      Vec3 p = villains[i]->transform().position();
+      walked += distance(p, last[i]);
+      last[i] = p;
+    }
+  }
+  state.counters["metres_per_minute_each"] =
+      frames ? walked / 20.0 / (static_cast<double>(frames) / 3600.0) : 0.0;
+}
+BENCHMARK(BM_FrameTwentyPatrollingVillains)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -5,12 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdlib.h>
 #include <thread>
 #include <vector>
 
+#include "app/BuildId.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateHash.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/SdlInputBackend.h"
 #include "engine/kits/AdsDesktopNetwork.h"
 #include "engine/platform/ExitGuard.h"
@@ -36,6 +40,28 @@ using Clock = std::chrono::steady_clock;
 constexpr int kScreenshotFrames = 60;
 constexpr int kHeadlessFps = 60;
 constexpr int kVsyncCheckFrames = 31;  // frames timed to see whether vsync paces the loop
+constexpr uint32_t kRecordHashEvery = 60;  // frames between two hashes kept in a recording
+
+// A scratch data folder for a replay, so that playing one never touches the player's progress.
+std::filesystem::path make_scratch_dir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "house-escape-replay-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) return {};
+  return tmpl;
+}
+
+void print_hash(engine::World& world, bool detail) {
+  const unsigned long long frame = world.frame_count();
+  if (!detail) {
+    std::printf("state-hash %llu %016llx\n", frame, static_cast<unsigned long long>(engine::hash_world_state(world)));
+  } else {
+    engine::StateHasher h = engine::hash_world_state_parts(world);
+    std::printf("state-hash %llu %016llx\n", frame, static_cast<unsigned long long>(h.value()));
+    for (const auto& part : h.parts())
+      std::printf("state-part %llu %u %016llx %s\n", frame, part.ordinal, static_cast<unsigned long long>(part.hash),
+                  part.name.c_str());
+  }
+  std::fflush(stdout);
+}
 
 }  // namespace
 
@@ -70,8 +96,26 @@ int run(const AppOptions& options) {
     }
   }
 
+  // A replay: read and checked before anything starts; it plays in a scratch data folder.
+  std::optional<engine::InputReplayer> replayer;
+  std::filesystem::path scratch_dir;
+  if (!options.replay.empty()) {
+    std::string error;
+    auto replay = engine::read_replay_file(options.replay, build_id(), &error);
+    if (!replay) {
+      engine::log_error("Cannot replay " + options.replay.string() + ": " + error);
+      return 2;
+    }
+    scratch_dir = make_scratch_dir();
+    if (scratch_dir.empty()) {
+      engine::log_error("Cannot replay " + options.replay.string() + ": no scratch folder for its saved values");
+      return 2;
+    }
+    replayer.emplace(std::move(*replay));
+  }
+
   engine::WorldOptions wopts;
-  wopts.data_dir = options.data_dir;
+  wopts.data_dir = replayer ? scratch_dir : options.data_dir;
   wopts.headless = headless;
   int exit_code = 0;
   {
@@ -88,11 +132,29 @@ int run(const AppOptions& options) {
     if (auto last = engine::ExitGuard::take_last_report(data_folder))
       engine::log_error("The game stopped on a crash last time; its report is " + last->string());
     engine::ExitGuard::install(data_folder, HE_VERSION);
+    if (replayer) {
+      // The saved values the recorded run started with.
+      store.remove_all();
+      for (const engine::ReplaySetting& s : replayer->replay().header.settings) {
+        if (s.is_int) {
+          store.set_int(s.key, s.int_value);
+        } else {
+          store.set_string(s.key, s.text);
+        }
+      }
+    }
     Preferences::Instance();
     scenes::register_all();
-    if (options.quality) engine::QualitySettings::set_quality_level(*options.quality);
-    engine::DesktopAdsNetwork::fill = options.demo_ads;
-    if (options.demo_ads) scenes::use_demo_ads();
+    std::optional<int> quality = options.quality;
+    bool demo_ads = options.demo_ads;
+    if (replayer) {
+      const engine::ReplayHeader& h = replayer->replay().header;
+      quality = h.quality > 0 ? std::optional<int>(h.quality) : std::nullopt;
+      demo_ads = h.demo_ads;
+    }
+    if (quality) engine::QualitySettings::set_quality_level(*quality);
+    engine::DesktopAdsNetwork::fill = demo_ads;
+    if (demo_ads) scenes::use_demo_ads();
 
     engine::Renderer* renderer = nullptr;
     if (window) {
@@ -139,9 +201,34 @@ int run(const AppOptions& options) {
 
     std::string scene = options.scene.empty() ? (options.demo.empty() ? scenes::start_scene() : scenes::demo_start_scene())
                                               : options.scene;
+    if (replayer) scene = replayer->replay().header.scene;
     if (!engine::World::has_scene(scene)) {
       engine::log_error("There is no scene named '" + scene + "'");
       return 2;
+    }
+
+    // Recording and replaying start here: the saved values and the random source as they are
+    // now are the run's start state.
+    std::optional<engine::InputRecorder> recorder;
+    if (!options.record.empty()) {
+      engine::ReplayHeader h;
+      h.build_id = build_id();
+      h.scene = scene;
+      h.quality = quality.value_or(0);
+      h.demo_ads = demo_ads;
+      h.demo = options.demo;
+      h.hash_every = kRecordHashEvery;
+      store.visit([&](std::string_view key, const int* i, const std::string* text) {
+        h.settings.push_back(i ? engine::ReplaySetting{std::string(key), true, *i, {}}
+                               : engine::ReplaySetting{std::string(key), false, 0, *text});
+      });
+      recorder.emplace(options.record, std::move(h));
+      recorder->start(world);
+    }
+    if (replayer) {
+      replayer->start(world);
+      engine::log_info("Replaying " + options.replay.string() + " (" + std::to_string(replayer->replay().frames.size()) +
+                       " frames" + (replayer->replay().header.demo.empty() ? "" : ", demo " + replayer->replay().header.demo) + ")");
     }
     world.load_scene_now(scene);
 
@@ -149,7 +236,8 @@ int run(const AppOptions& options) {
     // A demo's screenshot is its last frame: the end panel.
     if (!options.screenshot.empty() && !stop_frames && !options.seconds && options.demo.empty()) stop_frames = kScreenshotFrames;
     // Headless demos run as fast as they can (game time still goes by the fixed frame time).
-    int max_fps = options.max_fps >= 0 ? options.max_fps : (renderer ? 0 : (options.demo.empty() ? kHeadlessFps : 0));
+    int max_fps = options.max_fps >= 0 ? options.max_fps
+                                       : (renderer ? 0 : (options.demo.empty() && !replayer ? kHeadlessFps : 0));
     auto frame_budget = max_fps > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / max_fps))
                                     : Clock::duration::zero();
 
@@ -163,8 +251,24 @@ int run(const AppOptions& options) {
     int frames = 0;
     float dt = 1.0f / 60.0f;  // the first frame has no measured time yet
     while (!world.quit_requested()) {
+      if (replayer) {
+        if (replayer->done()) {
+          engine::log_info("Replay finished: " + std::to_string(frames) + " frames, " +
+                           std::to_string(replayer->hashes_checked()) + " state hashes as recorded");
+          break;
+        }
+        dt = replayer->before_frame(world);
+      }
       world.frame(dt);
       ++frames;
+      if (recorder) recorder->after_frame(world, dt);
+      if (options.hash_every > 0 && world.frame_count() % static_cast<uint64_t>(options.hash_every) == 0)
+        print_hash(world, options.hash_detail);
+      if (replayer && !replayer->after_frame(world)) {
+        engine::log_error("Replay failed: " + replayer->error());
+        exit_code = 1;
+        break;
+      }
       if (check_vsync && frames > 1) {
         vsync_check.push_back(dt);
         if (static_cast<int>(vsync_check.size()) == kVsyncCheckFrames) {
@@ -215,8 +319,22 @@ int run(const AppOptions& options) {
         engine::log_info("Screenshot written to " + options.screenshot.string());
       }
     }
+    if (recorder) {
+      std::string error;
+      if (recorder->finish(world, &error)) {
+        engine::log_info("Recording written to " + options.record.string() + " (" +
+                         std::to_string(recorder->replay().frames.size()) + " frames)");
+      } else {
+        engine::log_error("Cannot write the recording: " + error);
+        if (exit_code == 0) exit_code = 1;
+      }
+    }
     // A normal quit keeps every saved value.
     if (auto* store = world.find_service<engine::SettingsStore>()) store->flush();
+  }
+  if (!scratch_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratch_dir, ec);
   }
   // SDL stays initialised until the process ends: quitting it unloads the GL and X11 libraries,
   // which leak checkers then report as leaks of theirs.

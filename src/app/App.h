@@ -24,6 +24,10 @@ struct AppOptions {
   std::string promo_url;             // where the cross-promotion descriptor is downloaded from
   std::string demo;                  // play a built-in demo script, then exit (its success is the exit code)
   std::optional<uint32_t> seed;      // seeds the game's random source at start (a run can be repeated)
+  std::filesystem::path record;      // write a replay of this run here when it ends
+  std::filesystem::path replay;      // play this replay (its saved values in a scratch data folder), then exit
+  int hash_every = 0;                // print the world's state hash every N frames (0: never)
+  bool hash_detail = false;          // with hash_every: also each object's part of the hash
 };
 
 // Runs the game until the window closes, the game quits or a stop condition is met. Returns the

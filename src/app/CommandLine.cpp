@@ -71,7 +71,14 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, AppOpti
   long long seed = 0;
   auto* seed_opt = cli.add_option("--seed", seed, "Seed the random source (key shuffle, patrols) to repeat a run")
                        ->check(whole_number(0, UINT32_MAX, "a whole number, 0 to 4294967295"));
-  cli.add_option("--demo", o.demo, "Play a built-in demo by itself, then exit: main-door, main-door-full, boat, caught");
+  auto* demo_opt = cli.add_option("--demo", o.demo, "Play a built-in demo by itself, then exit: main-door, main-door-full, boat, caught");
+  std::string record, replay;
+  auto* record_opt = cli.add_option("--record", record, "Write a replay of this run (input, seed, saved values) to FILE when it ends");
+  auto* replay_opt = cli.add_option("--replay", replay, "Play the replay in FILE (headless or windowed), check it keeps to the recording, then exit");
+  replay_opt->excludes(record_opt)->excludes(demo_opt)->excludes(seed_opt);
+  cli.add_option("--hash-every", o.hash_every, "Print the game's state hash every N frames (\"state-hash FRAME HEX\")")
+      ->check(whole_number(1, INT_MAX, "a whole number of frames, 1 or more"));
+  cli.add_flag("--hash-detail", o.hash_detail, "With --hash-every: also print each object's part of the hash");
 
   try {
     cli.parse(argc, argv);
@@ -85,6 +92,8 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, AppOpti
   if (*seed_opt) o.seed = static_cast<uint32_t>(seed);
   o.data_dir = data_dir;
   o.screenshot = screenshot;
+  o.record = record;
+  o.replay = replay;
   o.vsync = !no_vsync;
   return std::nullopt;
 }

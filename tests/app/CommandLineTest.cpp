@@ -112,3 +112,28 @@ TEST(CommandLine, HelpAndVersionStopWithoutError) {
     EXPECT_NE(p.out.find("ouse"), std::string::npos);  // "House Escape" / "house-escape"
   }
 }
+
+// Recording, replaying and printing the state hash; a replay plays on its own (no demo, seed or
+// second recording beside it).
+TEST(CommandLine, RecordReplayAndStateHashOptions) {
+  Parsed rec = parse({"--record", "run.replay", "--demo", "boat", "--seed", "7", "--hash-every", "60", "--hash-detail"});
+  ASSERT_FALSE(rec.exit_code) << rec.err;
+  EXPECT_EQ(rec.options.record, "run.replay");
+  EXPECT_EQ(rec.options.hash_every, 60);
+  EXPECT_TRUE(rec.options.hash_detail);
+  Parsed play = parse({"--replay", "run.replay", "--headless"});
+  ASSERT_FALSE(play.exit_code) << play.err;
+  EXPECT_EQ(play.options.replay, "run.replay");
+  EXPECT_EQ(play.options.hash_every, 0);
+  for (std::vector<const char*> args : {std::vector<const char*>{"--replay", "a", "--record", "b"},
+                                        std::vector<const char*>{"--replay", "a", "--demo", "boat"},
+                                        std::vector<const char*>{"--replay", "a", "--seed", "1"},
+                                        std::vector<const char*>{"--hash-every", "0"}}) {
+    SCOPED_TRACE(std::string(args[0]) + " " + args.back());
+    Parsed p = parse(args);
+    ASSERT_TRUE(p.exit_code);
+    EXPECT_NE(*p.exit_code, 0);
+    EXPECT_NE(p.err.find(args[0] == std::string("--hash-every") ? "a whole number of frames" : "excludes"), std::string::npos)
+        << p.err;
+  }
+}

@@ -11,6 +11,7 @@ namespace engine {
 
 class Collider;
 struct Collision;
+class StateHasher;
 
 // Part of a game object. Every hook is optional. Hooks run on the main thread in the frame
 // order of the World. Trigger and collision hooks reach every awakened component of an active
@@ -61,6 +62,9 @@ class Component : public Object {
   virtual void on_trigger_exit(Collider& other) {}
   virtual void on_collision_enter(Collision& collision) {}
   virtual void on_gui() {}
+  // Adds what of this component decides the game (flags, counters, targets) to the world's
+  // state hash. Only components that override it make their object part of the hash.
+  virtual void hash_state(StateHasher& hasher) const {}
 
   // Routines run on this component: they run at once up to their first wait, and stop when the
   // object is deactivated or destroyed (not when this component is only disabled).

@@ -10,6 +10,7 @@ namespace engine {
 class Component;
 class Collider;
 struct Collision;
+class StateHasher;
 
 enum ComponentHook : uint32_t {
   kHookFixedUpdate = 1u << 0,
@@ -20,7 +21,8 @@ enum ComponentHook : uint32_t {
   kHookTriggerStay = 1u << 5,
   kHookTriggerExit = 1u << 6,
   kHookCollisionEnter = 1u << 7,
-  kAllHooks = 0xFFu,
+  kHookHashState = 1u << 8,  // contributes to the world's state hash
+  kAllHooks = 0x1FFu,
 };
 
 namespace hooks_detail {
@@ -45,6 +47,7 @@ HE_COMPONENT_HOOK_TEST(has_trigger_enter, on_trigger_enter, void (Component::*)(
 HE_COMPONENT_HOOK_TEST(has_trigger_stay, on_trigger_stay, void (Component::*)(Collider&))
 HE_COMPONENT_HOOK_TEST(has_trigger_exit, on_trigger_exit, void (Component::*)(Collider&))
 HE_COMPONENT_HOOK_TEST(has_collision_enter, on_collision_enter, void (Component::*)(Collision&))
+HE_COMPONENT_HOOK_TEST(has_hash_state, hash_state, void (Component::*)(StateHasher&) const)
 #undef HE_COMPONENT_HOOK_TEST
 
 }  // namespace hooks_detail
@@ -57,7 +60,7 @@ constexpr uint32_t component_hooks() {
          (has_late_update<T>() ? kHookLateUpdate : 0u) | (has_gui<T>() ? kHookGui : 0u) |
          (has_trigger_enter<T>() ? kHookTriggerEnter : 0u) | (has_trigger_stay<T>() ? kHookTriggerStay : 0u) |
          (has_trigger_exit<T>() ? kHookTriggerExit : 0u) |
-         (has_collision_enter<T>() ? kHookCollisionEnter : 0u);
+         (has_collision_enter<T>() ? kHookCollisionEnter : 0u) | (has_hash_state<T>() ? kHookHashState : 0u);
 }
 
 }  // namespace engine

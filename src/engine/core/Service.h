@@ -3,6 +3,7 @@
 namespace engine {
 
 class World;
+class StateHasher;
 
 // An engine service that takes part in the frame (physics, navigation, animation, audio, input,
 // UI, rendering). Services are created on demand by World::service<T>() and live as long as
@@ -24,6 +25,8 @@ class Service {
   virtual void end_frame() {}            // after end-of-frame routines, before destruction
   virtual void scene_unloading() {}      // before the old scene's objects are destroyed
   virtual void scene_built() {}          // after the builder ran, before objects wake
+  // Adds the service's own state that decides the game (saved values) to the world's state hash.
+  virtual void hash_state(StateHasher& hasher) const {}
 
  private:
   World& world_;

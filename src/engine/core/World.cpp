@@ -4,6 +4,8 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/StateHash.h"
 
 namespace engine {
 
@@ -36,6 +38,13 @@ World::~World() {
   service_index_.clear();
   g_current = prev == this ? previous_ : prev;
 }
+
+namespace world_detail {
+size_t next_service_slot() {
+  static size_t next = 0;
+  return next++;
+}
+}  // namespace world_detail
 
 World* World::current() { return g_current; }
 
@@ -432,6 +441,36 @@ void World::frame(float raw_dt) {
   in_frame_ = false;
   apply_scene_load();
   g_current = prev ? prev : this;
+}
+
+// ---------------------------------------------------------------- state hash
+
+void World::hash_state(StateHasher& h) const {
+  h.add(Random::last_seed());
+  h.add(Random::draws());
+  h.add(frame_);
+  h.add(time_);
+  h.add(time_scale_);
+  h.add(scene_name_);
+  // Only objects with a component that hashes itself: the rest (static geometry, UI) follows
+  // from them, and walking their components would cost more than the hash is worth.
+  for (const auto& op : objects_) {
+    const GameObject& o = *op;
+    if (!(o.hook_mask_ & kHookHashState) || o.pending_destroy_) continue;
+    h.begin_object(o.name_);
+    h.add(o.active_in_hierarchy_);
+    const Transform& t = o.transform_;
+    h.add(t.local_position_);
+    h.add(t.local_rotation_);
+    h.add(t.local_scale_);
+    for (const auto& c : o.components_) {
+      if (!(c->hooks_ & kHookHashState) || c->pending_destroy_) continue;
+      h.add(c->enabled_);
+      c->hash_state(h);
+    }
+    h.end_object();
+  }
+  for (const auto& s : services_) s->hash_state(h);
 }
 
 // ---------------------------------------------------------------- scenes

@@ -31,6 +31,17 @@ struct Template {
 
 using SceneBuilder = std::function<void(World&)>;
 
+namespace world_detail {
+// Each service type gets a small number of its own on first use, so that finding a service
+// (every Input or Physics query does) is an index, not a hash of its type's name.
+size_t next_service_slot();
+template <class T>
+size_t service_slot() {
+  static const size_t slot = next_service_slot();
+  return slot;
+}
+}  // namespace world_detail
+
 // The running engine: objects, the frame loop, time, routines, delayed calls, scenes and
 // services. One world is current at a time; the static accessors (Time, find, ...) use it.
 class World {
@@ -151,18 +162,19 @@ class World {
   // Services, created on first use and kept for the life of the world.
   template <class T>
   T& service() {
-    auto it = service_index_.find(std::type_index(typeid(T)));
-    if (it != service_index_.end()) return static_cast<T&>(*it->second);
+    const size_t slot = world_detail::service_slot<T>();
+    if (slot < service_index_.size() && service_index_[slot]) return static_cast<T&>(*service_index_[slot]);
     auto s = std::make_unique<T>(*this);
     T& ref = *s;
-    service_index_[std::type_index(typeid(T))] = s.get();
+    if (slot >= service_index_.size()) service_index_.resize(slot + 1, nullptr);
+    service_index_[slot] = s.get();
     services_.push_back(std::move(s));
     return ref;
   }
   template <class T>
   T* find_service() const {
-    auto it = service_index_.find(std::type_index(typeid(T)));
-    return it == service_index_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = world_detail::service_slot<T>();
+    return slot < service_index_.size() ? static_cast<T*>(service_index_[slot]) : nullptr;
   }
 
   RoutineScheduler& routines() { return routines_; }
@@ -179,6 +191,9 @@ class World {
   void add_invoke(Component& owner, std::function<void()> fn, float delay, float interval, std::string key);
   void cancel_invokes(Component& owner, const std::string* key);
   bool has_invoke(const Component& owner, const std::string* key) const;
+
+  // Adds the world's state to `hasher`: see hash_world_state (StateHash.h).
+  void hash_state(StateHasher& hasher) const;
 
   void request_quit() { quit_requested_ = true; }
   bool quit_requested() const { return quit_requested_; }
@@ -320,7 +335,7 @@ class World {
   int scene_index_ = -1;
 
   std::vector<std::unique_ptr<Service>> services_;
-  std::unordered_map<std::type_index, Service*> service_index_;
+  std::vector<Service*> service_index_;  // by world_detail::service_slot
   RoutineScheduler routines_;
   bool quit_requested_ = false;
 };

@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/input/ByteStream.h"
 
 namespace engine {
 
@@ -101,6 +103,32 @@ struct Input::State {
 
   std::vector<Event> queue, deferred;
   std::unique_ptr<InputBackend> backend;
+
+  // Recording and replay (see Input::set_recording, set_playback).
+  struct Latched {
+    int width = 0, height = 0;
+    std::array<bool, kKeyCount> keys{};
+    std::array<bool, kMouseButtons> mouse{};
+    Vec2 mouse_position{0.0f}, mouse_delta{0.0f}, mouse_wheel{0.0f};
+    bool pad_connected = false;
+    std::array<bool, kGamepadButtonCount> pad{};
+    std::array<float, kGamepadAxisCount> pad_axis{};
+    std::vector<std::string> buttons;  // held by a script or a virtual source
+    struct Axis {
+      std::string name;
+      float scripted = 0.0f, virtual_value = 0.0f;
+    };
+    std::vector<Axis> axes;  // with a scripted or virtual value
+    std::vector<Pointer> pointers;
+  };
+  bool recording = false;
+  bool playback = false;
+  std::string latched;
+  std::optional<Latched> played;
+
+  void encode_latched(std::string& out) const;
+  static std::optional<Latched> decode_latched(std::string_view in);
+  void restore(const Latched& l);
 
   int pointer_index(int id) const {
     for (size_t i = 0; i < pointers.size(); ++i)
@@ -274,6 +302,11 @@ Input::~Input() = default;
 void Input::begin_frame() {
   State& s = *s_;
   if (s.backend) s.backend->poll(*this);
+  if (s.playback) {
+    // A replay plays what was recorded: the player's own input goes nowhere.
+    s.queue.clear();
+    s.deferred.clear();
+  }
 
   // Pointers that ended last frame leave, with their claims.
   for (size_t i = s.pointers.size(); i-- > 0;) {
@@ -303,11 +336,16 @@ void Input::begin_frame() {
   s.mouse_delta = Vec2{0.0f};
   s.mouse_wheel = Vec2{0.0f};
 
-  s.apply_queue();
-
-  for (int k = 0; k < kKeyCount; ++k) s.key_now[k] = s.key_real[k] || s.key_virtual[k];
-  s.mouse_now = s.mouse_real;
-  s.pad_now = s.pad_real;
+  const bool replaying = s.playback && s.played;
+  if (replaying) {
+    s.restore(*s.played);
+    s.played.reset();
+  } else {
+    s.apply_queue();
+    for (int k = 0; k < kKeyCount; ++k) s.key_now[k] = s.key_real[k] || s.key_virtual[k];
+    s.mouse_now = s.mouse_real;
+    s.pad_now = s.pad_real;
+  }
   for (auto& [name, b] : s.buttons) {
     b.now = b.scripted || b.virtual_value || s.held(b.keys) || s.held(b.pad) ||
             (b.mouse >= 0 && s.mouse_now[static_cast<size_t>(b.mouse)]);
@@ -315,7 +353,7 @@ void Input::begin_frame() {
   s.back_now = s.key_now[static_cast<size_t>(Key::Escape)] || s.key_now[static_cast<size_t>(Key::Back)] ||
                s.pad_now[static_cast<size_t>(GamepadButton::B)] || s.pad_now[static_cast<size_t>(GamepadButton::Back)];
 
-  for (size_t i = 0; i < s.pointers.size(); ++i) {
+  for (size_t i = 0; i < s.pointers.size() && !replaying; ++i) {
     Pointer& p = s.pointers[i];
     p.delta = s.began[i] ? Vec2{0.0f} : p.position - s.frame_start[i];
     if (s.began[i]) {
@@ -326,6 +364,181 @@ void Input::begin_frame() {
       p.phase = p.delta != Vec2{0.0f} ? PointerPhase::Moved : PointerPhase::Stationary;
     }
   }
+  if (s.recording) s.encode_latched(s.latched);
+}
+
+// ---------------------------------------------------------------- recording and replay
+
+namespace {
+constexpr uint8_t kLatchedVersion = 1;
+constexpr uint32_t kMaxLatchedNames = 256;
+constexpr uint32_t kMaxLatchedPointers = 64;
+
+template <size_t N>
+void put_bits(ByteWriter& w, const std::array<bool, N>& bits) {
+  for (size_t i = 0; i < N; i += 8) {
+    uint8_t b = 0;
+    for (size_t j = 0; j < 8 && i + j < N; ++j) b |= static_cast<uint8_t>(bits[i + j] ? 1u << j : 0u);
+    w.u8(b);
+  }
+}
+template <size_t N>
+void get_bits(ByteReader& r, std::array<bool, N>& bits) {
+  for (size_t i = 0; i < N; i += 8) {
+    const uint8_t b = r.u8();
+    for (size_t j = 0; j < 8 && i + j < N; ++j) bits[i + j] = (b >> j) & 1u;
+  }
+}
+void put_vec(ByteWriter& w, Vec2 v) {
+  w.f32(v.x);
+  w.f32(v.y);
+}
+Vec2 get_vec(ByteReader& r) {
+  const float x = r.f32();
+  const float y = r.f32();
+  return Vec2{x, y};
+}
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+}  // namespace
+
+void Input::State::encode_latched(std::string& out) const {
+  out.clear();
+  ByteWriter w(out);
+  w.u8(kLatchedVersion);
+  w.i32(Screen::width());
+  w.i32(Screen::height());
+  put_bits(w, key_now);
+  put_bits(w, mouse_now);
+  put_vec(w, mouse_position);
+  put_vec(w, mouse_delta);
+  put_vec(w, mouse_wheel);
+  w.u8(pad_connected ? 1 : 0);
+  put_bits(w, pad_now);
+  for (float a : pad_axis) w.f32(a);
+  uint32_t n = 0;
+  for (const auto& [name, b] : buttons) n += (b.scripted || b.virtual_value) ? 1 : 0;
+  w.u32(n);
+  for (const auto& [name, b] : buttons)
+    if (b.scripted || b.virtual_value) w.str(name);
+  n = 0;
+  for (const auto& [name, a] : axes) n += (a.scripted != 0.0f || a.virtual_value != 0.0f) ? 1 : 0;
+  w.u32(n);
+  for (const auto& [name, a] : axes)
+    if (a.scripted != 0.0f || a.virtual_value != 0.0f) {
+      w.str(name);
+      w.f32(a.scripted);
+      w.f32(a.virtual_value);
+    }
+  w.u32(static_cast<uint32_t>(pointers.size()));
+  for (const Pointer& p : pointers) {
+    w.i32(p.id);
+    put_vec(w, p.position);
+    put_vec(w, p.delta);
+    put_vec(w, p.start_position);
+    w.u8(static_cast<uint8_t>(p.phase));
+  }
+}
+
+std::optional<Input::State::Latched> Input::State::decode_latched(std::string_view in) {
+  ByteReader r(in);
+  Latched l;
+  if (r.u8() != kLatchedVersion) return std::nullopt;
+  l.width = r.i32();
+  l.height = r.i32();
+  if (l.width < 1 || l.height < 1 || l.width > 65536 || l.height > 65536) return std::nullopt;
+  get_bits(r, l.keys);
+  get_bits(r, l.mouse);
+  l.mouse_position = get_vec(r);
+  l.mouse_delta = get_vec(r);
+  l.mouse_wheel = get_vec(r);
+  if (!finite(l.mouse_position) || !finite(l.mouse_delta) || !finite(l.mouse_wheel)) return std::nullopt;
+  l.pad_connected = r.u8() != 0;
+  get_bits(r, l.pad);
+  for (float& a : l.pad_axis) {
+    a = r.f32();
+    if (!std::isfinite(a) || a < -1.0f || a > 1.0f) return std::nullopt;
+  }
+  uint32_t n = r.u32();
+  if (n > kMaxLatchedNames) return std::nullopt;
+  for (uint32_t i = 0; i < n && !r.failed(); ++i) l.buttons.push_back(r.str(256));
+  n = r.u32();
+  if (n > kMaxLatchedNames) return std::nullopt;
+  for (uint32_t i = 0; i < n && !r.failed(); ++i) {
+    Latched::Axis a;
+    a.name = r.str(256);
+    a.scripted = r.f32();
+    a.virtual_value = r.f32();
+    if (!std::isfinite(a.scripted) || !std::isfinite(a.virtual_value) || std::abs(a.scripted) > 1.0f ||
+        std::abs(a.virtual_value) > 1.0f)
+      return std::nullopt;
+    l.axes.push_back(std::move(a));
+  }
+  n = r.u32();
+  if (n > kMaxLatchedPointers) return std::nullopt;
+  for (uint32_t i = 0; i < n && !r.failed(); ++i) {
+    Pointer p;
+    p.id = r.i32();
+    p.position = get_vec(r);
+    p.delta = get_vec(r);
+    p.start_position = get_vec(r);
+    const uint8_t phase = r.u8();
+    if (phase > static_cast<uint8_t>(PointerPhase::Ended) || !finite(p.position) || !finite(p.delta) ||
+        !finite(p.start_position) || p.id < kMousePointerId)
+      return std::nullopt;
+    p.phase = static_cast<PointerPhase>(phase);
+    for (const Pointer& q : l.pointers)
+      if (q.id == p.id) return std::nullopt;
+    l.pointers.push_back(p);
+  }
+  if (!r.at_end()) return std::nullopt;
+  return l;
+}
+
+void Input::State::restore(const Latched& l) {
+  if (l.width != Screen::width() || l.height != Screen::height()) Screen::set_size(l.width, l.height);
+  key_now = l.keys;
+  mouse_now = l.mouse;
+  mouse_position = l.mouse_position;
+  mouse_delta = l.mouse_delta;
+  mouse_wheel = l.mouse_wheel;
+  pad_connected = l.pad_connected;
+  pad_now = l.pad;
+  pad_axis = l.pad_axis;
+  for (auto& [name, b] : buttons) b.scripted = b.virtual_value = false;
+  for (const std::string& name : l.buttons) buttons[name].scripted = true;
+  for (auto& [name, a] : axes) a.scripted = a.virtual_value = 0.0f;
+  for (const Latched::Axis& a : l.axes) {
+    AxisDef& d = axes[a.name];
+    d.scripted = a.scripted;
+    d.virtual_value = a.virtual_value;
+  }
+  pointers = l.pointers;
+  frame_start.assign(pointers.size(), Vec2{0.0f});
+  began.assign(pointers.size(), false);
+  ended.assign(pointers.size(), false);
+  for (size_t i = 0; i < pointers.size(); ++i) {
+    began[i] = pointers[i].phase == PointerPhase::Began;
+    ended[i] = pointers[i].phase == PointerPhase::Ended;
+  }
+}
+
+void Input::set_recording(bool on) {
+  s_->recording = on;
+  if (!on) s_->latched.clear();
+}
+const std::string& Input::latched_state() const { return s_->latched; }
+void Input::set_playback(bool on) {
+  s_->playback = on;
+  if (!on) s_->played.reset();
+}
+bool Input::playback() const { return s_->playback; }
+bool Input::valid_state(std::string_view state) { return State::decode_latched(state).has_value(); }
+
+bool Input::play_state(std::string_view state) {
+  auto l = State::decode_latched(state);
+  if (!l) return false;
+  s_->played = std::move(*l);
+  return true;
 }
 
 void Input::end_frame() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -147,6 +148,20 @@ class Input : public Service {
 
   void set_backend(std::unique_ptr<InputBackend> backend);
   InputBackend* backend() const;
+
+  // ---- Recording and replay.
+  // While recording, each frame's start keeps the state it latched (keys, buttons, axes,
+  // pointer, touches, gamepad, screen size: what the game reads) as bytes in latched_state().
+  void set_recording(bool on);
+  const std::string& latched_state() const;
+  // In playback, each frame latches the state handed to play_state() before it instead of what
+  // the backend and scripts fed (their events are dropped; the backend still polls, so closing
+  // the window quits). play_state is false, and changes nothing, when the bytes do not decode.
+  void set_playback(bool on);
+  bool playback() const;
+  bool play_state(std::string_view state);
+  // Whether `state` decodes as a latched state (a replay file's reader checks every frame).
+  static bool valid_state(std::string_view state);
 
   void begin_frame() override;
   void end_frame() override;

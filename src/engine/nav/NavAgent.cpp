@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavService.h"
@@ -60,6 +61,25 @@ void NavAgent::on_destroy() {
 void NavAgent::on_enable() {
   // Re-plan from wherever the agent stands now, toward the destination it had.
   if (has_path_) replan_ = true;
+}
+
+void NavAgent::hash_state(StateHasher& h) const {
+  h.add(speed);
+  h.add(is_stopped);
+  h.add(destination_);
+  h.add(path_end_);
+  h.add(velocity_);
+  h.add(current_speed_);
+  h.add(has_path_);
+  h.add(path_complete_);
+  h.add(replan_);
+  h.add(state_->placed);
+  if (state_->placed) {
+    const dtPathCorridor& c = state_->corridor;
+    h.add(c.getPathCount());
+    for (int i = 0; i < c.getPathCount(); ++i) h.add(static_cast<uint64_t>(c.getPath()[i]));
+    h.add(Vec3(c.getTarget()[0], c.getTarget()[1], c.getTarget()[2]));
+  }
 }
 
 bool NavAgent::is_on_nav_mesh() const {

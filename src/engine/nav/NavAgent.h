@@ -71,6 +71,7 @@ class NavAgent : public Behaviour {
   void awake() override;
   void on_enable() override;
   void on_destroy() override;
+  void hash_state(StateHasher& h) const override;
 
   // Called by the NavService each frame with the scaled frame time.
   void step(float dt);

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleMath.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -41,6 +42,12 @@ Vec3 CharacterController::closest_point(Vec3 point) const {
   Vec3 c = world_center();
   Vec3 axis(0.0f, world_half_segment(), 0.0f);
   return capsule_closest_point(c - axis, c + axis, world_radius(), point);
+}
+
+void CharacterController::hash_state(StateHasher& h) const {
+  h.add(velocity_);
+  h.add(flags_);
+  h.add(height_);
 }
 
 bool CharacterController::contains_point(Vec3 point) const {

@@ -47,6 +47,7 @@ class CharacterController : public Collider {
 
   Vec3 closest_point(Vec3 point) const override;
   bool contains_point(Vec3 point) const override;
+  void hash_state(StateHasher& h) const override;
   float world_radius() const;
   float world_half_segment() const;
   // Centre of the capsule in world space.

@@ -70,6 +70,26 @@ btTransform PhysicsWorld::Impl::collider_world(const Collider& c) {
   Vec3 o = c.kind() == Collider::Kind::Mesh ? t.position() : c.world_center();
   return btTransform(to_bt(r), to_bt(o));
 }
+PhysicsWorld::Impl::Pose PhysicsWorld::Impl::pose_of(const Collider& c) {
+  const Transform& t = c.transform();
+  return Pose{t.position(), t.lossy_scale(), t.rotation()};
+}
+
+bool PhysicsWorld::Impl::Pose::finite(const Collider& c) const {
+  return is_finite(position) && finite_q(rotation) && is_finite(scale) && is_finite(c.center());
+}
+
+btTransform PhysicsWorld::Impl::Pose::world(const Collider& c) const {
+  // As Collider::world_center, from the values read once.
+  Quat r = c.kind() == Collider::Kind::Character ? quat_identity() : rotation;
+  Vec3 o = position;
+  if (c.kind() != Collider::Kind::Mesh) {
+    Vec3 offset = c.center() * scale;
+    o = c.kind() == Collider::Kind::Character ? position + offset : position + rotation * offset;
+  }
+  return btTransform(to_bt(r), to_bt(o));
+}
+
 bool PhysicsWorld::Impl::finite_pose(const Collider& c) {
   const Transform& t = c.transform();
   return is_finite(t.position()) && finite_q(t.rotation()) && is_finite(t.lossy_scale()) && is_finite(c.center());
@@ -201,6 +221,7 @@ void PhysicsWorld::Impl::place_standalone(ColliderProxy* p) {
     is_static = true;
   }
   dyn.addCollisionObject(obj.get(), group, mask);
+  candidates_stale = true;
   if (c.kind() == Collider::Kind::Character) {
     obj->forceActivationState(DISABLE_DEACTIVATION);
   } else {
@@ -219,6 +240,7 @@ void PhysicsWorld::Impl::place_standalone(ColliderProxy* p) {
 void PhysicsWorld::Impl::unplace(ColliderProxy* p) {
   if (p->placement == Placement::Standalone) {
     dyn.removeCollisionObject(p->object.get());
+    candidates_stale = true;
     p->object.reset();
     list_remove(standalone, p, &ColliderProxy::standalone_index);
     list_remove(triggers, p, &ColliderProxy::trigger_index);
@@ -254,6 +276,7 @@ void PhysicsWorld::Impl::remove_body(BodyProxy* b) {
   if (!b->in_world) return;
   joints.body_leaving(b->body.get());
   dyn.removeRigidBody(b->body.get());
+  candidates_stale = true;
   b->in_world = false;
   list_remove(bodies, b, &BodyProxy::list_index);
 }
@@ -344,6 +367,7 @@ void PhysicsWorld::Impl::rebuild_body(BodyProxy* b) {
   int mask = 0;
   if (solid) mask = kinematic ? kGroupDynamic : (kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupCharacter);
   dyn.addRigidBody(body, group, mask);
+  candidates_stale = true;
   body->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   body->setDeactivationTime(0.0f);
   apply_gravity(b);

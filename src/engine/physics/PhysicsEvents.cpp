@@ -61,18 +61,81 @@ void PhysicsWorld::Impl::test_trigger_pair(ColliderProxy* t, ColliderProxy* o) {
 }
 
 void PhysicsWorld::Impl::detect_triggers(std::vector<Event>& events) {
+  // Past this many changed objects a fresh broadphase query of every trigger is cheaper.
+  constexpr size_t kMaxIncremental = 256;
+  // How much larger than a trigger's bounds its candidates' box is: metres, and a share of its size.
+  constexpr float kQueryMargin = 0.25f;
+  constexpr float kQueryGrowth = 0.1f;
+  std::vector<btCollisionObject*>& changed = bounds_changed;
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  const bool requery_all = candidates_stale || changed.size() > kMaxIncremental;
+  // The changed objects' bounds by their low x, so that each trigger looks only at those that
+  // can reach its box along x (`reach`: the widest of them).
+  std::vector<ChangedBounds>& by_x = changed_by_x;
+  by_x.clear();
+  btScalar reach = 0;
+  if (!requery_all) {
+    for (btCollisionObject* o : changed) {
+      const btBroadphaseProxy* h = o->getBroadphaseHandle();
+      if (!h) continue;
+      by_x.push_back({h->m_aabbMin, h->m_aabbMax, o});
+      reach = std::max(reach, h->m_aabbMax.x() - h->m_aabbMin.x());
+    }
+    std::sort(by_x.begin(), by_x.end(), [](const ChangedBounds& a, const ChangedBounds& b) {
+      return a.min.x() < b.min.x() || (a.min.x() == b.min.x() && a.object < b.object);
+    });
+  }
   Candidates found;
   for (size_t i = 0; i < triggers.size(); ++i) {
     ColliderProxy* t = triggers[i];
     btBroadphaseProxy* handle = t->object->getBroadphaseHandle();
-    found.found.clear();
-    broadphase.aabbTest(handle->m_aabbMin, handle->m_aabbMax, found);
-    for (btCollisionObject* o : found.found) {
+    // The candidates hold every object whose bounds meet a box somewhat larger than the
+    // trigger's (the broadphase's own answer may hold more): the exact tests below decide. A
+    // trigger that moves or turns a little (a spinning pick-up, a walking villain's senses) stays
+    // inside that box and keeps its candidates; one that leaves it asks the broadphase again.
+    const bool inside = t->candidates_valid && TestAabbAgainstAabb2(handle->m_aabbMin, handle->m_aabbMin, t->query_min,
+                                                                    t->query_max) &&
+                        TestAabbAgainstAabb2(handle->m_aabbMax, handle->m_aabbMax, t->query_min, t->query_max);
+    if (requery_all || !inside) {
+      const btVector3 margin = btVector3(kQueryMargin, kQueryMargin, kQueryMargin) +
+                               (handle->m_aabbMax - handle->m_aabbMin) * btScalar(kQueryGrowth);
+      t->query_min = handle->m_aabbMin - margin;
+      t->query_max = handle->m_aabbMax + margin;
+      found.found.clear();
+      broadphase.aabbTest(t->query_min, t->query_max, found);
+      t->candidates.swap(found.found);
+      std::sort(t->candidates.begin(), t->candidates.end());  // by address: only looked up, never ordered by
+      t->candidates_valid = true;
+    } else {
+      // Nothing left or joined the simulation since, so every object in `changed` is still in it.
+      // Candidates that moved away from the box leave; changed objects that reach it join.
+      std::vector<btCollisionObject*>& cands = t->candidates;
+      std::erase_if(cands, [&](btCollisionObject* o) {
+        if (!std::binary_search(changed.begin(), changed.end(), o)) return false;
+        const btBroadphaseProxy* h = o->getBroadphaseHandle();
+        return !h || !TestAabbAgainstAabb2(h->m_aabbMin, h->m_aabbMax, t->query_min, t->query_max);
+      });
+      auto from = std::lower_bound(by_x.begin(), by_x.end(), t->query_min.x() - reach,
+                                   [](const ChangedBounds& c, btScalar x) { return c.min.x() < x; });
+      for (auto it = from; it != by_x.end() && it->min.x() <= t->query_max.x(); ++it) {
+        if (it->object == t->object.get()) continue;
+        if (!TestAabbAgainstAabb2(it->min, it->max, t->query_min, t->query_max)) continue;
+        auto at = std::lower_bound(cands.begin(), cands.end(), it->object);
+        if (at == cands.end() || *at != it->object) cands.insert(at, it->object);
+      }
+    }
+    for (btCollisionObject* o : t->candidates) {
       if (o == t->object.get()) continue;
       if (o->getUserIndex() == kColliderTag) {
+        // Shapes lie within their bounds: apart bounds cannot overlap (the pair is not seen).
+        const btBroadphaseProxy* h = o->getBroadphaseHandle();
+        if (!TestAabbAgainstAabb2(h->m_aabbMin, h->m_aabbMax, handle->m_aabbMin, handle->m_aabbMax)) continue;
         test_trigger_pair(t, static_cast<ColliderProxy*>(o->getUserPointer()));
       } else if (o->getUserIndex() == kBodyTag) {
         auto* b = static_cast<BodyProxy*>(o->getUserPointer());
+        const btBroadphaseProxy* h = o->getBroadphaseHandle();
+        if (!TestAabbAgainstAabb2(h->m_aabbMin, h->m_aabbMax, handle->m_aabbMin, handle->m_aabbMax)) continue;
         for (ColliderProxy* child : b->children) {
           btVector3 mn, mx;
           child->shape->getAabb(b->body->getWorldTransform() * child->local, mn, mx);
@@ -82,6 +145,8 @@ void PhysicsWorld::Impl::detect_triggers(std::vector<Event>& events) {
       }
     }
   }
+  changed.clear();
+  candidates_stale = false;
   std::vector<Event>& enters = trigger_enters;
   std::vector<Event>& stays = trigger_stays;
   for (auto it = trigger_pairs.begin(); it != trigger_pairs.end();) {

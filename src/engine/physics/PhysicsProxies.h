@@ -60,6 +60,10 @@ struct ColliderProxy {
   size_t trigger_index = kNoIndex;
   size_t all_index = kNoIndex;
   bool sync_listed = false;  // among the candidates of the sync under way
+  // A trigger's broadphase candidates (see PhysicsWorld::Impl::detect_triggers).
+  std::vector<btCollisionObject*> candidates;
+  bool candidates_valid = false;
+  btVector3 query_min{0, 0, 0}, query_max{0, 0, 0};  // the box they were gathered for
 };
 
 struct BodyProxy {

@@ -25,8 +25,14 @@ void PhysicsWorld::after_fixed_update() {
       return b && b->in_world ? b->body.get() : nullptr;
     });
   }
-  for (BodyProxy* b : m.bodies) b->prev_velocity = b->body->getLinearVelocity();
+  // The step updates the bounds of every body awake at its start (some fall asleep in it).
+  for (BodyProxy* b : m.bodies) {
+    b->prev_velocity = b->body->getLinearVelocity();
+    if (b->body->isActive()) m.note_bounds(b->body.get());
+  }
   m.dyn.stepSimulation(world().fixed_dt(), 0);
+  for (BodyProxy* b : m.bodies)
+    if (b->body->isActive()) m.note_bounds(b->body.get());
   // Dynamic bodies tell their transforms where they went.
   for (BodyProxy* b : m.bodies) {
     if (b->rb->is_kinematic()) continue;

@@ -65,19 +65,21 @@ void PhysicsWorld::Impl::sync_moved() {
     uint64_t v = c.transform().version();
     if (v == p->seen_version) continue;
     p->seen_version = v;
-    if (!finite_pose(c)) {
+    const Pose pose = pose_of(c);
+    if (!pose.finite(c)) {
       gone_bad.push_back(p);
       continue;
     }
     btCollisionObject* obj = p->object.get();
-    if (c.transform().lossy_scale() != p->built_scale) {
+    if (pose.scale != p->built_scale) {
       build_shape(p);
       obj->setCollisionShape(p->shape.get());
       broadphase.getOverlappingPairCache()->cleanProxyFromPairs(obj->getBroadphaseHandle(), &dispatcher);
     }
-    btTransform t = collider_world(c);
+    btTransform t = pose.world(c);
     obj->setWorldTransform(t);
     dyn.updateSingleAabb(obj);
+    note_bounds(obj);
     ++p->stamp;
     if (p->object->isStaticObject() && !c.is_trigger()) wake_bodies_near(obj);
   }
@@ -159,6 +161,7 @@ void PhysicsWorld::Impl::sync_moved() {
       }
     }
     dyn.updateSingleAabb(body);
+    note_bounds(body);
   }
   for (BodyProxy* b : rebuild) rebuild_body(b);
 

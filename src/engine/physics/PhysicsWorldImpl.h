@@ -103,6 +103,15 @@ struct PhysicsWorld::Impl {
 
   static btTransform collider_world(const Collider& c);
   static bool finite_pose(const Collider& c);
+  // A collider's world placement, read from its transform once (each of position, rotation and
+  // scale walks the parents): the same values collider_world and finite_pose give.
+  struct Pose {
+    Vec3 position, scale;
+    Quat rotation;
+    bool finite(const Collider& c) const;
+    btTransform world(const Collider& c) const;
+  };
+  static Pose pose_of(const Collider& c);
   static bool joins_body(const Collider& c);
   static BodyProxy* find_body(const Collider& c);
   void build_shape(ColliderProxy* p);
@@ -174,6 +183,19 @@ struct PhysicsWorld::Impl {
 
   // The step's events and the trigger scratch lists, kept to save allocations every step.
   std::vector<Event> step_events, trigger_enters, trigger_stays;
+
+  // Each trigger keeps what the broadphase found around it, and later steps bring that up to date
+  // from the objects whose bounds changed since (moved colliders and bodies, bodies the
+  // simulation moved) instead of asking the broadphase again. Any object entering or leaving the
+  // simulation makes every trigger ask again.
+  std::vector<btCollisionObject*> bounds_changed;  // since the last detect_triggers; may repeat
+  bool candidates_stale = true;
+  void note_bounds(btCollisionObject* o) { bounds_changed.push_back(o); }
+  struct ChangedBounds {
+    btVector3 min, max;
+    btCollisionObject* object;
+  };
+  std::vector<ChangedBounds> changed_by_x;  // scratch of detect_triggers
 
   void test_trigger_pair(ColliderProxy* t, ColliderProxy* o);
   void detect_triggers(std::vector<Event>& events);

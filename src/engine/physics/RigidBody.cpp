@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -51,6 +52,14 @@ void RigidBody::set_freeze_rotation(bool freeze) {
   if (freeze == freeze_rotation_) return;
   freeze_rotation_ = freeze;
   if (physics_) physics_->body_changed(*this);
+}
+
+void RigidBody::hash_state(StateHasher& h) const {
+  h.add(kinematic_);
+  h.add(use_gravity_);
+  h.add(velocity());
+  h.add(angular_velocity());
+  h.add(is_sleeping());
 }
 
 Vec3 RigidBody::velocity() const {

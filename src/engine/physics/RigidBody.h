@@ -61,6 +61,7 @@ class RigidBody : public Behaviour {
   void wake_up();
   void sleep();
 
+  void hash_state(StateHasher& h) const override;
   void on_enable() override;
   void on_disable() override;
   void on_destroy() override;

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -643,6 +644,23 @@ void SettingsStore::remove_all() {
 }
 
 bool SettingsStore::flush() { return impl_->flush(); }
+
+void SettingsStore::visit(
+    const std::function<void(std::string_view key, const int* int_value, const std::string* text)>& fn) const {
+  for (const auto& [key, value] : impl_->values) fn(key, std::get_if<int>(&value), std::get_if<std::string>(&value));
+}
+
+void SettingsStore::hash_state(StateHasher& h) const {
+  h.add(static_cast<uint64_t>(impl_->values.size()));
+  for (const auto& [key, value] : impl_->values) {
+    h.add(key);
+    if (const int* i = std::get_if<int>(&value)) {
+      h.add(*i);
+    } else {
+      h.add(std::get<std::string>(value));
+    }
+  }
+}
 
 bool SettingsStore::dirty() const { return impl_->clear_all || !impl_->pending.empty(); }
 

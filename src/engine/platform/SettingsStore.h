@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,11 @@ class SettingsStore : public Service {
   // use; empty (the default) for SQLite's own. Only tests set it, to put a disk that fails on
   // demand under the store. It outlasts world restarts; the test that sets it clears it.
   static void set_vfs_for_tests(std::string name);
+
+  // Every value in key order: `int_value` or `text` is set, the other null (recordings).
+  void visit(const std::function<void(std::string_view key, const int* int_value, const std::string* text)>& fn) const;
+  // Every value, in key order (the state hash).
+  void hash_state(StateHasher& h) const override;
 
  private:
   struct Impl;

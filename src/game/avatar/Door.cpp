@@ -1,4 +1,5 @@
 #include "game/avatar/Door.h"
+#include "engine/core/StateHash.h"
 
 #include <cmath>
 
@@ -111,4 +112,10 @@ engine::Routine Door::MoveSteps(engine::Ref<Door> self) {
 
   door->TimesRotated = door->TimesMoveable != 0 ? door->TimesRotated + 1 : 0;
   door->RotationPending = false;
+}
+
+void Door::hash_state(engine::StateHasher& h) const {
+  h.add(RotationPending);
+  h.add(State);
+  h.add(TimesRotated);
 }

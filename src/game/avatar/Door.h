@@ -35,6 +35,7 @@ class Door : public engine::Behaviour {
   engine::Routine Move();
 
   void start() override;
+  void hash_state(engine::StateHasher& h) const override;
 
  private:
   static engine::Routine MoveSteps(engine::Ref<Door> self);

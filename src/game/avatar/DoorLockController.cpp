@@ -1,4 +1,5 @@
 #include "game/avatar/DoorLockController.h"
+#include "engine/core/StateHash.h"
 
 #include <string>
 
@@ -62,3 +63,11 @@ void DoorLockController::ShowNameOfKey(int index) {
 }
 
 void DoorLockController::HideNameOfKey() { ShowNameOfKey(-1); }
+
+void DoorLockController::hash_state(engine::StateHasher& h) const {
+  for (const keyController& k : DoorCon) {
+    h.add(k.randomIndex);
+    h.add(k.keyPick);
+    h.add(k.lockUnlock);
+  }
+}

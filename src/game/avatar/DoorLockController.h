@@ -24,6 +24,7 @@ class DoorLockController : public engine::Behaviour {
   engine::Ref<engine::GameObject> KeyNamePanel;
 
   void start() override;
+  void hash_state(engine::StateHasher& h) const override;
 
   // Puts the key of entry `index` at a random one of its first keyPointsLength − 1 places (the
   // only place when there is one) and shows it. `keyObj` is not used: the entry's own key moves.

@@ -1,4 +1,5 @@
 #include "game/flow/DaysController.h"
+#include "engine/core/StateHash.h"
 
 #include <algorithm>
 #include <string>
@@ -143,4 +144,10 @@ void DaysController::RandomVoice() {
   // A voice still sounding is not cut off: this one is skipped, the next try is 30 s on.
   if (!source || source->is_playing()) return;
   if (const engine::ClipRef& clip = GameSounds[static_cast<size_t>(RandomPlayerVoices)]) source->play_one_shot(clip);
+}
+
+void DaysController::hash_state(engine::StateHasher& h) const {
+  h.add(Soundtimer);
+  h.add(RandomPlayerVoices);
+  h.add(firstDay_);
 }

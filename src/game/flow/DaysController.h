@@ -46,6 +46,7 @@ class DaysController : public engine::Behaviour {
 
   void start() override;
   void update() override;
+  void hash_state(engine::StateHasher& h) const override;
 
  private:
   engine::Routine DayStart(engine::Ref<engine::GameObject> panel, float wait);

@@ -1,4 +1,5 @@
 #include "game/flow/GameManager.h"
+#include "engine/core/StateHash.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -217,4 +218,12 @@ void GameManager::Brontal() {
   }
   SetActive(Checked(Players, selectedPlayer - 1, "Players"), true);
   SetActive(TouchControls, true);
+}
+
+void GameManager::hash_state(engine::StateHasher& h) const {
+  h.add(isGameOver);
+  h.add(isLevelComplete);
+  h.add(CurrentMode);
+  h.add(selectedPlayer);
+  h.add(RandomLandProps_Explore);
 }

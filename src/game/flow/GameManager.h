@@ -78,6 +78,7 @@ class GameManager : public engine::Behaviour {
   void on_enable() override;
   void start() override;
   void update() override;
+  void hash_state(engine::StateHasher& h) const override;
   void on_destroy() override;
 
  private:

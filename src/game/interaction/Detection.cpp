@@ -1,4 +1,5 @@
 #include "game/interaction/Detection.h"
+#include "engine/core/StateHash.h"
 
 #include <algorithm>
 #include <charconv>
@@ -724,4 +725,20 @@ void Detection::CheckBoatPartsBool() {
   SetActive(MainDoorLocked, false);
   SetActive(MainDoorAttachedHandle, false);
   engine::RenderSettings::set_fog(false);
+}
+
+void Detection::hash_state(engine::StateHasher& h) const {
+  // The carried items, then the two exits' assemblies: one word each, a bit per flag.
+  const bool items[] = {Havecrowbar,      Havevas,         Havegascan,      Havesparkplug,    Havepadlockkey,
+                        Haveboatsteering, Haveboatkey,     Haveweaponkey,   Havetasergun,     Havesecuritykey,
+                        Havecuttingkey,   Haveshotgun,     Havesecuritycode, Havedoorwheel,   Havehandle,
+                        injectionPick};
+  const bool exits[] = {IsBoatSteeringAttached,   IsBoatSparkPlugAttached,  IsBoatOilFilledAttached,
+                        IsBoatKeyAttached,        IsMainDoorPadLockUnlocked, IsMainDoorPlankaUnlocked,
+                        IsMainDoorHandleAttached, IsMainDoorJaliUnlocked,   IsMainDoorCodeAttached,
+                        IsMainDoorCahinUnlocked};
+  uint64_t bits = 0;
+  for (bool b : items) bits = (bits << 1) | (b ? 1u : 0u);
+  for (bool b : exits) bits = (bits << 1) | (b ? 1u : 0u);
+  h.add(bits);
 }

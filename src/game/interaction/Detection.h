@@ -269,6 +269,7 @@ class Detection : public PlayerRequests {
   // ---- Engine hooks
   void awake() override;
   void update() override;
+  void hash_state(engine::StateHasher& h) const override;
   void on_destroy() override;
   void on_trigger_enter(engine::Collider& other) override;
   void on_trigger_stay(engine::Collider& other) override;

@@ -1,4 +1,5 @@
 #include "game/villain/OrvellaDetection.h"
+#include "engine/core/StateHash.h"
 
 #include <algorithm>
 #include <string>
@@ -119,4 +120,11 @@ void OrvellaDetection::Capture() {
   if (GameObject* o = bloodScreen.get()) o->set_active(true);
   playerDead = true;
   if (AudioSource* s = source.get(); s && hardLoughing) s->play_one_shot(hardLoughing);
+}
+
+void OrvellaDetection::hash_state(engine::StateHasher& h) const {
+  h.add(playerDead);
+  h.add(playerDeath);
+  h.add(RandomLaugh);
+  h.add(distance);
 }

@@ -80,6 +80,7 @@ class OrvellaDetection : public engine::Behaviour {
 
   void start() override;
   void update() override;
+  void hash_state(engine::StateHasher& h) const override;
   void on_trigger_enter(engine::Collider& other) override;
   void on_trigger_stay(engine::Collider& other) override;
 
