@@ -2,9 +2,9 @@
 // the navmesh with the movement axes, a turn by view drags, a touch on an on-screen button, keys.
 #include <gtest/gtest.h>
 
+#include "autoplay/ScriptedPlayer.h"
 #include "engine/input/Input.h"
 #include "engine/kits/FirstPersonCharacter.h"
-#include "engine/kits/ScriptedPlayer.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/Physics.h"
@@ -15,6 +15,9 @@
 namespace {
 
 using namespace engine;
+using autoplay::parse_script;
+using autoplay::ScriptedPlayer;
+using autoplay::ScriptStep;
 
 Vec3 flat_xz(Vec3 v) { return Vec3(v.x, 0.0f, v.z); }
 
@@ -157,8 +160,8 @@ TEST(ScriptedPlayer, KeepsAwayFromAThreatAndGoesOnAfterwards) {
   ASSERT_TRUE(steps) << error;
   auto& sp = s.tw.create("Script").add_component<ScriptedPlayer>();
   sp.steps = *steps;
-  sp.avoid_tags = {"Threat"};
-  sp.threat_pause_seconds = 3.0f;
+  sp.evasion.avoid_tags = {"Threat"};
+  sp.evasion.threat_pause_seconds = 3.0f;
   Ref<ScriptedPlayer> r(sp);
   float nearest = 1e9f;
   bool moved_off = false;
