@@ -40,6 +40,7 @@ bool across_the_way(const Collider& leaf, Vec3 dir) {
 }  // namespace
 
 void MovementSkills::release_all() {
+  if (!world_) return;  // never attached: nothing was pressed
   Input& in = world_->service<Input>();
   in.set_axis("Horizontal", 0.0f);
   in.set_axis("Vertical", 0.0f);

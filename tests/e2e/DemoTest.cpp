@@ -61,11 +61,14 @@ DemoRun play(testing_support::TestWorld& tw, const std::string& name, double max
     ++frames;
     tw.step();
     r.seconds += tw.frame_dt();
-    if (trace && r.seconds >= next_trace && (next_trace += 1.0, true))
+    // Once a second of game time, whatever the frame time.
+    if (trace && r.seconds >= next_trace) {
+      next_trace += 1.0;
       if (auto* p = tw->find_with_tag("Player")) {
         auto at = p->transform().position();
         std::printf("t %.0f step %d (%.1f s) at %.2f %.2f %.2f\n", r.seconds, player->step_index(), player->step_seconds(), at.x, at.y, at.z);
       }
+    }
   }
   if (trace)
     if (auto* p = tw->find_with_tag("Player")) {
