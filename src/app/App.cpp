@@ -21,8 +21,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
-#include "engine/kits/ScriptedPlayer.h"
-#include "scenes/Demos.h"
+#include "autoplay/ScriptedPlayer.h"
+#include "autoplay/Demos.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/LevelData.h"
 #include "scenes/AdSettings.h"
@@ -171,13 +171,13 @@ int run(const AppOptions& options) {
     }
 
     // A demo: the saved mode of its play, and the scripted player on an object of its own.
-    engine::Ref<engine::ScriptedPlayer> demo;
+    engine::Ref<autoplay::ScriptedPlayer> demo;
     std::string demo_end_panel;
     if (!options.demo.empty()) {
-      auto d = scenes::find_demo(options.demo);
+      auto d = autoplay::find_demo(options.demo);
       if (!d) {
         std::string names;
-        for (const auto& known : scenes::demos()) names += (names.empty() ? "" : ", ") + known.name;
+        for (const auto& known : autoplay::demos()) names += (names.empty() ? "" : ", ") + known.name;
         engine::log_error("There is no demo named '" + options.demo + "' (demos: " + names + ")");
         return 2;
       }
@@ -186,14 +186,14 @@ int run(const AppOptions& options) {
       Preferences::Instance().CurrentDays(0);
       engine::GameObject& runner = world.create("Demo player");
       runner.dont_destroy_on_load();
-      engine::ScriptedPlayer& sp = runner.add_component<engine::ScriptedPlayer>();
+      autoplay::ScriptedPlayer& sp = runner.add_component<autoplay::ScriptedPlayer>();
       std::string error;
-      if (!scenes::configure(sp, *d, &error)) {
+      if (!autoplay::configure(sp, *d, &error)) {
         engine::log_error("Demo " + d->name + ": " + error);
         return 2;
       }
       // HE_DEMO_TRACE=SECONDS logs where the player and the villains are, for looking into a run.
-      if (const char* t = std::getenv("HE_DEMO_TRACE")) sp.trace_seconds = std::max(0.0f, std::strtof(t, nullptr));
+      if (const char* t = std::getenv("HE_DEMO_TRACE")) sp.evasion.trace_seconds = std::max(0.0f, std::strtof(t, nullptr));
       demo = sp;
       demo_end_panel = d->end_panel;
       engine::log_info("Demo " + d->name + " (mode " + std::to_string(d->mode) + ")");
@@ -286,12 +286,14 @@ int run(const AppOptions& options) {
       }
       if (demo && !demo_end_panel.empty() && demo_end_panel != "GameOver" && world.find("GameOver")) {
         exit_code = 1;
-        engine::log_info("Demo failed: the play ended on the game-over panel");
+        engine::log_info("Demo failed: the play ended on the game-over panel after " +
+                         std::to_string(static_cast<long>(engine::Time::realtime())) + " s of game time");
         break;
       }
       if (demo && (demo->failed() || demo->finished())) {
         exit_code = demo->failed() ? 1 : 0;
-        engine::log_info(demo->failed() ? "Demo failed: " + demo->error() : std::string("Demo finished"));
+        engine::log_info((demo->failed() ? "Demo failed: " + demo->error() : std::string("Demo finished")) + " after " +
+                         std::to_string(static_cast<long>(engine::Time::realtime())) + " s of game time");
         break;
       }
       if (stop_frames && frames >= *stop_frames) break;

@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
+#include <vector>
 
+#include "autoplay/Demos.h"
+#include "autoplay/ScriptedPlayer.h"
 #include "engine/kits/Analytics.h"
 #include "engine/physics/Physics.h"
-#include "engine/kits/ScriptedPlayer.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/avatar/DoorLockController.h"
 #include "game/interaction/Detection.h"
-#include "scenes/Demos.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/Scenes.h"
 #include "state/Preferences.h"
@@ -27,10 +29,12 @@ struct DemoRun {
 
 // Plays `name` from its start scene until the script ends or `max_seconds` of game time pass
 // (a night has no clock; an escape that waits long for its ways to clear and is caught on three
-// days can take well over an hour of game time).
-DemoRun play(testing_support::TestWorld& tw, const std::string& name, double max_seconds = 6000.0) {
+// days can take well over an hour of game time). `frame_times` (empty: the test world's) are
+// taken in turn, one a frame.
+DemoRun play(testing_support::TestWorld& tw, const std::string& name, double max_seconds = 6000.0,
+             const std::vector<float>& frame_times = {}) {
   scenes::register_all();
-  auto demo = scenes::find_demo(name);
+  auto demo = autoplay::find_demo(name);
   EXPECT_TRUE(demo.has_value()) << name;
   if (!demo) return {};
   tw->service<engine::SettingsStore>().set_int(saved_keys::kCurrentMode, demo->mode);
@@ -38,27 +42,33 @@ DemoRun play(testing_support::TestWorld& tw, const std::string& name, double max
   Preferences::Instance().CurrentDays(0);
   engine::GameObject& runner = tw.create("Demo player");
   runner.dont_destroy_on_load();
-  engine::ScriptedPlayer& sp = runner.add_component<engine::ScriptedPlayer>();
+  autoplay::ScriptedPlayer& sp = runner.add_component<autoplay::ScriptedPlayer>();
   std::string error;
-  EXPECT_TRUE(scenes::configure(sp, *demo, &error)) << error;
-  engine::Ref<engine::ScriptedPlayer> player(sp);
+  EXPECT_TRUE(autoplay::configure(sp, *demo, &error)) << error;
+  engine::Ref<autoplay::ScriptedPlayer> player(sp);
   EXPECT_TRUE(tw->load_scene_now(scenes::demo_start_scene()));
   const bool trace = std::getenv("HE_DEMO_TRACE") != nullptr;
   DemoRun r;
-  int frames = 0;
+  size_t frames = 0;
+  double next_trace = 0.0;
   const bool escape = demo->end_panel != "GameOver";
   while (player && !player->finished() && !player->failed() && r.seconds < max_seconds) {
     if (escape && tw->find("GameOver")) {
       r.error = "the play ended on the game-over panel";
       return r;
     }
+    if (!frame_times.empty()) tw.set_frame_dt(frame_times[frames % frame_times.size()]);
+    ++frames;
     tw.step();
     r.seconds += tw.frame_dt();
-    if (trace && ++frames % 60 == 0)
+    // Once a second of game time, whatever the frame time.
+    if (trace && r.seconds >= next_trace) {
+      next_trace += 1.0;
       if (auto* p = tw->find_with_tag("Player")) {
         auto at = p->transform().position();
         std::printf("t %.0f step %d (%.1f s) at %.2f %.2f %.2f\n", r.seconds, player->step_index(), player->step_seconds(), at.x, at.y, at.z);
       }
+    }
   }
   if (trace)
     if (auto* p = tw->find_with_tag("Player")) {
@@ -76,14 +86,14 @@ DemoRun play(testing_support::TestWorld& tw, const std::string& name, double max
 
 // Every built-in demo script parses.
 TEST(Demos, ScriptsParse) {
-  ASSERT_EQ(scenes::demos().size(), 4u);
-  for (const scenes::Demo& d : scenes::demos()) {
+  ASSERT_EQ(autoplay::demos().size(), 4u);
+  for (const autoplay::Demo& d : autoplay::demos()) {
     std::string error;
-    auto steps = engine::parse_script(d.script, &error);
+    auto steps = autoplay::parse_script(d.script, &error);
     EXPECT_TRUE(steps.has_value()) << d.name << ": " << error;
     EXPECT_GE(steps ? steps->size() : 0u, 3u) << d.name;
   }
-  EXPECT_FALSE(scenes::find_demo("nope"));
+  EXPECT_FALSE(autoplay::find_demo("nope"));
 }
 
 // In the practice mode (no villain) the scripted player goes through the house with the game's
@@ -94,7 +104,7 @@ TEST(HousePlay, ItemsKeysLocksAndDoorsThroughTheRealInput) {
   scenes::register_all();
   tw->service<engine::SettingsStore>().set_int(saved_keys::kCurrentMode, 4);
   std::string error;
-  auto steps = engine::parse_script(R"(
+  auto steps = autoplay::parse_script(R"(
 walk Mirror_cabinet_door 1.4
 aim Mirror_cabinet_door
 hold E 0.25
@@ -125,9 +135,9 @@ hold E 0.25
   ASSERT_TRUE(steps) << error;
   engine::GameObject& runner = tw.create("Script");
   runner.dont_destroy_on_load();
-  auto& sp = runner.add_component<engine::ScriptedPlayer>();
+  auto& sp = runner.add_component<autoplay::ScriptedPlayer>();
   sp.steps = *steps;
-  engine::Ref<engine::ScriptedPlayer> player(sp);
+  engine::Ref<autoplay::ScriptedPlayer> player(sp);
   ASSERT_TRUE(tw->load_scene_now(scenes::kGamePlaySceneName));
   ASSERT_TRUE(tw.step_until([&] { return player->finished() || player->failed(); }, 60 * 400)) << "timed out";
   ASSERT_FALSE(player->failed()) << player->error();
@@ -145,6 +155,17 @@ struct DemoCase {
   bool escapes;                         // ends on the level-complete panel
   int days_left;                        // saved "days" at the end (-1: not checked)
 };
+
+
+// Test names carry the demo's name ("DemoEnds.PlaysToItsEndPanel/main_door"), and so does the
+// parameter's printout.
+void PrintTo(const DemoCase& c, std::ostream* out) { *out << c.name; }
+std::string DemoName(const ::testing::TestParamInfo<DemoCase>& info) {
+  std::string n = info.param.name;
+  for (char& c : n)
+    if (c == '-') c = '_';
+  return n;
+}
 
 class DemoEnds : public ::testing::TestWithParam<DemoCase> {};
 
@@ -197,11 +218,23 @@ INSTANTIATE_TEST_SUITE_P(Demos, DemoEnds,
                                            DemoCase{"boat", "LevelComplete", true, -1},
                                            DemoCase{"main-door", "LevelComplete", true, -1},
                                            DemoCase{"main-door-full", "LevelComplete", true, -1}),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& c : n)
-                             if (c == '-') c = '_';
-                           return n;
-                         });
+                         DemoName);
+
+// A window's frames come as fast as the machine draws them, unevenly: a frame time that
+// alternates between a fast and a slow one ends each escape the same way as the fixed step.
+class DemoEndsAtUnevenFrameTimes : public ::testing::TestWithParam<DemoCase> {};
+
+TEST_P(DemoEndsAtUnevenFrameTimes, PlaysToItsEndPanel) {
+  testing_support::TestWorld tw;
+  DemoRun r = play(tw, GetParam().name, 6000.0, {1.0f / 90.0f, 1.0f / 25.0f});
+  EXPECT_TRUE(r.finished) << r.error;
+  EXPECT_NE(tw->find(GetParam().end_panel), nullptr);
+  EXPECT_EQ(tw->find("GameOver"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, DemoEndsAtUnevenFrameTimes,
+                         ::testing::Values(DemoCase{"boat", "LevelComplete", true, -1},
+                                           DemoCase{"main-door", "LevelComplete", true, -1}),
+                         DemoName);
 
 }  // namespace

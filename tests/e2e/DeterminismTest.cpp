@@ -8,9 +8,9 @@
 
 #include "GameProcess.h"
 #include "engine/core/StateHash.h"
-#include "engine/kits/ScriptedPlayer.h"
+#include "autoplay/ScriptedPlayer.h"
 #include "engine/platform/SettingsStore.h"
-#include "scenes/Demos.h"
+#include "autoplay/Demos.h"
 #include "scenes/Scenes.h"
 #include "state/Preferences.h"
 #include "state/SavedKeys.h"
@@ -39,7 +39,7 @@ Trace play_hashed(const Case& c) {
   testing_support::TestWorld tw(1.0f / 60.0f, c.seed);
   scenes::register_all();
   Trace t;
-  auto demo = scenes::find_demo(c.demo);
+  auto demo = autoplay::find_demo(c.demo);
   if (!demo) {
     t.error = "no demo";
     return t;
@@ -49,9 +49,9 @@ Trace play_hashed(const Case& c) {
   Preferences::Instance().CurrentDays(0);
   engine::GameObject& runner = tw.create("Demo player");
   runner.dont_destroy_on_load();
-  engine::ScriptedPlayer& sp = runner.add_component<engine::ScriptedPlayer>();
-  if (!scenes::configure(sp, *demo, &t.error)) return t;
-  engine::Ref<engine::ScriptedPlayer> player(sp);
+  autoplay::ScriptedPlayer& sp = runner.add_component<autoplay::ScriptedPlayer>();
+  if (!autoplay::configure(sp, *demo, &t.error)) return t;
+  engine::Ref<autoplay::ScriptedPlayer> player(sp);
   tw->load_scene_now(scenes::demo_start_scene());
   double seconds = 0.0;
   while (player && !player->finished() && !player->failed() && seconds < kMaxSeconds) {

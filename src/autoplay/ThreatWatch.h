@@ -8,9 +8,15 @@
 #include "engine/core/Math.h"
 
 namespace engine {
-
 class GameObject;
 class World;
+}  // namespace autoplay
+
+namespace autoplay {
+
+using engine::GameObject;
+using engine::Vec3;
+using engine::World;
 
 class ThreatWatch {
  public:
@@ -21,6 +27,7 @@ class ThreatWatch {
     float speed = 0.0f;         // 0: standing still
     float top_speed = 0.0f;     // of its agent, for where it could go next
     float free_in = 0.0f;       // seconds until it may set off anywhere (its path and pause done)
+    float stood = 0.0f;         // seconds it has stood on the same spot
   };
 
   // Seconds a threat stays at the end of its path before it may set off again.
@@ -41,8 +48,9 @@ class ThreatWatch {
   static Vec3 position_at(const Track& track, float t);
   // The least distance between any threat and a walker who sets off now along `path` at
   // `speed` and then stands at its end until `until` seconds from now (a one-point path: standing
-  // there). Large when there is no threat.
-  float clearance(const std::vector<Vec3>& path, float speed, float until) const;
+  // there). Large when there is no threat. Threats that have stood on one spot longer than
+  // `held_after` seconds are left out (held up or stuck, they do not come).
+  float clearance(const std::vector<Vec3>& path, float speed, float until, float held_after = kFar) const;
   float clearance_at(Vec3 place, float until) const { return clearance({place}, 1.0f, until); }
   // Seconds until every threat has got to the end of its path and stood there `idle` seconds:
   // how long a place near a path's end stays in danger.
@@ -66,4 +74,4 @@ class ThreatWatch {
   std::vector<Still> still_;  // how long each threat has stood where it is
 };
 
-}  // namespace engine
+}  // namespace autoplay

@@ -2,9 +2,11 @@
 // the navmesh with the movement axes, a turn by view drags, a touch on an on-screen button, keys.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "autoplay/ScriptedPlayer.h"
 #include "engine/input/Input.h"
 #include "engine/kits/FirstPersonCharacter.h"
-#include "engine/kits/ScriptedPlayer.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/Physics.h"
@@ -15,6 +17,9 @@
 namespace {
 
 using namespace engine;
+using autoplay::parse_script;
+using autoplay::ScriptedPlayer;
+using autoplay::ScriptStep;
 
 Vec3 flat_xz(Vec3 v) { return Vec3(v.x, 0.0f, v.z); }
 
@@ -85,7 +90,7 @@ struct Scene {
     tw.step_until([&] { return r->finished() || r->failed(); }, 60 * 60);
     return r;
   }
-  Scene() {
+  explicit Scene(float frame_dt = 1.0f / 60.0f) : tw(frame_dt) {
     auto scope = tw->build_scope();
     auto block = [&](Vec3 at, Vec3 size, bool walk) {
       GameObject& b = tw.create("Block");
@@ -136,6 +141,46 @@ TEST(ScriptedPlayer, WalksRoundAWallAimsAndPresses) {
   EXPECT_EQ(s.clicks, 1);
 }
 
+// The same script at fast, slow and uneven frame times: the walk, the turn and the press come out
+// the same, and a hold lasts its seconds of game time (to within a frame), however many frames
+// that is.
+TEST(ScriptedPlayer, SkillsTakeSecondsNotFrames) {
+  const struct {
+    const char* name;
+    std::vector<float> frame_times;  // taken in turn
+  } cases[] = {
+      {"90 fps", {1.0f / 90.0f}},
+      {"25 fps", {1.0f / 25.0f}},
+      {"10 fps", {0.1f}},
+      {"90 and 25 fps in turn", {1.0f / 90.0f, 1.0f / 25.0f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s(c.frame_times.front());
+    std::string error;
+    auto steps = parse_script("walk Target_box 1.6\naim Target_box\npress Go\nhold E 0.5\nwait 0.2\n", &error);
+    ASSERT_TRUE(steps) << error;
+    auto& sp = s.tw.create("Script").add_component<ScriptedPlayer>();
+    sp.steps = *steps;
+    Ref<ScriptedPlayer> r(sp);
+    double held = 0.0, seconds = 0.0;
+    for (size_t i = 0; seconds < 60.0 && !r->finished() && !r->failed(); ++i) {
+      s.tw.set_frame_dt(c.frame_times[i % c.frame_times.size()]);
+      s.tw.step();
+      seconds += s.tw.frame_dt();
+      if (Input::get_key(Key::E)) held += s.tw.frame_dt();
+    }
+    ASSERT_TRUE(r->finished()) << r->error();
+    EXPECT_GT(s.body->transform().position().z, 0.3f) << "went round the wall";
+    Ray centre = Camera::main()->viewport_point_to_ray(Vec3(0.5f, 0.5f, 0.0f));
+    auto hit = Physics::raycast(centre, 5.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->game_object(), s.target.get());
+    EXPECT_EQ(s.clicks, 1);
+    EXPECT_NEAR(held, 0.5, 0.1 + 1e-3);
+  }
+}
+
 // A threat walking at the player while the script waits: the player keeps out of its way, and
 // the script goes on once it has passed (the walk afterwards is one it would be met on).
 TEST(ScriptedPlayer, KeepsAwayFromAThreatAndGoesOnAfterwards) {
@@ -157,8 +202,8 @@ TEST(ScriptedPlayer, KeepsAwayFromAThreatAndGoesOnAfterwards) {
   ASSERT_TRUE(steps) << error;
   auto& sp = s.tw.create("Script").add_component<ScriptedPlayer>();
   sp.steps = *steps;
-  sp.avoid_tags = {"Threat"};
-  sp.threat_pause_seconds = 3.0f;
+  sp.evasion.avoid_tags = {"Threat"};
+  sp.evasion.threat_pause_seconds = 3.0f;
   Ref<ScriptedPlayer> r(sp);
   float nearest = 1e9f;
   bool moved_off = false;
@@ -178,6 +223,36 @@ TEST(ScriptedPlayer, KeepsAwayFromAThreatAndGoesOnAfterwards) {
   EXPECT_TRUE(moved_off) << "stood its ground while the threat came";
   EXPECT_GT(nearest, 3.5f);
   EXPECT_GT(s.tw.log().count_containing("Scripted player: keeping away from Threat"), 0);
+}
+
+// Threats that stand stuck by both ends of the wall, where every way to the target passes: the
+// player keeps away while it waits its time, then goes past them instead of keeping away for
+// ever; one that was on the move it would still keep away from.
+TEST(ScriptedPlayer, AWalkThatWaitedItsTimeGoesPastThreatsStuckOnOneSpot) {
+  Scene s;
+  {
+    auto scope = s.tw->build_scope();
+    for (float x : {-4.6f, 4.6f}) {
+      GameObject& t = s.tw.create("Stuck threat");
+      t.set_tag("Threat");
+      t.transform().set_position(Vec3(x, 0, 0));
+      t.add_component<NavAgent>().speed = 1.0f;
+    }
+  }
+  std::string error;
+  auto steps = parse_script("walk Target_box 1.6\n", &error);
+  ASSERT_TRUE(steps) << error;
+  auto& sp = s.tw.create("Script").add_component<ScriptedPlayer>();
+  sp.steps = *steps;
+  sp.evasion.avoid_tags = {"Threat"};
+  sp.evasion.step_wait_limit = 8.0f;
+  sp.evasion.held_seconds = 4.0f;
+  Ref<ScriptedPlayer> r(sp);
+  ASSERT_TRUE(s.tw.step_until([&] { return r->finished() || r->failed(); }, 60 * 120)) << "still keeping away";
+  ASSERT_TRUE(r->finished()) << r->error();
+  EXPECT_GT(s.tw.log().count_containing("Scripted player: keeping away from Stuck threat"), 0) << "went at once";
+  EXPECT_EQ(s.tw.log().count_containing("going all the same"), 1);
+  EXPECT_GT(s.body->transform().position().z, 0.3f) << "went round the wall";
 }
 
 TEST(ScriptedPlayer, FailsWithTheLineThatCouldNotBeDone) {

@@ -6,11 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
-class ScriptedPlayer;
-}
+namespace autoplay {
 
-namespace scenes {
+class ScriptedPlayer;
 
 struct Demo {
   std::string name;
@@ -29,6 +27,6 @@ const std::vector<std::string>& villain_tags();
 std::optional<Demo> find_demo(std::string_view name);
 // Sets a scripted player up for `demo`: its steps (false and `error` when they do not parse),
 // its restarts, and what it keeps away from and hides in.
-bool configure(engine::ScriptedPlayer& player, const Demo& demo, std::string* error);
+bool configure(ScriptedPlayer& player, const Demo& demo, std::string* error);
 
-}  // namespace scenes
+}  // namespace autoplay

@@ -1,9 +1,10 @@
-#include "scenes/Demos.h"
+#include "autoplay/Demos.h"
 
-#include "engine/kits/ScriptedPlayer.h"
+#include "autoplay/ScriptStep.h"
+#include "autoplay/ScriptedPlayer.h"
 #include "game/villain/OrvellaControl.h"
 
-namespace scenes {
+namespace autoplay {
 
 namespace {
 
@@ -152,7 +153,7 @@ until DaysController 60
 )";
 
 int steps_in(const std::string& text) {
-  auto steps = engine::parse_script(text, nullptr);
+  auto steps = parse_script(text, nullptr);
   return steps ? static_cast<int>(steps->size()) : 0;
 }
 
@@ -192,18 +193,18 @@ const std::vector<Demo>& demos() {
   return all;
 }
 
-bool configure(engine::ScriptedPlayer& player, const Demo& demo, std::string* error) {
-  auto steps = engine::parse_script(demo.script, error);
+bool configure(ScriptedPlayer& player, const Demo& demo, std::string* error) {
+  auto steps = parse_script(demo.script, error);
   if (!steps) return false;
   player.steps = std::move(*steps);
   player.restart_on_load = demo.restart_on_load;
   player.restart_step = demo.restart_step;
   if (demo.keep_away) {
-    player.avoid_tags = villain_tags();
-    player.refuge_tag = "HideMe";
-    player.hide_button = "HideButton";
-    player.show_button = "ShowButton";
-    player.threat_pause_seconds = OrvellaControl::kIdleSeconds;  // a villain idles at each way point
+    player.evasion.avoid_tags = villain_tags();
+    player.evasion.refuge_tag = "HideMe";
+    player.evasion.hide_button = "HideButton";
+    player.evasion.show_button = "ShowButton";
+    player.evasion.threat_pause_seconds = OrvellaControl::kIdleSeconds;  // a villain idles at each way point
   }
   return true;
 }
@@ -214,4 +215,4 @@ std::optional<Demo> find_demo(std::string_view name) {
   return std::nullopt;
 }
 
-}  // namespace scenes
+}  // namespace autoplay

@@ -1,4 +1,4 @@
-#include "engine/kits/ThreatWatch.h"
+#include "autoplay/ThreatWatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,9 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavService.h"
 
-namespace engine {
+namespace autoplay {
+
+using namespace engine;
 
 void ThreatWatch::refresh(World& world, const std::vector<std::string>& tags, float elapsed) {
   tracks_.clear();
@@ -37,6 +39,7 @@ void ThreatWatch::refresh(World& world, const std::vector<std::string>& tags, fl
           t.top_speed = std::max(t.top_speed, t.speed);
         }
       }
+      t.stood = stood;
       still.push_back({o, at, stood});
       float path = 0.0f;
       for (size_t i = 1; i < t.corners.size(); ++i) path += glm::length(t.corners[i] - t.corners[i - 1]);
@@ -72,7 +75,7 @@ Vec3 ThreatWatch::position_at(const Track& track, float t) {
   return track.corners.back();
 }
 
-float ThreatWatch::clearance(const std::vector<Vec3>& path, float speed, float until) const {
+float ThreatWatch::clearance(const std::vector<Vec3>& path, float speed, float until, float held_after) const {
   if (tracks_.empty() || path.empty()) return kFar;
   // The walker's place at each sample time, along the path and then at its end.
   auto walker_at = [&](float t) {
@@ -91,7 +94,8 @@ float ThreatWatch::clearance(const std::vector<Vec3>& path, float speed, float u
   for (float t = 0.0f;; t += kSample) {
     float at = std::min(t, end);
     Vec3 w = walker_at(at);
-    for (const Track& track : tracks_) best = std::min(best, glm::length(position_at(track, at) - w));
+    for (const Track& track : tracks_)
+      if (track.stood <= held_after) best = std::min(best, glm::length(position_at(track, at) - w));
     if (at >= end) break;
   }
   return best;
@@ -121,4 +125,4 @@ GameObject* ThreatWatch::nearest(Vec3 place, float* distance) const {
   return best;
 }
 
-}  // namespace engine
+}  // namespace autoplay

@@ -2,7 +2,7 @@
 // be, how near a plan comes to it, and how near it could come once it is free to go anywhere.
 #include <gtest/gtest.h>
 
-#include "engine/kits/ThreatWatch.h"
+#include "autoplay/ThreatWatch.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/Physics.h"
@@ -11,6 +11,7 @@
 namespace {
 
 using namespace engine;
+using autoplay::ThreatWatch;
 
 // A 20 x 20 floor with a wall along x = 0 from z = -10 to z = 6 (the way round is north of it),
 // and one agent tagged "Threat".
