@@ -17,6 +17,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/LightFlicker.h"
 #include "engine/render/MeshRenderer.h"
+#include "figures/FigureBuilder.h"
+#include "figures/ItemModels.h"
+#include "figures/StandIn.h"
 #include "game/avatar/ChestBox.h"
 #include "game/avatar/Coin.h"
 #include "game/avatar/ChestBoxManager.h"
@@ -474,6 +477,88 @@ class Builder {
     a.add_state("Open", 0.6f, false);
     a.add_transition("Closed", "Open").when("open");
     a.add_behaviour<ChestBoxManager>("Open");
+    opened_chest(o, c, room);
+  }
+
+  // What the player sees once the chest is taken (the game switches the chest itself off): the
+  // same chest in its place with the lid swung open, coins springing out and "+500" rising.
+  void opened_chest(const level::Object& o, GameObject& chest, GameObject& room) {
+    GameObject& holder = point(o.name + " stand-in", o.at, &room);
+    GameObject& open = w_.create("Opened chest", &holder);
+    const Vec3 size = o.size;
+    const Vec4 wood = make_material(mat("wood")).color;
+    const Vec4 band(0.5f, 0.4f, 0.15f, 1.0f);
+    const float lid = size.y * 0.25f;
+    // The box without its lid, hollow: a floor and four walls, the inside dark.
+    const float t = 0.04f;
+    look("Floor", PrimitiveType::Box, Vec3(0, -size.y / 2 + t / 2, 0), Vec3(size.x, t, size.z), wood, open);
+    look("Inside", PrimitiveType::Box, Vec3(0, -size.y / 2 + t + 0.005f, 0), Vec3(size.x - 2 * t, 0.01f, size.z - 2 * t),
+         Vec4(0.08f, 0.05f, 0.03f, 1.0f), open);
+    const float wall_h = size.y - lid, wall_y = -size.y / 2 + wall_h / 2;
+    for (float z : {-1.0f, 1.0f})
+      look("Wall", PrimitiveType::Box, Vec3(0, wall_y, z * (size.z - t) / 2), Vec3(size.x, wall_h, t), wood, open);
+    for (float x : {-1.0f, 1.0f})
+      look("Wall", PrimitiveType::Box, Vec3(x * (size.x - t) / 2, wall_y, 0), Vec3(t, wall_h, size.z), wood, open);
+    look("Band", PrimitiveType::Box, Vec3(0.0f, wall_y, 0.0f), Vec3(size.x * 1.02f, 0.08f, size.z * 1.02f), band, open);
+    // The lid on its hinge along the back edge.
+    GameObject& hinge = w_.create("Lid", &open);
+    const float top = -size.y / 2 + wall_h;
+    hinge.transform().set_local_position(Vec3(0.0f, top, size.z / 2));
+    look("Lid board", PrimitiveType::Box, Vec3(0.0f, lid / 2, -size.z / 2), Vec3(size.x * 1.02f, lid, size.z * 1.02f), wood, hinge);
+    Animation& anim = open.add_component<Animation>();
+    AnimationClip& clip = anim.add_clip("Open", 1.6f, false);
+    clip.track("Lid").rotation(0.0f, quat_identity()).euler(0.5f, Vec3(-112.0f, 0.0f, 0.0f)).euler(0.6f, Vec3(-104.0f, 0.0f, 0.0f));
+    // Coins spring out in arcs and drop back into the chest.
+    const Vec4 gold(0.95f, 0.75f, 0.2f, 1.0f);
+    for (int i = 0; i < 7; ++i) {
+      const std::string name = "Coin " + std::to_string(i);
+      GameObject& coin = look(name, PrimitiveType::Cylinder, Vec3(0.0f, top - 0.05f, 0.0f), Vec3(0.07f, 0.012f, 0.07f), gold, open,
+                              Vec3(0.35f, 0.25f, 0.05f));
+      (void)coin;
+      float a = 0.9f * static_cast<float>(i);
+      Vec3 out(std::sin(a) * size.x * 0.3f, 0.0f, std::cos(a) * size.z * 0.25f);
+      float h = 0.35f + 0.08f * static_cast<float>(i % 3);
+      TransformTrack& tr = clip.track(name);
+      tr.position(0.0f, Vec3(0.0f, top - 0.05f, 0.0f))
+          .position(0.25f, Vec3(0.0f, top - 0.05f, 0.0f))
+          .position(0.55f, out * 0.5f + Vec3(0.0f, top + h, 0.0f))
+          .position(0.85f, out * 0.8f + Vec3(0.0f, top + h * 0.6f, 0.0f))
+          .position(1.2f, out * 0.9f + Vec3(0.0f, -size.y / 2 + t + 0.02f, 0.0f));
+      tr.rotation(0.0f, quat_identity()).euler(0.7f, Vec3(200.0f, 90.0f * static_cast<float>(i), 0.0f)).euler(1.2f, Vec3(360.0f, 0.0f, 0.0f));
+    }
+    // "+500" in glowing gold bars, rising over the chest and shrinking away.
+    GameObject& label = w_.create("Plus 500", &open);
+    build_plus_500(label, gold);
+    clip.track("Plus 500").position(0.0f, Vec3(0.0f, top + 0.15f, 0.0f)).position(1.6f, Vec3(0.0f, top + 0.75f, 0.0f));
+    Ref<GameObject> shown_label = label;
+    clip.add_event(1.0f, [shown_label] {
+      if (shown_label) shown_label->set_active(false);
+    }, "label gone");
+    open.set_active(false);
+    figures::StandIn& stand_in = holder.add_component<figures::StandIn>();
+    stand_in.watched = chest;
+    stand_in.shown = open;
+  }
+
+  // "+500" as seven-segment bars, centred on the object, readable from its +Z side.
+  void build_plus_500(GameObject& label, Vec4 gold) {
+    const Vec3 glow(0.9f, 0.7f, 0.15f);
+    const float w = 0.06f, h = 0.1f, bar = 0.016f, d = 0.01f;
+    look("Plus", PrimitiveType::Box, Vec3(0.17f, 0.0f, 0.0f), Vec3(w, bar, d), gold, label, glow);
+    look("Plus", PrimitiveType::Box, Vec3(0.17f, 0.0f, 0.0f), Vec3(bar, w, d), gold, label, glow);
+    // Segments a..g of a digit: top, top right, bottom right, bottom, bottom left, top left, middle.
+    auto digit = [&](float x, const char* segments) {
+      const Vec3 at[7] = {{0, h / 2, 0}, {-w / 2, h / 4, 0}, {-w / 2, -h / 4, 0}, {0, -h / 2, 0},
+                          {w / 2, -h / 4, 0}, {w / 2, h / 4, 0}, {0, 0, 0}};
+      for (const char* c = segments; *c; ++c) {
+        int k = *c - 'a';
+        bool flat = k == 0 || k == 3 || k == 6;
+        look("Segment", PrimitiveType::Box, Vec3(x, 0.0f, 0.0f) + at[k], flat ? Vec3(w, bar, d) : Vec3(bar, h / 2, d), gold, label, glow);
+      }
+    };
+    digit(0.07f, "afgcd");
+    digit(-0.03f, "abcdef");
+    digit(-0.13f, "abcdef");
   }
 
   void hide(const level::Object& o, GameObject& room) {
@@ -910,32 +995,29 @@ class Builder {
 };
 
 // The carried items as the house shows them, one row per item in the interaction's item order:
-// its name in the level file, the tag the interaction knows it by, and its look (a shape, a size
-// and a colour; the collider is a little bigger for aiming).
+// its name in the level file, the tag the interaction knows it by, and its size, which sets its
+// colliders (a little bigger for aiming); its look is the item's model (figures::item_model).
 struct ItemRow {
   std::string_view name;
   const char* tag;
-  PrimitiveType type;
   Vec3 size;
-  Vec4 color;
-  Vec3 emission{0.0f};
 };
 constexpr ItemRow kItemRows[] = {
-    {"crowbar", "CrowBar", PrimitiveType::Box, {0.6f, 0.04f, 0.05f}, {0.55f, 0.1f, 0.08f, 1}},
-    {"vase", "vas", PrimitiveType::Cylinder, {0.16f, 0.3f, 0.16f}, {0.35f, 0.45f, 0.6f, 1}},
-    {"gas_can", "gascan", PrimitiveType::Box, {0.26f, 0.32f, 0.14f}, {0.65f, 0.08f, 0.05f, 1}},
-    {"spark_plug", "sparkplug", PrimitiveType::Cylinder, {0.04f, 0.1f, 0.04f}, {0.85f, 0.85f, 0.85f, 1}},
-    {"padlock_key", "padlockkey", PrimitiveType::Box, {0.1f, 0.02f, 0.03f}, {0.8f, 0.65f, 0.2f, 1}, {0.2f, 0.15f, 0.03f}},
-    {"boat_steering", "boatsteering", PrimitiveType::Cylinder, {0.42f, 0.04f, 0.42f}, {0.25f, 0.17f, 0.1f, 1}},
-    {"boat_key", "boatkey", PrimitiveType::Box, {0.09f, 0.02f, 0.03f}, {0.3f, 0.5f, 0.8f, 1}, {0.05f, 0.1f, 0.2f}},
-    {"weapon_key", "weaponkey", PrimitiveType::Box, {0.1f, 0.02f, 0.03f}, {0.6f, 0.6f, 0.62f, 1}, {0.1f, 0.1f, 0.1f}},
-    {"taser_gun", "tasergun", PrimitiveType::Box, {0.2f, 0.1f, 0.05f}, {0.85f, 0.75f, 0.1f, 1}, {0.15f, 0.12f, 0.0f}},
-    {"security_key", "securitykey", PrimitiveType::Box, {0.1f, 0.02f, 0.03f}, {0.2f, 0.75f, 0.3f, 1}, {0.04f, 0.15f, 0.05f}},
-    {"cutting_key", "cuttingkey", PrimitiveType::Box, {0.12f, 0.02f, 0.04f}, {0.75f, 0.3f, 0.2f, 1}, {0.15f, 0.05f, 0.03f}},
-    {"shotgun", "shotgun", PrimitiveType::Box, {0.9f, 0.07f, 0.06f}, {0.22f, 0.16f, 0.1f, 1}},
-    {"security_code", "SecurityCode", PrimitiveType::Box, {0.2f, 0.005f, 0.14f}, {0.85f, 0.82f, 0.7f, 1}, {0.1f, 0.1f, 0.08f}},
-    {"door_wheel", "doorburwheel", PrimitiveType::Cylinder, {0.34f, 0.04f, 0.34f}, {0.55f, 0.12f, 0.08f, 1}},
-    {"handle", "handle", PrimitiveType::Box, {0.18f, 0.04f, 0.05f}, {0.7f, 0.6f, 0.3f, 1}, {0.1f, 0.08f, 0.02f}},
+    {"crowbar", "CrowBar", {0.6f, 0.04f, 0.05f}},
+    {"vase", "vas", {0.16f, 0.3f, 0.16f}},
+    {"gas_can", "gascan", {0.26f, 0.32f, 0.14f}},
+    {"spark_plug", "sparkplug", {0.04f, 0.1f, 0.04f}},
+    {"padlock_key", "padlockkey", {0.1f, 0.02f, 0.03f}},
+    {"boat_steering", "boatsteering", {0.42f, 0.04f, 0.42f}},
+    {"boat_key", "boatkey", {0.09f, 0.02f, 0.03f}},
+    {"weapon_key", "weaponkey", {0.1f, 0.02f, 0.03f}},
+    {"taser_gun", "tasergun", {0.2f, 0.1f, 0.05f}},
+    {"security_key", "securitykey", {0.1f, 0.02f, 0.03f}},
+    {"cutting_key", "cuttingkey", {0.12f, 0.02f, 0.04f}},
+    {"shotgun", "shotgun", {0.9f, 0.07f, 0.06f}},
+    {"security_code", "SecurityCode", {0.2f, 0.005f, 0.14f}},
+    {"door_wheel", "doorburwheel", {0.34f, 0.04f, 0.34f}},
+    {"handle", "handle", {0.18f, 0.04f, 0.05f}},
 };
 // Row i is item i: every item has its row, once and in order.
 constexpr bool rows_follow_the_items() {
@@ -953,13 +1035,8 @@ const ItemRow& row_of(int item) { return kItemRows[std::clamp(item, 0, static_ca
 void build_item_look(GameObject& root, int item, bool collider) {
   const ItemRow& l = row_of(item);
   root.set_tag(l.tag);
-  GameObject& mesh = root.world().create("Look", &root);
-  Vec3 scale = l.size;
-  if (l.type == PrimitiveType::Cylinder) scale.y /= 2.0f;
-  mesh.transform().set_local_scale(scale);
-  Material m = Material::of_color(l.color);
-  m.emission = l.emission;
-  mesh.add_component<MeshRenderer>(l.type, m);
+  // The item's model; the row's size stays the measure of its colliders.
+  figures::build_figure(root.world(), root, figures::item_model(item).figure, "Look");
   if (collider) root.add_component<BoxCollider>().set_size(glm::max(l.size, Vec3(0.16f)));
 }
 
