@@ -146,8 +146,8 @@ Figure orvella() {
   me.hip = 0.88f, me.thigh = 0.41f, me.shin = 0.40f, me.spine = 0.19f, me.chest = 0.27f, me.neck = 0.09f;
   me.shoulder_w = 0.16f, me.upper_arm = 0.29f, me.forearm = 0.27f, me.hip_w = 0.08f;
   Maker k("Orvella", me);
-  int skin = k.material({0.78f, 0.74f, 0.8f, 1});
-  int dress = k.material({0.36f, 0.2f, 0.5f, 1});
+  int skin = k.material({0.5f, 0.48f, 0.54f, 1});
+  int dress = k.material({0.3f, 0.14f, 0.42f, 1});
   int dark = k.material({0.2f, 0.1f, 0.28f, 1});
   int hair = k.material({0.05f, 0.04f, 0.05f, 1});
   int eye = k.material({1.0f, 0.95f, 0.85f, 1}, glint({1.0f, 0.9f, 0.7f}));
@@ -173,7 +173,7 @@ Figure orvella() {
     k.part("Hair", k.head, strip({{x, 0.14f, 0.05f}, {x * 1.1f, -0.02f, 0.05f}, {x * 1.2f, -0.25f, 0.04f}},
                                  {{x, 0.14f, -0.05f}, {x * 1.1f, -0.02f, -0.06f}, {x * 1.2f, -0.25f, -0.06f}}),
            hair);
-  k.eyes(0.12f, 0.032f, 0.09f, 0.016f, eye);
+  k.eyes(0.125f, 0.032f, 0.1f, 0.016f, eye);
   k.part("Mouth", k.head, box(Vec3(0.05f, 0.008f, 0.01f), 0.003f), dark, Vec3(0, 0.05f, 0.1f));
   Figure& f = k.f;
   f.height = k.head_base() + 0.23f;
@@ -215,7 +215,7 @@ Figure thadrek() {
   k.part("Head", k.head, ell(Vec3(0.1f, 0.12f, 0.11f)), skin, Vec3(0, 0.1f, 0.01f));
   k.part("Brow", k.head, box(Vec3(0.17f, 0.03f, 0.04f), 0.012f), skin, Vec3(0, 0.135f, 0.085f));
   k.part("Jaw", k.head, box(Vec3(0.16f, 0.06f, 0.12f), 0.03f), skin, Vec3(0, 0.03f, 0.03f));
-  k.eyes(0.11f, 0.04f, 0.098f, 0.014f, eye);
+  k.eyes(0.11f, 0.04f, 0.112f, 0.015f, eye);
   Figure& f = k.f;
   f.height = k.head_base() + 0.22f;
   GaitStyle walk;
@@ -235,12 +235,12 @@ Figure nun() {
   me.hip = 0.88f, me.thigh = 0.41f, me.shin = 0.4f, me.spine = 0.2f, me.chest = 0.27f, me.neck = 0.07f;
   me.shoulder_w = 0.15f, me.upper_arm = 0.27f, me.forearm = 0.25f;
   Maker k("Nun", me);
-  int face = k.material({0.86f, 0.84f, 0.8f, 1});
+  int face = k.material({0.6f, 0.58f, 0.55f, 1});
   int habit = k.material({0.06f, 0.06f, 0.07f, 1});
-  int white = k.material({0.9f, 0.9f, 0.86f, 1});
+  int white = k.material({0.72f, 0.72f, 0.68f, 1});
   int eye = k.material({0.2f, 0.02f, 0.02f, 1}, {0.5f, 0.04f, 0.02f});
   int cross = k.material({0.7f, 0.6f, 0.3f, 1});
-  k.limbs(face, habit, habit, habit, 0.05f, 0.05f, 0.2f);
+  k.limbs(habit, habit, habit, habit, 0.05f, 0.05f, 0.2f);
   // One long robe from the shoulders to the floor, a white coif and a black veil over it.
   k.part("Robe", k.hips, lathe({{0.0f, 0.62f}, {0.13f, 0.6f}, {0.17f, 0.4f}, {0.19f, 0.0f}, {0.24f, -0.5f}, {0.28f, -0.84f}, {0.28f, -0.86f}}),
          habit);
@@ -291,7 +291,7 @@ Figure zombie() {
   k.part("Head", k.head, ell(Vec3(0.09f, 0.11f, 0.1f)), skin, Vec3(0, 0.1f, 0.01f));
   k.part("Jaw", k.head, box(Vec3(0.1f, 0.04f, 0.07f), 0.015f), skin, Vec3(0, 0.01f, 0.04f), Vec3(12, 0, 0));
   k.part("Mouth", k.head, ell(Vec3(0.035f, 0.018f, 0.02f)), blood, Vec3(0, 0.04f, 0.09f));
-  k.eyes(0.12f, 0.034f, 0.088f, 0.017f, eye);
+  k.eyes(0.12f, 0.034f, 0.102f, 0.017f, eye);
   Figure& f = k.f;
   f.height = k.head_base() + 0.22f;
   // Shambling: hunched, arms reaching out, the right leg dragged.
@@ -313,7 +313,7 @@ Figure clown() {
   me.hip = 0.84f, me.thigh = 0.39f, me.shin = 0.38f, me.spine = 0.18f, me.chest = 0.25f, me.neck = 0.05f;
   me.shoulder_w = 0.17f, me.upper_arm = 0.27f, me.forearm = 0.25f, me.hip_w = 0.1f;
   Maker k("Clown", me);
-  int face = k.material({0.95f, 0.94f, 0.9f, 1});
+  int face = k.material({0.78f, 0.77f, 0.74f, 1});
   int suit = k.material({0.8f, 0.18f, 0.12f, 1});
   int yellow = k.material({0.95f, 0.75f, 0.15f, 1});
   int hair = k.material({1.0f, 0.45f, 0.08f, 1});
@@ -332,9 +332,9 @@ Figure clown() {
   k.part("Smile", k.head, tube({{-0.06f, 0.07f, 0.085f}, {-0.03f, 0.04f, 0.1f}, {0.0f, 0.035f, 0.105f}, {0.03f, 0.04f, 0.1f}, {0.06f, 0.07f, 0.085f}}, 0.01f),
          nose);
   for (float x : {-0.12f, 0.12f}) k.part("Tuft", k.head, ell(Vec3(0.06f, 0.05f, 0.06f)), hair, Vec3(x, 0.14f, -0.01f));
-  k.part("Hat", k.head, lathe({{0.0f, 0.0f}, {0.075f, 0.0f}, {0.05f, 0.1f}, {0.0f, 0.2f}}), yellow, Vec3(0, 0.2f, -0.01f), Vec3(-8, 0, 6));
-  k.part("Hat pompom", k.head, ell(Vec3(0.025f)), suit, Vec3(0.02f, 0.41f, 0.02f));
-  k.eyes(0.14f, 0.04f, 0.1f, 0.018f, eye);
+  k.part("Hat", k.head, lathe({{0.0f, 0.0f}, {0.075f, 0.0f}, {0.05f, 0.1f}, {0.0f, 0.2f}}), yellow, Vec3(0, 0.2f, -0.01f));
+  k.part("Hat pompom", k.head, ell(Vec3(0.025f)), suit, Vec3(0.0f, 0.41f, -0.01f));
+  k.eyes(0.14f, 0.04f, 0.112f, 0.018f, eye);
   Figure& f = k.f;
   f.height = k.head_base() + 0.43f;
   // A bouncy skipping walk with wide swinging arms.

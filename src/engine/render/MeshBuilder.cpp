@@ -190,7 +190,11 @@ MeshBuilder& MeshBuilder::capsule(float radius, float height, int segments) {
   return lathe(profile, segments);
 }
 
-MeshBuilder& MeshBuilder::lathe(const std::vector<Vec2>& profile, int segments) {
+MeshBuilder& MeshBuilder::lathe(const std::vector<Vec2>& profile_in, int segments) {
+  // Normals are taken to the right of the profile's direction, which is outward for a profile
+  // that runs from the bottom up: one given top down is turned round.
+  std::vector<Vec2> profile = profile_in;
+  if (profile.size() >= 2 && profile.front().y > profile.back().y) std::reverse(profile.begin(), profile.end());
   const int n = static_cast<int>(profile.size());
   if (n < 2) return *this;
   segments = std::max(segments, 3);

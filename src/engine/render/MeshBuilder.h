@@ -26,8 +26,9 @@ class MeshBuilder {
   MeshBuilder& ellipsoid(Vec3 radii, int segments = 14, int rings = 8);
   // A capsule along Y: total `height` (>= 2 radius), centred on the origin.
   MeshBuilder& capsule(float radius, float height, int segments = 12);
-  // A surface of revolution about Y of the profile points (radius, y), from the bottom up. An
-  // end with a radius above zero is closed with a flat disc.
+  // A surface of revolution about Y of the profile points (radius, y), from the bottom up (a
+  // profile given top down is turned round). An end with a radius above zero is closed with a
+  // flat disc.
   MeshBuilder& lathe(const std::vector<Vec2>& profile, int segments = 16);
   // A round tube of `radius` along the path (at least 2 points); `closed` joins its ends (a ring).
   // Open ends are left open (hide them in other parts or keep them thin).
