@@ -332,11 +332,11 @@ Figure clown() {
   k.part("Smile", k.head, tube({{-0.06f, 0.07f, 0.085f}, {-0.03f, 0.04f, 0.1f}, {0.0f, 0.035f, 0.105f}, {0.03f, 0.04f, 0.1f}, {0.06f, 0.07f, 0.085f}}, 0.01f),
          nose);
   for (float x : {-0.12f, 0.12f}) k.part("Tuft", k.head, ell(Vec3(0.06f, 0.05f, 0.06f)), hair, Vec3(x, 0.14f, -0.01f));
-  k.part("Hat", k.head, lathe({{0.0f, 0.0f}, {0.075f, 0.0f}, {0.05f, 0.1f}, {0.0f, 0.2f}}), yellow, Vec3(0, 0.2f, -0.01f));
-  k.part("Hat pompom", k.head, ell(Vec3(0.025f)), suit, Vec3(0.0f, 0.41f, -0.01f));
+  k.part("Hat", k.head, lathe({{0.0f, 0.0f}, {0.075f, 0.0f}, {0.05f, 0.095f}, {0.0f, 0.19f}}), yellow, Vec3(0, 0.2f, -0.01f));
+  k.part("Hat pompom", k.head, ell(Vec3(0.025f)), suit, Vec3(0.0f, 0.39f, -0.01f));
   k.eyes(0.14f, 0.04f, 0.112f, 0.018f, eye);
   Figure& f = k.f;
-  f.height = k.head_base() + 0.43f;
+  f.height = k.head_base() + 0.415f;
   // A bouncy skipping walk with wide swinging arms.
   GaitStyle walk;
   walk.speed = 1.0f, walk.period = 1.0f, walk.stance = 0.58f, walk.lift = 0.13f, walk.lean = -2.0f, walk.arm_swing = 34.0f;
