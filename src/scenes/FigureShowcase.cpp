@@ -53,7 +53,7 @@ class ShowcaseDirector : public Behaviour {
     player_ = player;
     switch (shot) {
       case Shot::Villain: frame_villain(*player); break;
-      case Shot::Hand: hold_item(); break;
+      case Shot::Hand: hold_item(); frame_hand(); break;
       case Shot::Chest: frame_tagged("Chest", 1.7f, 35.0f); break;
       case Shot::Door: frame_named("Main door", 2.6f, 8.0f); break;
       case Shot::Characters: break;
@@ -111,9 +111,22 @@ class ShowcaseDirector : public Behaviour {
     Detection* d = Detection::Instance.get();
     if (!d) return;
     constexpr int kTaser = 8;
-    d->*Detection::Items()[kTaser].flag = true;
-    if (GameObject* view = (d->*Detection::Items()[kTaser].inHand).get()) view->set_active(true);
-    if (GameObject* dart = d->TaserBullet_Loaded.get()) dart->set_active(true);
+    d->*Detection::Items()[index].flag = true;
+    if (GameObject* view = (d->*Detection::Items()[index].inHand).get()) view->set_active(true);
+    if (GameObject* dart = d->TaserBullet_Loaded.get()) dart->set_active(index == kTaser);
+  }
+
+  // Looking a little down into a lit part of the house, so the held item shows against it.
+  void frame_hand() {
+    for (const char* tag : kVillainTags) {
+      GameObject* v = world().find_with_tag(tag);
+      if (!v) continue;
+      Vec3 at = v->transform().position();
+      Vec3 dir = open_direction(at + Vec3(0.0f, 1.0f, 0.0f));
+      look_from(at + dir * 2.5f, at, 20.0f);
+      v->set_active(false);  // only the room, not its villain
+      return;
+    }
   }
 
   void frame_object(GameObject& o, float distance, float pitch) {
@@ -167,9 +180,11 @@ void build_shot(World& w, Shot shot, int index) {
       int frames = 2;
       void update() override {
         if (frames-- != 0) return;
-        for (const char* hide : {"Main Menu Panel", "Privacy Policy Panel"})
-          if (GameObject* o = world().find(hide)) o->set_active(false);
-        if (GameObject* o = world().find("Character Selection Panel")) o->set_active(true);
+        // By name among all objects: the character panel waits inactive.
+        for (GameObject* o : world().all_objects()) {
+          if (o->name() == "Main Menu Panel") o->set_active(false);
+          if (o->name() == "Character Selection Panel") o->set_active(true);
+        }
       }
     };
     d.add_component<Open>();
@@ -188,7 +203,8 @@ void register_showcase_scenes() {
   int i = kShowcaseBuildIndex;
   for (int k = 0; k < 5; ++k)
     World::register_scene("Showcase Villain " + std::to_string(k), i++, [k](World& w) { build_shot(w, Shot::Villain, k); });
-  World::register_scene("Showcase Hand", i++, [](World& w) { build_shot(w, Shot::Hand, 0); });
+  for (int k = 0; k < Detection::kItemCount; ++k)
+    World::register_scene("Showcase Hand " + std::to_string(k), i++, [k](World& w) { build_shot(w, Shot::Hand, k); });
   World::register_scene("Showcase Chest", i++, [](World& w) { build_shot(w, Shot::Chest, 0); });
   World::register_scene("Showcase Door", i++, [](World& w) { build_shot(w, Shot::Door, 0); });
   World::register_scene("Showcase Characters", i++, [](World& w) { build_shot(w, Shot::Characters, 0); });

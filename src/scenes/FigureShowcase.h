@@ -9,7 +9,7 @@ namespace scenes {
 
 inline constexpr int kShowcaseBuildIndex = 110;  // and up, one per shot
 
-// Registers the showcase scenes: "Showcase Villain 0" .. "Showcase Villain 4", "Showcase Hand",
+// Registers the showcase scenes: "Showcase Villain 0" .. "Showcase Villain 4", "Showcase Hand 0" .. "Showcase Hand 14" (by item),
 // "Showcase Chest", "Showcase Door", "Showcase Characters".
 void register_showcase_scenes();
 

@@ -507,7 +507,7 @@ class Builder {
     look("Lid board", PrimitiveType::Box, Vec3(0.0f, lid / 2, -size.z / 2), Vec3(size.x * 1.02f, lid, size.z * 1.02f), wood, hinge);
     Animation& anim = open.add_component<Animation>();
     AnimationClip& clip = anim.add_clip("Open", 1.6f, false);
-    clip.track("Lid").rotation(0.0f, quat_identity()).euler(0.5f, Vec3(-112.0f, 0.0f, 0.0f)).euler(0.6f, Vec3(-104.0f, 0.0f, 0.0f));
+    clip.track("Lid").rotation(0.0f, quat_identity()).euler(0.5f, Vec3(112.0f, 0.0f, 0.0f)).euler(0.6f, Vec3(104.0f, 0.0f, 0.0f));
     // Coins spring out in arcs and drop back into the chest.
     const Vec4 gold(0.95f, 0.75f, 0.2f, 1.0f);
     for (int i = 0; i < 7; ++i) {
