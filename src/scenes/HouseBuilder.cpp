@@ -19,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "figures/FigureBuilder.h"
 #include "figures/ItemModels.h"
+#include "figures/PropModels.h"
 #include "figures/StandIn.h"
 #include "game/avatar/ChestBox.h"
 #include "game/avatar/Coin.h"
@@ -500,14 +501,19 @@ class Builder {
     for (float x : {-1.0f, 1.0f})
       look("Wall", PrimitiveType::Box, Vec3(x * (size.x - t) / 2, wall_y, 0), Vec3(t, wall_h, size.z), wood, open);
     look("Band", PrimitiveType::Box, Vec3(0.0f, wall_y, 0.0f), Vec3(size.x * 1.02f, 0.08f, size.z * 1.02f), band, open);
-    // The lid on its hinge along the back edge.
+    // The lid on its hinge along a long back edge (-X for a chest long in Z, else -Z), the side
+    // a chest stands against the wall with.
     GameObject& hinge = w_.create("Lid", &open);
     const float top = -size.y / 2 + wall_h;
-    hinge.transform().set_local_position(Vec3(0.0f, top, size.z / 2));
-    look("Lid board", PrimitiveType::Box, Vec3(0.0f, lid / 2, -size.z / 2), Vec3(size.x * 1.02f, lid, size.z * 1.02f), wood, hinge);
+    const bool long_in_z = size.z >= size.x;
+    const Vec3 back = long_in_z ? Vec3(-size.x / 2, 0.0f, 0.0f) : Vec3(0.0f, 0.0f, -size.z / 2);
+    hinge.transform().set_local_position(back + Vec3(0.0f, top, 0.0f));
+    look("Lid board", PrimitiveType::Box, Vec3(-back.x, lid / 2, -back.z), Vec3(size.x * 1.02f, lid, size.z * 1.02f), wood, hinge);
     Animation& anim = open.add_component<Animation>();
     AnimationClip& clip = anim.add_clip("Open", 1.6f, false);
-    clip.track("Lid").rotation(0.0f, quat_identity()).euler(0.5f, Vec3(112.0f, 0.0f, 0.0f)).euler(0.6f, Vec3(104.0f, 0.0f, 0.0f));
+    // Up and over towards the back: about +Z for a hinge on -X, about -X for a hinge on -Z.
+    const Vec3 swing = long_in_z ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(-1.0f, 0.0f, 0.0f);
+    clip.track("Lid").rotation(0.0f, quat_identity()).euler(0.5f, swing * 112.0f).euler(0.6f, swing * 104.0f);
     // Coins spring out in arcs and drop back into the chest.
     const Vec4 gold(0.95f, 0.75f, 0.2f, 1.0f);
     for (int i = 0; i < 7; ++i) {
@@ -666,7 +672,7 @@ class Builder {
   // A part of the main door that the item uses act on: a tagged box collider, its look, and a
   // kinematic body when the use lets it fall (with a collider the aim passes through, to land on).
   GameObject& door_part(const char* name, const char* tag, const level::Object& o, Vec3 local, Vec3 size, Vec4 color,
-                        bool body, GameObject& parent) {
+                        bool body, GameObject& parent, const figures::Figure* model = nullptr) {
     GameObject& p = placed(name, o, local, &parent);
     if (tag) p.set_tag(tag);
     p.add_component<BoxCollider>().set_size(size);
@@ -674,8 +680,20 @@ class Builder {
       p.add_component<RigidBody>().set_is_kinematic(true);
       rest_collider(p, Vec3(0.0f), size * 0.9f);
     }
-    look(std::string(name) + " look", PrimitiveType::Box, Vec3(0.0f), size * 0.9f, color, p);
+    if (model) {
+      model_look(std::string(name) + " look", *model, Vec3(0.0f), Vec3(0.0f), p);
+    } else {
+      look(std::string(name) + " look", PrimitiveType::Box, Vec3(0.0f), size * 0.9f, color, p);
+    }
     return p;
+  }
+  // A model of the figures' kind (one bone, parts made by the mesh builder) as a look under
+  // `parent`, placed and turned in its local space.
+  GameObject& model_look(const std::string& name, const figures::Figure& model, Vec3 local, Vec3 euler, GameObject& parent) {
+    GameObject& o = figures::build_figure(w_, parent, model, name);
+    o.transform().set_local_position(local);
+    o.transform().set_local_rotation(quat_from_euler(euler));
+    return o;
   }
 
   // A box whose lid takes the ray; what it holds sits on its floor under the lid.
@@ -715,7 +733,7 @@ class Builder {
     lock.add_component<BoxCollider>().set_size(Vec3(0.14f, 0.18f, 0.08f));
     lock.add_component<RigidBody>().set_is_kinematic(true);
     rest_collider(lock, Vec3(0.0f), Vec3(0.1f, 0.14f, 0.05f));
-    look("Padlock", PrimitiveType::Box, Vec3(0.0f), Vec3(0.1f, 0.14f, 0.05f), Vec4(0.6f, 0.5f, 0.2f, 1.0f), lock);
+    model_look("Padlock", figures::padlock_model(), Vec3(0.0f), Vec3(0.0f, 180.0f, 0.0f), lock);
     GameObject& key = placed("boatkey", o, Vec3(0.0f, 1.1f, 0.1f), &l);
     build_item_look(key, level::item_index("boat_key"), true);
     house_.items[level::item_index("boat_key")].push_back(key);
@@ -739,8 +757,8 @@ class Builder {
     chain.set_tag("ChainLock");
     chain.add_component<BoxCollider>().set_size(Vec3(0.3f, 0.25f, 0.08f));
     chain.add_component<RigidBody>().set_is_kinematic(true);
-    look("Chain", PrimitiveType::Box, Vec3(0.0f), Vec3(0.26f, 0.04f, 0.04f), Vec4(0.5f, 0.5f, 0.52f, 1.0f), chain);
-    look("Chain lock", PrimitiveType::Box, Vec3(0.0f, -0.06f, 0.0f), Vec3(0.08f, 0.1f, 0.05f), Vec4(0.6f, 0.5f, 0.2f, 1.0f), chain);
+    model_look("Chain", figures::chain_model(0.26f), Vec3(0.0f), Vec3(0.0f), chain);
+    model_look("Chain lock", figures::padlock_model(), Vec3(0.0f, -0.06f, 0.0f), Vec3(0.0f, 180.0f, 0.0f), chain);
     GameObject& wheel = placed("doorburwheel", o, Vec3(0.0f, 0.2f, 0.0f), &b);
     build_item_look(wheel, level::item_index("door_wheel"), true);
     house_.items[level::item_index("door_wheel")].push_back(wheel);
@@ -809,10 +827,12 @@ class Builder {
   // The padlock and the planks, which fall when used, and the handle socket with the handle that
   // turns in it once attached.
   void build_main_door_fittings(const level::Object& o, GameObject& door) {
-    door_part("MainDoorPadlock", "MainDoorPadlock", o, Vec3(0.42f, 1.0f, kDoorFace), Vec3(0.12f, 0.16f, 0.08f), kBrass, true, door);
+    door_part("MainDoorPadlock", "MainDoorPadlock", o, Vec3(0.42f, 1.0f, kDoorFace), Vec3(0.12f, 0.16f, 0.08f), kBrass, true, door,
+              &figures::padlock_model());
     GameObject& planks = door_part("MainDoorPlanka", "MainDoorPlanka", o, Vec3(0.0f, 1.55f, kDoorFace + 0.03f),
-                                   Vec3(o.width + 0.3f, 0.18f, 0.05f), Vec4(0.36f, 0.26f, 0.14f, 1.0f), true, door);
-    look("Plank", PrimitiveType::Box, Vec3(0.0f, -0.9f, 0.0f), Vec3(o.width + 0.3f, 0.16f, 0.045f), Vec4(0.33f, 0.24f, 0.13f, 1.0f), planks);
+                                   Vec3(o.width + 0.3f, 0.18f, 0.05f), Vec4(0.36f, 0.26f, 0.14f, 1.0f), true, door,
+                                   &figures::plank_model(o.width + 0.3f));
+    model_look("Plank", figures::plank_model(o.width + 0.3f), Vec3(0.0f, -0.9f, 0.0f), Vec3(0.0f, 0.0f, 2.0f), planks);
     rest_collider(planks, Vec3(0.0f, -0.9f, 0.0f), Vec3(o.width + 0.3f, 0.16f, 0.045f));
     door_part("MainDoorHandle", "MainDoorHandle", o, Vec3(-0.42f, 1.0f, kDoorFace), Vec3(0.1f, 0.1f, 0.06f),
               Vec4(0.1f, 0.1f, 0.1f, 1.0f), false, door);
@@ -837,11 +857,11 @@ class Builder {
       look("Grille rail", PrimitiveType::Box, Vec3(0.0f, y, 0.0f), Vec3(o.width, 0.03f, 0.03f), iron, grille);
     house_.jaliLock = grille;
     door_part("jalimaindoor", "jalimaindoor", o, Vec3(0.0f, 1.25f, kDoorFace + 0.16f), Vec3(0.2f, 0.2f, 0.06f),
-              Vec4(0.5f, 0.1f, 0.08f, 1.0f), false, bar);
+              Vec4(0.5f, 0.1f, 0.08f, 1.0f), false, bar, &figures::wheel_socket_model());
     GameObject& wheel = placed("RotatingDoorWheel", o, Vec3(0.0f, 1.25f, kDoorFace + 0.18f), &bar);
-    look("Wheel", PrimitiveType::Cylinder, Vec3(0.0f), Vec3(0.36f, 0.04f, 0.36f), Vec4(0.5f, 0.12f, 0.08f, 1.0f), wheel)
-        .transform()
-        .set_local_euler_angles(Vec3(90.0f, 0.0f, 0.0f));
+    // The carried door wheel itself, fitted: its model turned to face the hall.
+    model_look("Wheel", figures::item_model(level::item_index("door_wheel")).figure, Vec3(0.0f, 0.0f, 0.03f),
+               Vec3(90.0f, 0.0f, 0.0f), wheel);
     wheel.set_active(false);
     house_.rotatingWheel = wheel;
   }
@@ -850,13 +870,13 @@ class Builder {
   void build_main_door_extra_locks(const level::Object& o, GameObject& door) {
     GameObject& extra = w_.create("ExtraLocks", &door);
     door_part("MainDoorChainLock", "MainDoorChainLock", o, Vec3(0.2f, 1.8f, kDoorFace + 0.05f), Vec3(0.16f, 0.2f, 0.08f), kBrass,
-              true, extra);
-    look("Chain", PrimitiveType::Box, Vec3(0.0f, 1.8f, kDoorFace + 0.03f), Vec3(o.width + 0.2f, 0.04f, 0.03f),
-         Vec4(0.45f, 0.45f, 0.47f, 1.0f), extra);
-    look("Board", PrimitiveType::Box, Vec3(0.0f, 0.4f, kDoorFace + 0.04f), Vec3(o.width + 0.3f, 0.2f, 0.04f),
-         Vec4(0.3f, 0.22f, 0.12f, 1.0f), extra);
+              true, extra, &figures::padlock_model());
+    GameObject& chain = placed("Chain", o, Vec3(0.0f, 1.8f, kDoorFace + 0.03f), &extra);
+    model_look("Chain look", figures::chain_model(o.width + 0.2f), Vec3(0.0f), Vec3(0.0f), chain);
+    GameObject& board = placed("Board", o, Vec3(0.0f, 0.4f, kDoorFace + 0.04f), &extra);
+    model_look("Board look", figures::plank_model(o.width + 0.3f), Vec3(0.0f), Vec3(0.0f, 0.0f, -1.5f), board);
     door_part("DegitalLock", "DegitalLock", o, Vec3(o.width / 2.0f + 0.3f, 1.3f, 0.13f), Vec3(0.16f, 0.22f, 0.05f),
-              Vec4(0.1f, 0.12f, 0.14f, 1.0f), false, extra);
+              Vec4(0.1f, 0.12f, 0.14f, 1.0f), false, extra, &figures::keypad_model());
     extra.set_active(false);
     house_.extraLocks = extra;
   }
