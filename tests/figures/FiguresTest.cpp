@@ -17,7 +17,9 @@
 #include "figures/Picture.h"
 #include "figures/VillainFigures.h"
 #include "game/interaction/Detection.h"
+#include "engine/physics/Physics.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/MakeRagdollTemplate.h"
 #include "scenes/Scenes.h"
 #include "scenes/SelectionArt.h"
 #include "support/TestWorld.h"
@@ -277,6 +279,117 @@ TEST_F(FiguresInTheHouse, EachItemInTheHouseInHandAndDroppedIsItsModel) {
     }
     EXPECT_GE(lying, 1);
     EXPECT_TRUE(figures::item_icon(i)->valid());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The head turns to a target while the senses have it, within its limits, and back to the clip's
+// pose once they lose it; a laugh tips the head back over the clip.
+TEST(FigureMotionTest, HeadLooksAtTheTargetOnlyWhileTheSensesHaveIt) {
+  struct Case {
+    const char* what;
+    Vec3 target;          // where the target stands (the villain at the origin facing +Z)
+    bool sees;
+    float min_turn_deg;   // the head's yaw towards the target at least
+    float max_turn_deg;   // and at most
+  };
+  const Case cases[] = {
+      {"target to the right, seen", {2.0f, 0.0f, 2.0f}, true, 35.0f, 55.0f},
+      {"target to the left, seen", {-2.0f, 0.0f, 2.0f}, true, -55.0f, -35.0f},
+      {"target behind, seen: turns only as far as it can", {0.3f, 0.0f, -3.0f}, true, 60.0f, 80.0f},
+      {"target to the right, not seen", {2.0f, 0.0f, 2.0f}, false, -12.0f, 12.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Figure& f = figures::villain_figure(1);  // no head tilt of its own
+    TestWorld tw;
+    GameObject& v = tw.create("Villain");
+    GameObject& root = figures::build_figure(tw.world(), v, f);
+    Animator& a = v.add_component<Animator>();
+    a.add_state("Idle", 1.0f, true);
+    figures::add_clips(a, f);
+    GameObject& target = tw.create("Player");
+    target.transform().set_position(c.target);
+    figures::FigureMotion& m = v.add_component<figures::FigureMotion>();
+    m.figure = &f;
+    m.root = root;
+    m.animator = a;
+    m.target = target;
+    const bool sees = c.sees;
+    m.sees_target = [sees] { return sees; };
+    tw.advance(1.0);
+    GameObject* head = at_path(root, f.bone_path(f.head));
+    ASSERT_NE(head, nullptr);
+    Vec3 fwd = head->transform().forward();
+    float yaw = glm::degrees(std::atan2(fwd.x, fwd.z));
+    EXPECT_GE(yaw, c.min_turn_deg);
+    EXPECT_LE(yaw, c.max_turn_deg);
+    EXPECT_FLOAT_EQ(m.look_weight(), c.sees ? 1.0f : 0.0f);
+  }
+}
+
+TEST(FigureMotionTest, TheLaughTipsTheHeadBackWhileTheVoiceLaughs) {
+  const Figure& f = figures::villain_figure(0);
+  TestWorld tw;
+  GameObject& v = tw.create("Villain");
+  GameObject& root = figures::build_figure(tw.world(), v, f);
+  Animator& a = v.add_component<Animator>();
+  a.add_state("Idle", 1.0f, true);
+  figures::add_clips(a, f);
+  figures::FigureMotion& m = v.add_component<figures::FigureMotion>();
+  m.figure = &f;
+  m.root = root;
+  m.animator = a;
+  bool laughing = false;
+  m.laughing = [&laughing] { return laughing; };
+  GameObject* head = at_path(root, f.bone_path(f.head));
+  ASSERT_NE(head, nullptr);
+  tw.advance(0.5);
+  const float calm = head->transform().forward().y;
+  laughing = true;
+  tw.advance(0.1);
+  const float laughing_up = head->transform().forward().y;
+  EXPECT_GT(laughing_up, calm + 0.25f);  // thrown back: the face turns up
+  laughing = false;
+  tw.advance(0.1);
+  EXPECT_NEAR(head->transform().forward().y, calm, 0.15f);
+}
+
+// The knock-out ragdoll of a villain wears that villain's parts, on the ragdoll part of each
+// part's bone, and still falls as ten bodies.
+TEST(FigureRagdoll, TheRagdollWearsTheFiguresPartsOnItsTenBodies) {
+  for (int k = 0; k < figures::kVillainFigureCount; ++k) {
+    const Figure& f = figures::villain_figure(k);
+    SCOPED_TRACE(f.name);
+    TestWorld tw(0.02f);
+    Template t = scenes::MakeRagdollTemplate(f.name + " ragdoll", f);
+    GameObject& doll = tw->instantiate(t, Vec3(0.0f, 0.0f, 0.0f), quat_identity());
+    ASSERT_EQ(doll.transform().child_count(), 10);
+    std::vector<const MeshData*> worn;
+    for (int i = 0; i < 10; ++i) {
+      GameObject& part = doll.transform().child(i).game_object();
+      EXPECT_NE(part.get_component<RigidBody>(), nullptr);
+      auto* box = part.get_component<MeshRenderer>();
+      EXPECT_TRUE(!box || !box->enabled()) << part.name();
+      GameObject* look = part.transform().find_child("Look");
+      ASSERT_NE(look, nullptr) << part.name();
+      for (const MeshData* m : meshes_under(*look)) worn.push_back(m);
+    }
+    std::sort(worn.begin(), worn.end());
+    EXPECT_EQ(worn, meshes_of(f));
+    // Standing as it was made, each part is where the figure's rest pose has it.
+    GameObject& head = doll.transform().child(1).game_object();
+    GameObject* face = head.transform().find_child("Look");
+    ASSERT_TRUE(face && face->transform().child_count() > 0);
+    figures::Pose rest = figures::sample_pose(f, nullptr, 0.0f);
+    Vec3 head_bone(rest.world[static_cast<size_t>(f.head)][3]);
+    float nearest = 10.0f;
+    for (int i = 0; i < face->transform().child_count(); ++i)
+      nearest = std::min(nearest, glm::distance(face->transform().child(i).position(), head_bone));
+    EXPECT_LT(nearest, 0.3f);
   }
 }
 
