@@ -128,6 +128,46 @@ const Figure& keypad_model() {
   return f;
 }
 
+const Figure& boat_hull_model() {
+  static const Figure f = [] {
+    Figure b = one_bone("Boat hull");
+    int hull = mat(b, {0.5f, 0.48f, 0.42f, 1});
+    int stripe = mat(b, {0.45f, 0.1f, 0.07f, 1});
+    int inside = mat(b, {0.16f, 0.14f, 0.12f, 1});
+    int wood = mat(b, {0.35f, 0.24f, 0.13f, 1});
+    int motor = mat(b, {0.12f, 0.12f, 0.13f, 1});
+    // Top view (x across, y along the boat), laid flat: the outline's y becomes the boat's z.
+    auto outline = [](float w, float stern, float shoulder, float bow) {
+      std::vector<Vec2> o = {{-w, stern}, {w, stern}, {w, shoulder}};
+      for (int i = 1; i < 6; ++i) {
+        float t = static_cast<float>(i) / 6.0f;
+        o.push_back({w * std::cos(t * kPi / 2.0f), shoulder + (bow - shoulder) * std::sin(t * kPi / 2.0f)});
+      }
+      o.push_back({0.0f, bow});
+      for (int i = 5; i >= 1; --i) {
+        float t = static_cast<float>(i) / 6.0f;
+        o.push_back({-w * std::cos(t * kPi / 2.0f), shoulder + (bow - shoulder) * std::sin(t * kPi / 2.0f)});
+      }
+      o.push_back({-w, shoulder});
+      return o;
+    };
+    Shape body;
+    body.kind = ShapeKind::Extrude, body.profile = outline(1.0f, -2.2f, 0.9f, 2.6f), body.length = 0.6f;
+    part(b, "Hull", body, hull, Vec3(0.0f, -0.05f, 0.0f), Vec3(90.0f, 0.0f, 0.0f));
+    Shape band = body;
+    band.profile = outline(1.02f, -2.22f, 0.9f, 2.63f), band.length = 0.1f;
+    part(b, "Stripe", band, stripe, Vec3(0.0f, 0.12f, 0.0f), Vec3(90.0f, 0.0f, 0.0f));
+    Shape floor = body;
+    floor.profile = outline(0.9f, -2.1f, 0.85f, 2.35f), floor.length = 0.02f;
+    part(b, "Floor", floor, inside, Vec3(0.0f, 0.26f, 0.0f), Vec3(90.0f, 0.0f, 0.0f));
+    for (float z : {-1.2f, 0.4f}) part(b, "Bench", box(Vec3(1.9f, 0.05f, 0.3f), 0.015f), wood, Vec3(0.0f, 0.35f, z));
+    part(b, "Motor", box(Vec3(0.35f, 0.45f, 0.3f), 0.08f), motor, Vec3(0.0f, 0.5f, -2.35f));
+    part(b, "Motor leg", box(Vec3(0.1f, 0.6f, 0.12f), 0.03f), motor, Vec3(0.0f, 0.05f, -2.4f));
+    return b;
+  }();
+  return f;
+}
+
 const Figure& wheel_socket_model() {
   static const Figure f = [] {
     Figure s = one_bone("Wheel socket");

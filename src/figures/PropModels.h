@@ -14,6 +14,9 @@ const Figure& chain_model(float length);
 const Figure& plank_model(float length);
 // A code keypad, 0.16 x 0.22: a dark panel with twelve keys and a small red lamp.
 const Figure& keypad_model();
+// A small motor boat's hull, 2.0 wide, 0.7 deep and 4.8 long from its flat stern (-Z) to its
+// pointed bow (+Z), with a gunwale, a dark floor inside, benches and the outboard motor.
+const Figure& boat_hull_model();
 // The wheel socket of the grille: a square plate with the spindle the wheel fits on.
 const Figure& wheel_socket_model();
 

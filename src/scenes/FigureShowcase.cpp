@@ -14,6 +14,7 @@
 #include "game/villain/OrvellaDetection2.h"
 #include "game/villain/OrvellaDoorController.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/HouseBuilder.h"
 #include "scenes/MainMenuScene.h"
 #include "state/Preferences.h"
 
@@ -23,7 +24,7 @@ using namespace engine;
 
 namespace {
 
-enum class Shot { Villain, Hand, Chest, Door, Characters };
+enum class Shot { Villain, Hand, Aim, Chest, Door, Boat, Characters };
 
 constexpr const char* kVillainTags[] = {"Orvella", "ThadREK", "Nun", "Zombi", "Clown"};
 
@@ -54,8 +55,10 @@ class ShowcaseDirector : public Behaviour {
     switch (shot) {
       case Shot::Villain: frame_villain(*player); break;
       case Shot::Hand: hold_item(); frame_hand(); break;
+      case Shot::Aim: frame_hand(); aim_at_item(); break;
       case Shot::Chest: frame_tagged("Chest", 1.7f, 35.0f); break;
       case Shot::Door: frame_named("Main door", 2.6f, 8.0f); break;
+      case Shot::Boat: frame_named("Boat", 4.5f, 25.0f); break;
       case Shot::Characters: break;
     }
   }
@@ -127,6 +130,19 @@ class ShowcaseDirector : public Behaviour {
       v->set_active(false);  // only the room, not its villain
       return;
     }
+  }
+
+  // A copy of the item as the house has it, on the floor ahead; the view looks down at it, so
+  // the interaction shows its name and icon as for any item in reach.
+  void aim_at_item() {
+    Detection* d = Detection::Instance.get();
+    if (!d || !placed_) return;
+    Vec3 ahead = Vec3(std::sin(glm::radians(yaw_)), 0.0f, std::cos(glm::radians(yaw_)));
+    Vec3 at = eye_ + ahead * 1.0f + Vec3(0.0f, 0.12f, 0.0f);
+    GameObject& item = world().create("Aimed item");
+    item.transform().set_position(at);
+    build_item_look(item, index, true);
+    pitch_ = glm::degrees(std::atan2(1.6f - 0.12f, 1.0f));
   }
 
   void frame_object(GameObject& o, float distance, float pitch) {
@@ -205,8 +221,11 @@ void register_showcase_scenes() {
     World::register_scene("Showcase Villain " + std::to_string(k), i++, [k](World& w) { build_shot(w, Shot::Villain, k); });
   for (int k = 0; k < Detection::kItemCount; ++k)
     World::register_scene("Showcase Hand " + std::to_string(k), i++, [k](World& w) { build_shot(w, Shot::Hand, k); });
+  for (int k = 0; k < Detection::kItemCount; ++k)
+    World::register_scene("Showcase Aim " + std::to_string(k), i++, [k](World& w) { build_shot(w, Shot::Aim, k); });
   World::register_scene("Showcase Chest", i++, [](World& w) { build_shot(w, Shot::Chest, 0); });
   World::register_scene("Showcase Door", i++, [](World& w) { build_shot(w, Shot::Door, 0); });
+  World::register_scene("Showcase Boat", i++, [](World& w) { build_shot(w, Shot::Boat, 0); });
   World::register_scene("Showcase Characters", i++, [](World& w) { build_shot(w, Shot::Characters, 0); });
 }
 

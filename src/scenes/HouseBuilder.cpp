@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LightFlicker.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "figures/FigureBuilder.h"
 #include "figures/ItemModels.h"
@@ -444,6 +445,7 @@ class Builder {
     }
     GameObject& d = hinged(o.name, pivot, offset, o.size, Vec4(Vec3(make_material(mat(o.material)).color), 1.0f), &room);
     d.set_tag("Drawer");
+    drawer_knobs(o, d, offset, turns);
     d.add_component<Drawer_System>();
     Animator& a = d.add_component<Animator>();
     a.add_bool("on");
@@ -457,6 +459,32 @@ class Builder {
     }
     a.add_transition("Drawer_Close", "Drawer_Open").when("on");
     for (const level::Object& c : o.contains) contained(c, d);
+  }
+
+  // A brass knob on the drawer's front (the side it slides out to), or on both faces of a
+  // cabinet door near its free edge.
+  void drawer_knobs(const level::Object& o, GameObject& d, Vec3 offset, bool turns) {
+    const Vec4 brass(0.62f, 0.5f, 0.22f, 1.0f);
+    std::vector<std::pair<Vec3, Vec3>> knobs;  // place, outward direction
+    if (!turns && glm::length(o.open_move) > 1e-4f) {
+      Vec3 out = glm::normalize(o.open_move);
+      knobs.push_back({offset + out * (glm::dot(glm::abs(out), o.size) / 2.0f), out});
+    } else if (turns) {
+      bool along_x = o.size.x >= o.size.z;
+      Vec3 thin = along_x ? Vec3(0, 0, 1) : Vec3(1, 0, 0);
+      Vec3 free_edge = offset * 1.7f;  // near the edge away from the hinge
+      for (float side : {-1.0f, 1.0f})
+        knobs.push_back({free_edge + thin * side * (glm::dot(thin, o.size) / 2.0f), thin * side});
+    }
+    for (auto& [at, out] : knobs) {
+      GameObject& k = point("Knob", Vec3(0.0f), &d);
+      k.transform().set_local_position(at);
+      k.transform().set_local_rotation(quat_look_rotation(out) * quat_from_euler(Vec3(90.0f, 0.0f, 0.0f)));
+      MeshRenderer& mr = k.add_component<MeshRenderer>();
+      static const MeshPtr knob = MeshBuilder().lathe({{0.0f, 0.0f}, {0.012f, 0.0f}, {0.008f, 0.015f}, {0.018f, 0.025f}, {0.0f, 0.032f}}).build();
+      mr.mesh = knob;
+      mr.material = Material::of_color(brass);
+    }
   }
 
   void contained(const level::Object& c, GameObject& holder) {
@@ -895,10 +923,8 @@ class Builder {
   }
 
   void build_boat_hull(const level::Object& o, GameObject& b) {
-    const Vec4 hull(0.45f, 0.43f, 0.36f, 1.0f);
     GameObject& body = placed("Hull", o, Vec3(0.0f, -0.1f, 0.0f), &b);
-    look("Hull look", PrimitiveType::Box, Vec3(0.0f), Vec3(2.0f, 0.7f, 4.4f), hull, body);
-    look("Bow", PrimitiveType::Box, Vec3(0.0f, 0.0f, 2.3f), Vec3(1.2f, 0.7f, 0.6f), hull, body);
+    model_look("Hull look", figures::boat_hull_model(), Vec3(0.0f), Vec3(0.0f), body);
   }
 
   // The bars at the stern (towards the jetty): child 0 the fitted part, child 1 the mount; the
