@@ -158,7 +158,9 @@ Clip make_attack(const Figure& f, float period, float reach) {
   for (int k = 0; k < 5; ++k) {
     float t = period * static_cast<float>(k) / 4.0f, l = lunge[k];
     pos(c, r.hips, t, hips + Vec3(0.0f, -0.06f * l, 0.08f * l));
+    rot(c, r.hips, t, Vec3(0.0f));
     rot(c, r.spine, t, Vec3(18.0f * l, 0.0f, 0.0f));
+    rot(c, r.chest, t, Vec3(4.0f * l, 0.0f, 0.0f));
     rot(c, r.head, t, Vec3(-16.0f * l, 0.0f, 0.0f));
     for (int side = 0; side < 2; ++side) {
       float out = side == 0 ? -1.0f : 1.0f;

@@ -24,7 +24,7 @@ using namespace engine;
 
 namespace {
 
-enum class Shot { Villain, Hand, Aim, Chest, Door, Boat, Characters };
+enum class Shot { Villain, Hand, Aim, Chest, Door, Boat, Safe, Characters };
 
 constexpr const char* kVillainTags[] = {"Orvella", "ThadREK", "Nun", "Zombi", "Clown"};
 
@@ -59,6 +59,7 @@ class ShowcaseDirector : public Behaviour {
       case Shot::Chest: frame_tagged("Chest", 1.7f, 35.0f); break;
       case Shot::Door: frame_named("Main door", 2.6f, 8.0f); break;
       case Shot::Boat: frame_named("Boat", 4.5f, 25.0f); break;
+      case Shot::Safe: frame_keypad(); break;
       case Shot::Characters: break;
     }
   }
@@ -171,6 +172,18 @@ class ShowcaseDirector : public Behaviour {
     }
   }
 
+  // The study safe's keypad from the room in front of it, at eye level.
+  void frame_keypad() {
+    GameObject* pad = nullptr;
+    for (GameObject* o : world().all_objects())
+      if (o->name() == "Keypad") pad = o;
+    if (!pad) return;
+    Vec3 at = pad->transform().position();
+    Vec3 out = -pad->transform().right();
+    Vec3 eye = at + out * 0.9f;
+    look_from(Vec3(eye.x, at.y - 1.5f, eye.z), at, 5.0f);
+  }
+
   void hold_view() {
     if (!placed_ || !player_) return;
     GameObject& p = *player_;
@@ -226,6 +239,7 @@ void register_showcase_scenes() {
   World::register_scene("Showcase Chest", i++, [](World& w) { build_shot(w, Shot::Chest, 0); });
   World::register_scene("Showcase Door", i++, [](World& w) { build_shot(w, Shot::Door, 0); });
   World::register_scene("Showcase Boat", i++, [](World& w) { build_shot(w, Shot::Boat, 0); });
+  World::register_scene("Showcase Safe", i++, [](World& w) { build_shot(w, Shot::Safe, 0); });
   World::register_scene("Showcase Characters", i++, [](World& w) { build_shot(w, Shot::Characters, 0); });
 }
 

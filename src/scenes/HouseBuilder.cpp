@@ -800,7 +800,8 @@ class Builder {
     placed_box("Safe shelf", o, Vec3(-0.15f, -0.2f, 0), Vec3(0.3f, 0.04f, 0.7f), "metal", &s);
     GameObject& pad = point("Keypad", o.keypad, &s);
     pad.add_component<BoxCollider>().set_size(Vec3(0.06f, 0.18f, 0.14f));
-    look("Keys", PrimitiveType::Box, Vec3(0.0f), Vec3(0.03f, 0.16f, 0.12f), Vec4(0.15f, 0.16f, 0.18f, 1.0f), pad, Vec3(0.05f, 0.08f, 0.04f));
+    // The code keypad, its keys towards the room (-X of the safe's frame).
+    model_look("Keys", figures::keypad_model(), Vec3(0.0f), Vec3(0.0f, -90.0f, 0.0f), pad).transform().set_local_scale(Vec3(0.75f));
     house_.keypad = pad;
     GameObject& meter = placed("GreenMeter", o, Vec3(-0.25f, 0.25f, 0.0f), &s);
     look("Lit meter", PrimitiveType::Box, Vec3(0.0f), Vec3(0.03f, 0.08f, 0.3f), Vec4(0.1f, 0.9f, 0.2f, 1.0f), meter, Vec3(0.1f, 0.9f, 0.2f));

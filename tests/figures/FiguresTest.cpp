@@ -76,6 +76,24 @@ TEST(Figures, EveryVillainHasEveryClipAndEveryTrackDrivesABoneOfItsBuiltFigure) 
   }
 }
 
+// The animator's states switch at once (no blending): each of them must pose every bone the
+// others pose, or a bone keeps the last state's pose (an arm left reaching after an attack).
+TEST(Figures, TheStatesTheAnimatorSwitchesBetweenPoseTheSameBones) {
+  for (int k = 0; k < figures::kVillainFigureCount; ++k) {
+    const Figure& f = figures::villain_figure(k);
+    SCOPED_TRACE(f.name);
+    auto posed = [&](const char* state) {
+      std::vector<int> bones;
+      for (const figures::Track& t : f.clip(state)->tracks)
+        if (!t.rotations.empty()) bones.push_back(t.bone);
+      std::sort(bones.begin(), bones.end());
+      return bones;
+    };
+    const std::vector<int> walk = posed("Walk");
+    for (const char* state : {"Idle", "Run", "Attack"}) EXPECT_EQ(posed(state), walk) << state;
+  }
+}
+
 TEST(Figures, EveryVillainStandsInsideTheColliderOfItsBody) {
   for (int k = 0; k < figures::kVillainFigureCount; ++k) {
     const Figure& f = figures::villain_figure(k);
