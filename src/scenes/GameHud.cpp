@@ -7,6 +7,7 @@
 #include "engine/kits/TouchStick.h"
 #include "engine/kits/TouchZone.h"
 #include "engine/ui/Ui.h"
+#include "figures/ItemModels.h"
 #include "scenes/SaveProblemStrip.h"
 
 namespace scenes {
@@ -198,7 +199,14 @@ void build_prompts(GameObject& gp, GameHud& h) {
   prompts.place({0.5f, 1.0f}, {0.0f, -170.0f}, {760.0f, 44.0f});
   prompts.pivot = {0.5f, 1.0f};
   GameObject& names = ui_element(prompts.game_object(), "PlayerPickItemNamePanel").stretch().game_object();
-  for (const char* n : item_display_names()) prompt(names, n, n);
+  // Each item's name with its icon above it, drawn from the item's model.
+  int item = 0;
+  for (const char* n : item_display_names()) {
+    GameObject& name = prompt(names, n, n);
+    UiRect& icon = ui_element(name, "Icon");
+    icon.place({0.5f, 0.5f}, {0.0f, -78.0f}, {96.0f, 96.0f});
+    icon.game_object().add_component<Image>().sprite = figures::item_icon(item++);
+  }
   h.itemNames = names;
   GameObject& required = ui_element(prompts.game_object(), "ItemTellAboutRequiredKey").stretch().game_object();
   // Two prompts per item-use target, in the interaction's target order.

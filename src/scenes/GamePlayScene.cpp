@@ -49,6 +49,11 @@
 #include "game/villain/OrvellaControl.h"
 #include "game/villain/OrvellaDetection.h"
 #include "game/villain/OrvellaDetection2.h"
+#include "figures/FigureBuilder.h"
+#include "figures/FigureMotion.h"
+#include "figures/HeldSway.h"
+#include "figures/ItemModels.h"
+#include "figures/VillainFigures.h"
 #include "scenes/AdPlacement.h"
 #include "scenes/GameHud.h"
 #include "scenes/GameSounds.h"
@@ -123,19 +128,16 @@ struct Player {
   Ref<Detection> detection;
 };
 
-// The villain characters, by character index: tag, object name, and the look of the body (the
-// cloth colour is also its knock-out ragdoll's).
+constexpr float kSensesRadius = 3.5f;  // the villain's senses trigger
+
+// The villain characters, by character index: tag and object name (their looks are the
+// figures of figures::villain_figure).
 struct VillainLook {
   const char* tag;
   const char* name;
-  Vec4 skin, cloth;
 };
 constexpr VillainLook kVillains[] = {
-    {"Orvella", "Orvella", {0.55f, 0.5f, 0.45f, 1}, {0.25f, 0.05f, 0.05f, 1}},
-    {"ThadREK", "Thadrek", {0.3f, 0.25f, 0.22f, 1}, {0.12f, 0.1f, 0.08f, 1}},
-    {"Nun", "Nun", {0.08f, 0.08f, 0.09f, 1}, {0.05f, 0.05f, 0.06f, 1}},
-    {"Zombi", "Zombi", {0.3f, 0.38f, 0.25f, 1}, {0.2f, 0.22f, 0.15f, 1}},
-    {"Clown", "Clown", {0.8f, 0.78f, 0.75f, 1}, {0.6f, 0.1f, 0.1f, 1}},
+    {"Orvella", "Orvella"}, {"ThadREK", "Thadrek"}, {"Nun", "Nun"}, {"Zombi", "Zombi"}, {"Clown", "Clown"},
 };
 constexpr int kVillainCount = static_cast<int>(std::size(kVillains));
 
@@ -158,29 +160,14 @@ GameObject& build_villain_cameras(World& w, GameObject& v) {
   return front;
 }
 
-// The villain's look: a capsule body, a head and two eyes.
-void build_villain_body(World& w, GameObject& v, const VillainLook& look) {
-  GameObject& body = w.create("Body look", &v);
-  body.transform().set_local_position(Vec3(0.0f, 0.9f, 0.0f));
-  body.transform().set_local_scale(Vec3(0.55f, 0.7f, 0.4f));
-  body.add_component<MeshRenderer>(PrimitiveType::Capsule, Material::of_color(look.cloth));
-  GameObject& head = w.create("Head look", &v);
-  head.transform().set_local_position(Vec3(0.0f, 1.72f, 0.0f));
-  head.transform().set_local_scale(Vec3(0.3f, 0.34f, 0.3f));
-  head.add_component<MeshRenderer>(PrimitiveType::Sphere, Material::of_color(look.skin));
-  for (float x : {-0.07f, 0.07f}) {
-    GameObject& eye = w.create("Eye", &head);
-    eye.transform().set_local_position(Vec3(x / 0.3f, 0.1f, 0.45f));
-    eye.transform().set_local_scale(Vec3(0.15f));
-    Material m = Material::of_color(0.9f, 0.85f, 0.7f);
-    m.emission = Vec3(0.6f, 0.5f, 0.3f);
-    eye.add_component<MeshRenderer>(PrimitiveType::Sphere, m);
-  }
+// The villain's look: the figure of its character (skeleton, parts, eyes that catch the light).
+void build_villain_body(World& w, GameObject& v, int character) {
+  figures::build_figure(w, v, figures::villain_figure(character));
 }
 
 // Legs and moves: the nav agent, the animator of its walk, run and attack, its voice, the patrol
 // over the house's way points and the door opener. Returns the voice.
-AudioSource& wire_villain_motion(GameObject& v, const House& house) {
+AudioSource& wire_villain_motion(GameObject& v, const House& house, int character) {
   NavAgent& agent = v.add_component<NavAgent>();
   agent.speed = OrvellaControl::kPatrolSpeed;
   agent.stopping_distance = 0.3f;
@@ -197,6 +184,7 @@ AudioSource& wire_villain_motion(GameObject& v, const House& house) {
   anim.add_transition("Walk", "Idle").when("idle");
   anim.add_transition("Run", "Idle").when("idle");
   anim.add_transition("Attack", "Idle").when("attack", false);
+  figures::add_clips(anim, figures::villain_figure(character));
   AudioSource& source = v.add_component<AudioSource>();
   OrvellaControl& legs = v.add_component<OrvellaControl>();
   legs.wayPoints = house.wayPoints;
@@ -214,7 +202,7 @@ void build_villain_colliders(GameObject& v) {
   v.add_component<RigidBody>().set_is_kinematic(true);
   SphereCollider& senses = v.add_component<SphereCollider>();
   senses.set_is_trigger(true);
-  senses.set_radius(3.5f);
+  senses.set_radius(kSensesRadius);
   senses.set_center(Vec3(0.0f, 1.0f, 0.0f));
 }
 
@@ -247,6 +235,25 @@ void wire_villain_senses(GameObject& v, int character, GameObject& front, AudioS
   }
 }
 
+// The figure's life on top of its animator: gait rate from the agent, the head turned to the
+// player while he is within the senses' reach, the laugh while its voice laughs.
+void wire_villain_figure(GameObject& v, int character, AudioSource& voice, const Player& player) {
+  figures::FigureMotion& m = v.add_component<figures::FigureMotion>();
+  m.figure = &figures::villain_figure(character);
+  m.root = v.transform().find_child("Figure");
+  m.animator = v.get_component<Animator>();
+  m.agent = v.get_component<NavAgent>();
+  m.target = player.body;
+  Ref<GameObject> self = v;
+  Ref<GameObject> body = player.body;
+  const float reach = kSensesRadius;
+  m.sees_target = [self, body, reach] {
+    return self && body && glm::distance(self->transform().position(), body->transform().position()) <= reach;
+  };
+  Ref<AudioSource> source = voice;
+  m.laughing = [source] { return source && source->is_playing(); };
+}
+
 // A villain of one character, inactive in its home until the game manager picks it.
 GameObject& build_villain(World& w, GameObject& home, int character, const House& house, const Player& player,
                           const GameHud& hud, const GameSounds& sounds) {
@@ -255,10 +262,11 @@ GameObject& build_villain(World& w, GameObject& home, int character, const House
   v.set_tag(look.tag);
   v.transform().set_position(house.villainStart);
   GameObject& front = build_villain_cameras(w, v);
-  build_villain_body(w, v, look);
-  AudioSource& source = wire_villain_motion(v, house);
+  build_villain_body(w, v, character);
+  AudioSource& source = wire_villain_motion(v, house, character);
   build_villain_colliders(v);
   wire_villain_senses(v, character, front, source, player, hud, sounds);
+  wire_villain_figure(v, character, source, player);
   v.set_active(false);
   return v;
 }
@@ -281,11 +289,11 @@ Template projectile_template(const std::string& name, Vec4 colour, float radius)
                     body.set_is_kinematic(true);  // the shot releases it
                     Injection& hit = o.add_component<Injection>();
                     hit.orvellaRespawnTime = 20.0f;
-                    hit.OrvellaRagdoll = MakeRagdollTemplate("OrvellaRagdoll", 1.9f, kVillains[0].cloth);
-                    hit.ThadRekRagdoll = MakeRagdollTemplate("ThadRekRagdoll", 1.9f, kVillains[1].cloth);
-                    hit.NunRagdoll = MakeRagdollTemplate("NunRagdoll", 1.8f, kVillains[2].cloth);
-                    hit.ZombieRagdoll = MakeRagdollTemplate("ZombieRagdoll", 1.85f, kVillains[3].cloth);
-                    hit.ClownRagdoll = MakeRagdollTemplate("ClownRagdoll", 1.85f, kVillains[4].cloth);
+                    hit.OrvellaRagdoll = MakeRagdollTemplate("OrvellaRagdoll", figures::villain_figure(0));
+                    hit.ThadRekRagdoll = MakeRagdollTemplate("ThadRekRagdoll", figures::villain_figure(1));
+                    hit.NunRagdoll = MakeRagdollTemplate("NunRagdoll", figures::villain_figure(2));
+                    hit.ZombieRagdoll = MakeRagdollTemplate("ZombieRagdoll", figures::villain_figure(3));
+                    hit.ClownRagdoll = MakeRagdollTemplate("ClownRagdoll", figures::villain_figure(4));
                   }};
 }
 
@@ -365,6 +373,7 @@ PlayerParts build_player_children(World& w, Player& p, const GameSounds& sounds)
   p.hand = hand;
   GameObject& views = w.create("Views", &hand);
   views.transform().set_local_position(Vec3(0.28f, -0.26f, 0.55f));
+  views.add_component<figures::HeldSway>().carrier = body;
   GameObject& muzzle = w.create("Muzzle", &hand);
   muzzle.transform().set_local_position(Vec3(0.28f, -0.2f, 0.9f));
   parts.drop = drop;
@@ -395,6 +404,12 @@ void build_hand_views(World& w, Detection& d, GameObject& views, const GameSound
   for (int i = 0; i < Detection::kItemCount; ++i) {
     GameObject& view = w.create("In hand", &views);
     build_item_look(view, i, false);
+    // Held as a hand holds it: turned and placed by the model's grip.
+    const figures::ItemModel& model = figures::item_model(i);
+    if (GameObject* look = view.transform().find_child("Look")) {
+      look->transform().set_local_position(model.hold_offset);
+      look->transform().set_local_rotation(quat_from_euler(model.hold_euler));
+    }
     view.set_tag("Untagged");
     view.set_active(false);
     d.*Detection::Items()[i].inHand = view;
@@ -444,6 +459,29 @@ void wire_detection_house(Detection& d, const House& house, const GameHud& hud, 
   d.MainDoorUnlocked = house.mainDoorUnlocked;
 }
 
+// The taser's loaded dart in view: the dart of the taser's model, where the held taser carries
+// it; the held model's own dart is hidden, so the dart shows exactly while the taser is loaded.
+void place_loaded_dart(GameObject& dart, Detection& d) {
+  constexpr int kTaser = 8;
+  const figures::ItemModel& model = figures::item_model(kTaser);
+  const figures::Figure& f = model.figure;
+  const auto& meshes = figures::part_meshes(f);
+  Mat4 hold = glm::translate(Mat4(1.0f), model.hold_offset) * glm::toMat4(quat_from_euler(model.hold_euler));
+  for (size_t k = 0; k < f.parts.size(); ++k) {
+    if (f.parts[k].name != "Dart") continue;
+    Mat4 at = hold * glm::translate(Mat4(1.0f), f.parts[k].offset) * glm::toMat4(quat_from_euler(f.parts[k].euler));
+    dart.transform().set_local_position(Vec3(at[3]));
+    dart.transform().set_local_rotation(glm::quat_cast(glm::mat3(at)));
+    MeshRenderer& mr = dart.add_component<MeshRenderer>();
+    mr.mesh = meshes[k];
+    mr.material = figures::render_material(f, static_cast<int>(k));
+  }
+  GameObject* own = (d.*Detection::Items()[kTaser].inHand).get();
+  for (const char* child : {"Look", "Item", "Dart"}) own = own ? own->transform().find_child(child) : nullptr;
+  if (own)
+    if (auto* r = own->get_component<MeshRenderer>()) r->set_enabled(false);
+}
+
 // Weapons: both projectiles knock a villain out; the taser's loaded dart and the injection gun
 // show in hand.
 void wire_detection_weapons(World& w, Detection& d, const PlayerParts& parts, const GameSounds& sounds) {
@@ -453,9 +491,7 @@ void wire_detection_weapons(World& w, Detection& d, const PlayerParts& parts, co
   d.ShotGunSound = sounds.shot;
   d.TaserBulletSound = sounds.taser;
   GameObject& dart = w.create("Loaded dart", parts.views.get());
-  dart.transform().set_local_position(Vec3(0.0f, 0.05f, 0.12f));
-  dart.transform().set_local_scale(Vec3(0.03f, 0.03f, 0.08f));
-  dart.add_component<MeshRenderer>(PrimitiveType::Box, Material::of_color(0.3f, 0.7f, 1.0f));
+  place_loaded_dart(dart, d);
   dart.set_active(false);
   d.TaserBullet_Loaded = dart;
   GameObject& injection = w.create("Injection gun in hand", parts.views.get());
@@ -481,9 +517,8 @@ void wire_detection_volumes(Detection& d, const House& house, const GameHud& hud
 void build_player_shadow(World& w, Detection& d, GameObject& body) {
   GameObject& parent = w.create("PlayerParent");
   parent.transform().set_position(body.transform().position() + Vec3(0.0f, -kBodyHeight / 2.0f + 0.01f, 0.0f));
-  GameObject& blob = w.create("Shadow", &parent);
-  blob.transform().set_local_scale(Vec3(0.7f, 0.005f, 0.7f));
-  blob.add_component<MeshRenderer>(PrimitiveType::Cylinder, Material::of_color(0.0f, 0.0f, 0.0f, 0.45f));
+  // No disc is drawn: from the player's own eyes it was a dark blot under the view.
+  w.create("Shadow", &parent);
   parent.add_component<handObjectMoves>().goFollow = body;
   d.PlayerParent = parent;
 }

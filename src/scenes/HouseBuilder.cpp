@@ -16,7 +16,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LightFlicker.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "figures/FigureBuilder.h"
+#include "figures/ItemModels.h"
+#include "figures/PropModels.h"
+#include "figures/StandIn.h"
 #include "game/avatar/ChestBox.h"
 #include "game/avatar/Coin.h"
 #include "game/avatar/ChestBoxManager.h"
@@ -440,6 +445,7 @@ class Builder {
     }
     GameObject& d = hinged(o.name, pivot, offset, o.size, Vec4(Vec3(make_material(mat(o.material)).color), 1.0f), &room);
     d.set_tag("Drawer");
+    drawer_knobs(o, d, offset, turns);
     d.add_component<Drawer_System>();
     Animator& a = d.add_component<Animator>();
     a.add_bool("on");
@@ -453,6 +459,32 @@ class Builder {
     }
     a.add_transition("Drawer_Close", "Drawer_Open").when("on");
     for (const level::Object& c : o.contains) contained(c, d);
+  }
+
+  // A brass knob on the drawer's front (the side it slides out to), or on both faces of a
+  // cabinet door near its free edge.
+  void drawer_knobs(const level::Object& o, GameObject& d, Vec3 offset, bool turns) {
+    const Vec4 brass(0.62f, 0.5f, 0.22f, 1.0f);
+    std::vector<std::pair<Vec3, Vec3>> knobs;  // place, outward direction
+    if (!turns && glm::length(o.open_move) > 1e-4f) {
+      Vec3 out = glm::normalize(o.open_move);
+      knobs.push_back({offset + out * (glm::dot(glm::abs(out), o.size) / 2.0f), out});
+    } else if (turns) {
+      bool along_x = o.size.x >= o.size.z;
+      Vec3 thin = along_x ? Vec3(0, 0, 1) : Vec3(1, 0, 0);
+      Vec3 free_edge = offset * 1.7f;  // near the edge away from the hinge
+      for (float side : {-1.0f, 1.0f})
+        knobs.push_back({free_edge + thin * side * (glm::dot(thin, o.size) / 2.0f), thin * side});
+    }
+    for (auto& [at, out] : knobs) {
+      GameObject& k = point("Knob", Vec3(0.0f), &d);
+      k.transform().set_local_position(at);
+      k.transform().set_local_rotation(quat_look_rotation(out) * quat_from_euler(Vec3(90.0f, 0.0f, 0.0f)));
+      MeshRenderer& mr = k.add_component<MeshRenderer>();
+      static const MeshPtr knob = MeshBuilder().lathe({{0.0f, 0.0f}, {0.012f, 0.0f}, {0.008f, 0.015f}, {0.018f, 0.025f}, {0.0f, 0.032f}}).build();
+      mr.mesh = knob;
+      mr.material = Material::of_color(brass);
+    }
   }
 
   void contained(const level::Object& c, GameObject& holder) {
@@ -474,6 +506,93 @@ class Builder {
     a.add_state("Open", 0.6f, false);
     a.add_transition("Closed", "Open").when("open");
     a.add_behaviour<ChestBoxManager>("Open");
+    opened_chest(o, c, room);
+  }
+
+  // What the player sees once the chest is taken (the game switches the chest itself off): the
+  // same chest in its place with the lid swung open, coins springing out and "+500" rising.
+  void opened_chest(const level::Object& o, GameObject& chest, GameObject& room) {
+    GameObject& holder = point(o.name + " stand-in", o.at, &room);
+    GameObject& open = w_.create("Opened chest", &holder);
+    const Vec3 size = o.size;
+    const Vec4 wood = make_material(mat("wood")).color;
+    const Vec4 band(0.5f, 0.4f, 0.15f, 1.0f);
+    const float lid = size.y * 0.25f;
+    // The box without its lid, hollow: a floor and four walls, the inside dark.
+    const float t = 0.04f;
+    look("Floor", PrimitiveType::Box, Vec3(0, -size.y / 2 + t / 2, 0), Vec3(size.x, t, size.z), wood, open);
+    look("Inside", PrimitiveType::Box, Vec3(0, -size.y / 2 + t + 0.005f, 0), Vec3(size.x - 2 * t, 0.01f, size.z - 2 * t),
+         Vec4(0.08f, 0.05f, 0.03f, 1.0f), open);
+    const float wall_h = size.y - lid, wall_y = -size.y / 2 + wall_h / 2;
+    for (float z : {-1.0f, 1.0f})
+      look("Wall", PrimitiveType::Box, Vec3(0, wall_y, z * (size.z - t) / 2), Vec3(size.x, wall_h, t), wood, open);
+    for (float x : {-1.0f, 1.0f})
+      look("Wall", PrimitiveType::Box, Vec3(x * (size.x - t) / 2, wall_y, 0), Vec3(t, wall_h, size.z), wood, open);
+    look("Band", PrimitiveType::Box, Vec3(0.0f, wall_y, 0.0f), Vec3(size.x * 1.02f, 0.08f, size.z * 1.02f), band, open);
+    // The lid on its hinge along a long back edge (-X for a chest long in Z, else -Z), the side
+    // a chest stands against the wall with.
+    GameObject& hinge = w_.create("Lid", &open);
+    const float top = -size.y / 2 + wall_h;
+    const bool long_in_z = size.z >= size.x;
+    const Vec3 back = long_in_z ? Vec3(-size.x / 2, 0.0f, 0.0f) : Vec3(0.0f, 0.0f, -size.z / 2);
+    hinge.transform().set_local_position(back + Vec3(0.0f, top, 0.0f));
+    look("Lid board", PrimitiveType::Box, Vec3(-back.x, lid / 2, -back.z), Vec3(size.x * 1.02f, lid, size.z * 1.02f), wood, hinge);
+    Animation& anim = open.add_component<Animation>();
+    AnimationClip& clip = anim.add_clip("Open", 1.6f, false);
+    // Up and over towards the back: about +Z for a hinge on -X, about -X for a hinge on -Z.
+    const Vec3 swing = long_in_z ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(-1.0f, 0.0f, 0.0f);
+    clip.track("Lid").rotation(0.0f, quat_identity()).euler(0.5f, swing * 112.0f).euler(0.6f, swing * 104.0f);
+    // Coins spring out in arcs and drop back into the chest.
+    const Vec4 gold(0.95f, 0.75f, 0.2f, 1.0f);
+    for (int i = 0; i < 7; ++i) {
+      const std::string name = "Coin " + std::to_string(i);
+      GameObject& coin = look(name, PrimitiveType::Cylinder, Vec3(0.0f, top - 0.05f, 0.0f), Vec3(0.07f, 0.012f, 0.07f), gold, open,
+                              Vec3(0.35f, 0.25f, 0.05f));
+      (void)coin;
+      float a = 0.9f * static_cast<float>(i);
+      Vec3 out(std::sin(a) * size.x * 0.3f, 0.0f, std::cos(a) * size.z * 0.25f);
+      float h = 0.35f + 0.08f * static_cast<float>(i % 3);
+      TransformTrack& tr = clip.track(name);
+      tr.position(0.0f, Vec3(0.0f, top - 0.05f, 0.0f))
+          .position(0.25f, Vec3(0.0f, top - 0.05f, 0.0f))
+          .position(0.55f, out * 0.5f + Vec3(0.0f, top + h, 0.0f))
+          .position(0.85f, out * 0.8f + Vec3(0.0f, top + h * 0.6f, 0.0f))
+          .position(1.2f, out * 0.9f + Vec3(0.0f, -size.y / 2 + t + 0.02f, 0.0f));
+      tr.rotation(0.0f, quat_identity()).euler(0.7f, Vec3(200.0f, 90.0f * static_cast<float>(i), 0.0f)).euler(1.2f, Vec3(360.0f, 0.0f, 0.0f));
+    }
+    // "+500" in glowing gold bars, rising over the chest and shrinking away.
+    GameObject& label = w_.create("Plus 500", &open);
+    build_plus_500(label, gold);
+    clip.track("Plus 500").position(0.0f, Vec3(0.0f, top + 0.15f, 0.0f)).position(1.6f, Vec3(0.0f, top + 0.75f, 0.0f));
+    Ref<GameObject> shown_label = label;
+    clip.add_event(1.0f, [shown_label] {
+      if (shown_label) shown_label->set_active(false);
+    }, "label gone");
+    open.set_active(false);
+    figures::StandIn& stand_in = holder.add_component<figures::StandIn>();
+    stand_in.watched = chest;
+    stand_in.shown = open;
+  }
+
+  // "+500" as seven-segment bars, centred on the object, readable from its +Z side.
+  void build_plus_500(GameObject& label, Vec4 gold) {
+    const Vec3 glow(0.9f, 0.7f, 0.15f);
+    const float w = 0.06f, h = 0.1f, bar = 0.016f, d = 0.01f;
+    look("Plus", PrimitiveType::Box, Vec3(0.17f, 0.0f, 0.0f), Vec3(w, bar, d), gold, label, glow);
+    look("Plus", PrimitiveType::Box, Vec3(0.17f, 0.0f, 0.0f), Vec3(bar, w, d), gold, label, glow);
+    // Segments a..g of a digit: top, top right, bottom right, bottom, bottom left, top left, middle.
+    auto digit = [&](float x, const char* segments) {
+      const Vec3 at[7] = {{0, h / 2, 0}, {-w / 2, h / 4, 0}, {-w / 2, -h / 4, 0}, {0, -h / 2, 0},
+                          {w / 2, -h / 4, 0}, {w / 2, h / 4, 0}, {0, 0, 0}};
+      for (const char* c = segments; *c; ++c) {
+        int k = *c - 'a';
+        bool flat = k == 0 || k == 3 || k == 6;
+        look("Segment", PrimitiveType::Box, Vec3(x, 0.0f, 0.0f) + at[k], flat ? Vec3(w, bar, d) : Vec3(bar, h / 2, d), gold, label, glow);
+      }
+    };
+    digit(0.07f, "afgcd");
+    digit(-0.03f, "abcdef");
+    digit(-0.13f, "abcdef");
   }
 
   void hide(const level::Object& o, GameObject& room) {
@@ -581,7 +700,7 @@ class Builder {
   // A part of the main door that the item uses act on: a tagged box collider, its look, and a
   // kinematic body when the use lets it fall (with a collider the aim passes through, to land on).
   GameObject& door_part(const char* name, const char* tag, const level::Object& o, Vec3 local, Vec3 size, Vec4 color,
-                        bool body, GameObject& parent) {
+                        bool body, GameObject& parent, const figures::Figure* model = nullptr) {
     GameObject& p = placed(name, o, local, &parent);
     if (tag) p.set_tag(tag);
     p.add_component<BoxCollider>().set_size(size);
@@ -589,8 +708,20 @@ class Builder {
       p.add_component<RigidBody>().set_is_kinematic(true);
       rest_collider(p, Vec3(0.0f), size * 0.9f);
     }
-    look(std::string(name) + " look", PrimitiveType::Box, Vec3(0.0f), size * 0.9f, color, p);
+    if (model) {
+      model_look(std::string(name) + " look", *model, Vec3(0.0f), Vec3(0.0f), p);
+    } else {
+      look(std::string(name) + " look", PrimitiveType::Box, Vec3(0.0f), size * 0.9f, color, p);
+    }
     return p;
+  }
+  // A model of the figures' kind (one bone, parts made by the mesh builder) as a look under
+  // `parent`, placed and turned in its local space.
+  GameObject& model_look(const std::string& name, const figures::Figure& model, Vec3 local, Vec3 euler, GameObject& parent) {
+    GameObject& o = figures::build_figure(w_, parent, model, name);
+    o.transform().set_local_position(local);
+    o.transform().set_local_rotation(quat_from_euler(euler));
+    return o;
   }
 
   // A box whose lid takes the ray; what it holds sits on its floor under the lid.
@@ -630,7 +761,7 @@ class Builder {
     lock.add_component<BoxCollider>().set_size(Vec3(0.14f, 0.18f, 0.08f));
     lock.add_component<RigidBody>().set_is_kinematic(true);
     rest_collider(lock, Vec3(0.0f), Vec3(0.1f, 0.14f, 0.05f));
-    look("Padlock", PrimitiveType::Box, Vec3(0.0f), Vec3(0.1f, 0.14f, 0.05f), Vec4(0.6f, 0.5f, 0.2f, 1.0f), lock);
+    model_look("Padlock", figures::padlock_model(), Vec3(0.0f), Vec3(0.0f, 180.0f, 0.0f), lock);
     GameObject& key = placed("boatkey", o, Vec3(0.0f, 1.1f, 0.1f), &l);
     build_item_look(key, level::item_index("boat_key"), true);
     house_.items[level::item_index("boat_key")].push_back(key);
@@ -654,8 +785,8 @@ class Builder {
     chain.set_tag("ChainLock");
     chain.add_component<BoxCollider>().set_size(Vec3(0.3f, 0.25f, 0.08f));
     chain.add_component<RigidBody>().set_is_kinematic(true);
-    look("Chain", PrimitiveType::Box, Vec3(0.0f), Vec3(0.26f, 0.04f, 0.04f), Vec4(0.5f, 0.5f, 0.52f, 1.0f), chain);
-    look("Chain lock", PrimitiveType::Box, Vec3(0.0f, -0.06f, 0.0f), Vec3(0.08f, 0.1f, 0.05f), Vec4(0.6f, 0.5f, 0.2f, 1.0f), chain);
+    model_look("Chain", figures::chain_model(0.26f), Vec3(0.0f), Vec3(0.0f), chain);
+    model_look("Chain lock", figures::padlock_model(), Vec3(0.0f, -0.06f, 0.0f), Vec3(0.0f, 180.0f, 0.0f), chain);
     GameObject& wheel = placed("doorburwheel", o, Vec3(0.0f, 0.2f, 0.0f), &b);
     build_item_look(wheel, level::item_index("door_wheel"), true);
     house_.items[level::item_index("door_wheel")].push_back(wheel);
@@ -669,7 +800,8 @@ class Builder {
     placed_box("Safe shelf", o, Vec3(-0.15f, -0.2f, 0), Vec3(0.3f, 0.04f, 0.7f), "metal", &s);
     GameObject& pad = point("Keypad", o.keypad, &s);
     pad.add_component<BoxCollider>().set_size(Vec3(0.06f, 0.18f, 0.14f));
-    look("Keys", PrimitiveType::Box, Vec3(0.0f), Vec3(0.03f, 0.16f, 0.12f), Vec4(0.15f, 0.16f, 0.18f, 1.0f), pad, Vec3(0.05f, 0.08f, 0.04f));
+    // The code keypad, its keys towards the room (-X of the safe's frame).
+    model_look("Keys", figures::keypad_model(), Vec3(0.0f), Vec3(0.0f, -90.0f, 0.0f), pad).transform().set_local_scale(Vec3(0.75f));
     house_.keypad = pad;
     GameObject& meter = placed("GreenMeter", o, Vec3(-0.25f, 0.25f, 0.0f), &s);
     look("Lit meter", PrimitiveType::Box, Vec3(0.0f), Vec3(0.03f, 0.08f, 0.3f), Vec4(0.1f, 0.9f, 0.2f, 1.0f), meter, Vec3(0.1f, 0.9f, 0.2f));
@@ -724,10 +856,12 @@ class Builder {
   // The padlock and the planks, which fall when used, and the handle socket with the handle that
   // turns in it once attached.
   void build_main_door_fittings(const level::Object& o, GameObject& door) {
-    door_part("MainDoorPadlock", "MainDoorPadlock", o, Vec3(0.42f, 1.0f, kDoorFace), Vec3(0.12f, 0.16f, 0.08f), kBrass, true, door);
+    door_part("MainDoorPadlock", "MainDoorPadlock", o, Vec3(0.42f, 1.0f, kDoorFace), Vec3(0.12f, 0.16f, 0.08f), kBrass, true, door,
+              &figures::padlock_model());
     GameObject& planks = door_part("MainDoorPlanka", "MainDoorPlanka", o, Vec3(0.0f, 1.55f, kDoorFace + 0.03f),
-                                   Vec3(o.width + 0.3f, 0.18f, 0.05f), Vec4(0.36f, 0.26f, 0.14f, 1.0f), true, door);
-    look("Plank", PrimitiveType::Box, Vec3(0.0f, -0.9f, 0.0f), Vec3(o.width + 0.3f, 0.16f, 0.045f), Vec4(0.33f, 0.24f, 0.13f, 1.0f), planks);
+                                   Vec3(o.width + 0.3f, 0.18f, 0.05f), Vec4(0.36f, 0.26f, 0.14f, 1.0f), true, door,
+                                   &figures::plank_model(o.width + 0.3f));
+    model_look("Plank", figures::plank_model(o.width + 0.3f), Vec3(0.0f, -0.9f, 0.0f), Vec3(0.0f, 0.0f, 2.0f), planks);
     rest_collider(planks, Vec3(0.0f, -0.9f, 0.0f), Vec3(o.width + 0.3f, 0.16f, 0.045f));
     door_part("MainDoorHandle", "MainDoorHandle", o, Vec3(-0.42f, 1.0f, kDoorFace), Vec3(0.1f, 0.1f, 0.06f),
               Vec4(0.1f, 0.1f, 0.1f, 1.0f), false, door);
@@ -752,11 +886,11 @@ class Builder {
       look("Grille rail", PrimitiveType::Box, Vec3(0.0f, y, 0.0f), Vec3(o.width, 0.03f, 0.03f), iron, grille);
     house_.jaliLock = grille;
     door_part("jalimaindoor", "jalimaindoor", o, Vec3(0.0f, 1.25f, kDoorFace + 0.16f), Vec3(0.2f, 0.2f, 0.06f),
-              Vec4(0.5f, 0.1f, 0.08f, 1.0f), false, bar);
+              Vec4(0.5f, 0.1f, 0.08f, 1.0f), false, bar, &figures::wheel_socket_model());
     GameObject& wheel = placed("RotatingDoorWheel", o, Vec3(0.0f, 1.25f, kDoorFace + 0.18f), &bar);
-    look("Wheel", PrimitiveType::Cylinder, Vec3(0.0f), Vec3(0.36f, 0.04f, 0.36f), Vec4(0.5f, 0.12f, 0.08f, 1.0f), wheel)
-        .transform()
-        .set_local_euler_angles(Vec3(90.0f, 0.0f, 0.0f));
+    // The carried door wheel itself, fitted: its model turned to face the hall.
+    model_look("Wheel", figures::item_model(level::item_index("door_wheel")).figure, Vec3(0.0f, 0.0f, 0.03f),
+               Vec3(90.0f, 0.0f, 0.0f), wheel);
     wheel.set_active(false);
     house_.rotatingWheel = wheel;
   }
@@ -765,13 +899,13 @@ class Builder {
   void build_main_door_extra_locks(const level::Object& o, GameObject& door) {
     GameObject& extra = w_.create("ExtraLocks", &door);
     door_part("MainDoorChainLock", "MainDoorChainLock", o, Vec3(0.2f, 1.8f, kDoorFace + 0.05f), Vec3(0.16f, 0.2f, 0.08f), kBrass,
-              true, extra);
-    look("Chain", PrimitiveType::Box, Vec3(0.0f, 1.8f, kDoorFace + 0.03f), Vec3(o.width + 0.2f, 0.04f, 0.03f),
-         Vec4(0.45f, 0.45f, 0.47f, 1.0f), extra);
-    look("Board", PrimitiveType::Box, Vec3(0.0f, 0.4f, kDoorFace + 0.04f), Vec3(o.width + 0.3f, 0.2f, 0.04f),
-         Vec4(0.3f, 0.22f, 0.12f, 1.0f), extra);
+              true, extra, &figures::padlock_model());
+    GameObject& chain = placed("Chain", o, Vec3(0.0f, 1.8f, kDoorFace + 0.03f), &extra);
+    model_look("Chain look", figures::chain_model(o.width + 0.2f), Vec3(0.0f), Vec3(0.0f), chain);
+    GameObject& board = placed("Board", o, Vec3(0.0f, 0.4f, kDoorFace + 0.04f), &extra);
+    model_look("Board look", figures::plank_model(o.width + 0.3f), Vec3(0.0f), Vec3(0.0f, 0.0f, -1.5f), board);
     door_part("DegitalLock", "DegitalLock", o, Vec3(o.width / 2.0f + 0.3f, 1.3f, 0.13f), Vec3(0.16f, 0.22f, 0.05f),
-              Vec4(0.1f, 0.12f, 0.14f, 1.0f), false, extra);
+              Vec4(0.1f, 0.12f, 0.14f, 1.0f), false, extra, &figures::keypad_model());
     extra.set_active(false);
     house_.extraLocks = extra;
   }
@@ -790,10 +924,8 @@ class Builder {
   }
 
   void build_boat_hull(const level::Object& o, GameObject& b) {
-    const Vec4 hull(0.45f, 0.43f, 0.36f, 1.0f);
     GameObject& body = placed("Hull", o, Vec3(0.0f, -0.1f, 0.0f), &b);
-    look("Hull look", PrimitiveType::Box, Vec3(0.0f), Vec3(2.0f, 0.7f, 4.4f), hull, body);
-    look("Bow", PrimitiveType::Box, Vec3(0.0f, 0.0f, 2.3f), Vec3(1.2f, 0.7f, 0.6f), hull, body);
+    model_look("Hull look", figures::boat_hull_model(), Vec3(0.0f), Vec3(0.0f), body);
   }
 
   // The bars at the stern (towards the jetty): child 0 the fitted part, child 1 the mount; the
@@ -910,32 +1042,29 @@ class Builder {
 };
 
 // The carried items as the house shows them, one row per item in the interaction's item order:
-// its name in the level file, the tag the interaction knows it by, and its look (a shape, a size
-// and a colour; the collider is a little bigger for aiming).
+// its name in the level file, the tag the interaction knows it by, and its size, which sets its
+// colliders (a little bigger for aiming); its look is the item's model (figures::item_model).
 struct ItemRow {
   std::string_view name;
   const char* tag;
-  PrimitiveType type;
   Vec3 size;
-  Vec4 color;
-  Vec3 emission{0.0f};
 };
 constexpr ItemRow kItemRows[] = {
-    {"crowbar", "CrowBar", PrimitiveType::Box, {0.6f, 0.04f, 0.05f}, {0.55f, 0.1f, 0.08f, 1}},
-    {"vase", "vas", PrimitiveType::Cylinder, {0.16f, 0.3f, 0.16f}, {0.35f, 0.45f, 0.6f, 1}},
-    {"gas_can", "gascan", PrimitiveType::Box, {0.26f, 0.32f, 0.14f}, {0.65f, 0.08f, 0.05f, 1}},
-    {"spark_plug", "sparkplug", PrimitiveType::Cylinder, {0.04f, 0.1f, 0.04f}, {0.85f, 0.85f, 0.85f, 1}},
-    {"padlock_key", "padlockkey", PrimitiveType::Box, {0.1f, 0.02f, 0.03f}, {0.8f, 0.65f, 0.2f, 1}, {0.2f, 0.15f, 0.03f}},
-    {"boat_steering", "boatsteering", PrimitiveType::Cylinder, {0.42f, 0.04f, 0.42f}, {0.25f, 0.17f, 0.1f, 1}},
-    {"boat_key", "boatkey", PrimitiveType::Box, {0.09f, 0.02f, 0.03f}, {0.3f, 0.5f, 0.8f, 1}, {0.05f, 0.1f, 0.2f}},
-    {"weapon_key", "weaponkey", PrimitiveType::Box, {0.1f, 0.02f, 0.03f}, {0.6f, 0.6f, 0.62f, 1}, {0.1f, 0.1f, 0.1f}},
-    {"taser_gun", "tasergun", PrimitiveType::Box, {0.2f, 0.1f, 0.05f}, {0.85f, 0.75f, 0.1f, 1}, {0.15f, 0.12f, 0.0f}},
-    {"security_key", "securitykey", PrimitiveType::Box, {0.1f, 0.02f, 0.03f}, {0.2f, 0.75f, 0.3f, 1}, {0.04f, 0.15f, 0.05f}},
-    {"cutting_key", "cuttingkey", PrimitiveType::Box, {0.12f, 0.02f, 0.04f}, {0.75f, 0.3f, 0.2f, 1}, {0.15f, 0.05f, 0.03f}},
-    {"shotgun", "shotgun", PrimitiveType::Box, {0.9f, 0.07f, 0.06f}, {0.22f, 0.16f, 0.1f, 1}},
-    {"security_code", "SecurityCode", PrimitiveType::Box, {0.2f, 0.005f, 0.14f}, {0.85f, 0.82f, 0.7f, 1}, {0.1f, 0.1f, 0.08f}},
-    {"door_wheel", "doorburwheel", PrimitiveType::Cylinder, {0.34f, 0.04f, 0.34f}, {0.55f, 0.12f, 0.08f, 1}},
-    {"handle", "handle", PrimitiveType::Box, {0.18f, 0.04f, 0.05f}, {0.7f, 0.6f, 0.3f, 1}, {0.1f, 0.08f, 0.02f}},
+    {"crowbar", "CrowBar", {0.6f, 0.04f, 0.05f}},
+    {"vase", "vas", {0.16f, 0.3f, 0.16f}},
+    {"gas_can", "gascan", {0.26f, 0.32f, 0.14f}},
+    {"spark_plug", "sparkplug", {0.04f, 0.1f, 0.04f}},
+    {"padlock_key", "padlockkey", {0.1f, 0.02f, 0.03f}},
+    {"boat_steering", "boatsteering", {0.42f, 0.04f, 0.42f}},
+    {"boat_key", "boatkey", {0.09f, 0.02f, 0.03f}},
+    {"weapon_key", "weaponkey", {0.1f, 0.02f, 0.03f}},
+    {"taser_gun", "tasergun", {0.2f, 0.1f, 0.05f}},
+    {"security_key", "securitykey", {0.1f, 0.02f, 0.03f}},
+    {"cutting_key", "cuttingkey", {0.12f, 0.02f, 0.04f}},
+    {"shotgun", "shotgun", {0.9f, 0.07f, 0.06f}},
+    {"security_code", "SecurityCode", {0.2f, 0.005f, 0.14f}},
+    {"door_wheel", "doorburwheel", {0.34f, 0.04f, 0.34f}},
+    {"handle", "handle", {0.18f, 0.04f, 0.05f}},
 };
 // Row i is item i: every item has its row, once and in order.
 constexpr bool rows_follow_the_items() {
@@ -953,13 +1082,8 @@ const ItemRow& row_of(int item) { return kItemRows[std::clamp(item, 0, static_ca
 void build_item_look(GameObject& root, int item, bool collider) {
   const ItemRow& l = row_of(item);
   root.set_tag(l.tag);
-  GameObject& mesh = root.world().create("Look", &root);
-  Vec3 scale = l.size;
-  if (l.type == PrimitiveType::Cylinder) scale.y /= 2.0f;
-  mesh.transform().set_local_scale(scale);
-  Material m = Material::of_color(l.color);
-  m.emission = l.emission;
-  mesh.add_component<MeshRenderer>(l.type, m);
+  // The item's model; the row's size stays the measure of its colliders.
+  figures::build_figure(root.world(), root, figures::item_model(item).figure, "Look");
   if (collider) root.add_component<BoxCollider>().set_size(glm::max(l.size, Vec3(0.16f)));
 }
 

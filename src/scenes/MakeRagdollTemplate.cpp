@@ -6,6 +6,8 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "figures/FigureBuilder.h"
+#include "figures/Gait.h"
 
 namespace scenes {
 
@@ -45,7 +47,55 @@ const std::array<PartSpec, 10>& Parts() {
   return parts;
 }
 
+// Which ragdoll part carries a figure bone: by the bone's name.
+int ragdoll_part_of(const std::string& bone) {
+  struct Row {
+    const char* bone;
+    int part;
+  };
+  static const Row rows[] = {{"Hips", 0},     {"Spine", 0},     {"Chest", 0},     {"Neck", 1},      {"Head", 1},
+                             {"ArmL", 2},     {"ForearmL", 3},  {"HandL", 3},     {"ArmR", 4},      {"ForearmR", 5},
+                             {"HandR", 5},    {"ThighL", 6},    {"ShinL", 7},     {"FootL", 7},     {"ThighR", 8},
+                             {"ShinR", 9},    {"FootR", 9}};
+  for (const Row& r : rows)
+    if (bone == r.bone) return r.part;
+  return 0;
+}
+
 }  // namespace
+
+Template MakeRagdollTemplate(const std::string& name, const figures::Figure& figure) {
+  // The ragdoll's hip joints sit at 0.505 of its height.
+  const float height = std::max(0.5f, figures::hip_height(figure) / 0.505f);
+  Template plain = MakeRagdollTemplate(name, height, Vec4(0.3f, 0.3f, 0.3f, 1.0f));
+  const figures::Figure* f = &figure;
+  return Template{name, [plain, f, height](GameObject& root) {
+                    plain.build(root);
+                    World& w = root.world();
+                    figures::Pose rest = figures::sample_pose(*f, nullptr, 0.0f);
+                    std::vector<Mat4> world = figures::part_matrices(*f, rest);
+                    const auto& meshes = figures::part_meshes(*f);
+                    std::array<GameObject*, 10> looks{};
+                    for (int i = 0; i < 10; ++i) {
+                      GameObject& part = root.transform().child(i).game_object();
+                      if (auto* box = part.get_component<MeshRenderer>()) box->set_enabled(false);
+                      GameObject& look = w.create("Look", &part);
+                      look.transform().set_local_scale(Vec3(1.0f) / (Parts()[static_cast<size_t>(i)].size * height));
+                      looks[static_cast<size_t>(i)] = &look;
+                    }
+                    for (size_t k = 0; k < f->parts.size(); ++k) {
+                      const figures::Part& p = f->parts[k];
+                      int i = ragdoll_part_of(f->bones[static_cast<size_t>(p.bone)].name);
+                      GameObject& o = w.create(p.name, looks[static_cast<size_t>(i)]);
+                      const Mat4& m = world[k];
+                      o.transform().set_local_position(Vec3(m[3]) - Parts()[static_cast<size_t>(i)].centre * height);
+                      o.transform().set_local_rotation(glm::quat_cast(glm::mat3(m)));
+                      MeshRenderer& mr = o.add_component<MeshRenderer>();
+                      mr.mesh = meshes[k];
+                      mr.material = figures::render_material(*f, static_cast<int>(k));
+                    }
+                  }};
+}
 
 Template MakeRagdollTemplate(const std::string& name, float height, Vec4 colour) {
   if (!(height > 0.1f) || !std::isfinite(height)) {

@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "figures/FigureDesc.h"
 
 namespace scenes {
 
@@ -13,6 +14,11 @@ namespace scenes {
 // template object, which has no body of its own; 58 kg in all. Copies fall as soon as they
 // are made. Villains and the player use it for their knock-out and capture ragdolls.
 engine::Template MakeRagdollTemplate(const std::string& name, float height, engine::Vec4 colour);
+// The same limp body at the proportions of `figure` (its hips at the ragdoll's hip joints),
+// dressed in the figure's own parts: each part rides the ragdoll part of its bone (torso: hips,
+// spine and chest; head: neck and head; forearm: forearm and hand; shin: shin and foot), under a
+// child "Look" of that part. The figure must outlive the template.
+engine::Template MakeRagdollTemplate(const std::string& name, const figures::Figure& figure);
 
 // Names of the ten parts, children of the ragdoll object in this order.
 inline constexpr const char* kRagdollParts[] = {

@@ -2,6 +2,7 @@
 
 #include "scenes/AdsTestScene.h"
 #include "scenes/DemoScene.h"
+#include "scenes/FigureShowcase.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/PromoPreviewScene.h"
@@ -16,6 +17,7 @@ void register_all() {
   engine::World::register_scene(kMainMenuSceneName, kMainMenuBuildIndex, build_main_menu_scene);
   engine::World::register_scene(kGamePlaySceneName, kGamePlayBuildIndex, build_gameplay_scene);
   engine::World::register_scene(kAdsTestSceneName, kAdsTestBuildIndex, build_ads_test_scene);
+  register_showcase_scenes();
 }
 
 std::string start_scene() {

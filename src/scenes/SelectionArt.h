@@ -1,6 +1,7 @@
 #pragma once
 // Pictures of the level, character and store screens, drawn in code: white shapes on
-// transparent pixels (an Image's colour tints them), made once per run and shared.
+// transparent pixels (an Image's colour tints them), made once per run and shared; the
+// character portraits are the villains' figures in colour.
 #include "engine/core/Math.h"
 #include "engine/ui/Sprite.h"
 
@@ -8,10 +9,11 @@ namespace scenes::selection_art {
 
 inline constexpr int kCharacterCount = 5;
 
-// The silhouette of character 0..4 (Orvella, Thadrek, the nun, the zombie, the clown) with
-// its eyes cut out; other numbers draw nothing.
+// The portrait of character 0..4 (Orvella, Thadrek, the nun, the zombie, the clown): its
+// figure, the one the house shows, drawn in its own colours on transparent pixels; other
+// numbers draw nothing.
 engine::SpritePtr portrait(int character);
-// The colour of character 0..4's silhouette.
+// The tint to draw a portrait with: white, as the portraits carry their own colours.
 engine::Vec4 portrait_color(int character);
 // A padlock with a keyhole.
 engine::SpritePtr lock_icon();

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 
@@ -13,6 +15,9 @@ namespace engine {
 //   Quad      1 x 1 in XY, facing -Z (towards a camera that looks along +Z)
 enum class PrimitiveType { Box, Cylinder, Sphere, Capsule, Plane, Quad };
 
+struct MeshData;
+
+
 // Draws a primitive mesh with a material at its object's transform, while enabled and active.
 class MeshRenderer : public Behaviour {
  public:
@@ -20,6 +25,9 @@ class MeshRenderer : public Behaviour {
   explicit MeshRenderer(PrimitiveType type, Material mat = {}) : primitive(type), material(std::move(mat)) {}
 
   PrimitiveType primitive = PrimitiveType::Box;
+  // [opt] A mesh made in code (MeshBuilder), drawn instead of `primitive`. Shared and fixed once
+  // handed over; the renderer uploads it on first sight and frees it when the last holder goes.
+  std::shared_ptr<const MeshData> mesh;
   Material material;
   bool visible() const { return enabled() && game_object().active_in_hierarchy(); }
 };

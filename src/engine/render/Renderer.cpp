@@ -191,11 +191,13 @@ struct Mesh {
 struct BatchKey {
   int primitive;
   const Texture* texture;
+  const MeshData* custom = nullptr;  // a mesh made in code, else the primitive
   bool operator==(const BatchKey&) const = default;
 };
 struct BatchKeyHash {
   size_t operator()(const BatchKey& k) const {
-    return std::hash<const void*>()(k.texture) * 31 + static_cast<size_t>(k.primitive);
+    return (std::hash<const void*>()(k.texture) * 31 + static_cast<size_t>(k.primitive)) * 31 +
+           std::hash<const void*>()(k.custom);
   }
 };
 
@@ -204,6 +206,7 @@ struct Batch {
   TexturePtr texture;  // keeps the texture alive while the frame draws
   bool transparent = false;
   std::vector<std::pair<float, Instance>> items;  // distance to the camera, data
+  const Mesh* custom = nullptr;  // the uploaded mesh made in code (key.custom), else null
 };
 
 struct Target {
@@ -277,6 +280,12 @@ struct Renderer::Impl {
   // Built on first use; key: see program_key().
   std::unordered_map<uint32_t, SceneProgram> programs;
   std::array<Mesh, kPrimitiveCount> meshes;
+  // Meshes made in code, uploaded on first sight; an entry whose mesh has gone is freed.
+  struct CustomMesh {
+    std::weak_ptr<const MeshData> source;
+    Mesh gpu;
+  };
+  std::unordered_map<const MeshData*, CustomMesh> custom_meshes;
   GLuint instance_vbo = 0;
   size_t instance_capacity = 0;
   Target scene;    // scaled or multisampled scene (else the scene goes straight to the window)
@@ -309,7 +318,69 @@ struct Renderer::Impl {
   void read_back(int width, int height);
   void wait_for_frame_slot();
   void release_fences();
+  void upload_mesh(const MeshData& data, Mesh& m);
+  const Mesh& custom_mesh(const std::shared_ptr<const MeshData>& data);
+  void sweep_custom_meshes();
 };
+
+namespace {
+void free_mesh(Mesh& m) {
+  if (m.vao) glDeleteVertexArrays(1, &m.vao);
+  if (m.vbo) glDeleteBuffers(1, &m.vbo);
+  if (m.ibo) glDeleteBuffers(1, &m.ibo);
+  m = Mesh{};
+}
+}  // namespace
+
+void Renderer::Impl::upload_mesh(const MeshData& data, Mesh& m) {
+  m.radius = data.bounding_radius;
+  m.index_count = static_cast<GLsizei>(data.indices.size());
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &m.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  // Instance attributes come from instance_vbo; their offsets are set per batch.
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+  for (GLuint a = 3; a <= 12; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+}
+
+const Mesh& Renderer::Impl::custom_mesh(const std::shared_ptr<const MeshData>& data) {
+  CustomMesh& c = custom_meshes[data.get()];
+  if (c.gpu.vao && c.source.expired()) free_mesh(c.gpu);  // the address was reused
+  if (!c.gpu.vao) {
+    c.source = data;
+    upload_mesh(*data, c.gpu);
+  }
+  return c.gpu;
+}
+
+void Renderer::Impl::sweep_custom_meshes() {
+  for (auto it = custom_meshes.begin(); it != custom_meshes.end();) {
+    if (it->second.source.expired()) {
+      free_mesh(it->second.gpu);
+      it = custom_meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 Renderer::Renderer(World& world) : Service(world), impl_(std::make_unique<Impl>(world)) {}
 
@@ -371,6 +442,7 @@ void Renderer::scene_unloading() {
   // The old scene's textures go with it; the cache lets them go on its next sweep.
   impl_->batches.clear();
   impl_->batch_index.clear();
+  if (impl_->window) impl_->sweep_custom_meshes();
 }
 
 const SceneProgram* Renderer::Impl::program_for(const int (&counts)[3], bool specular, bool textured,
@@ -409,36 +481,7 @@ bool Renderer::Impl::init(std::string* error) {
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
 
   glGenBuffers(1, &instance_vbo);
-  for (int p = 0; p < kPrimitiveCount; ++p) {
-    MeshData data = build_primitive_mesh(static_cast<PrimitiveType>(p));
-    Mesh& m = meshes[p];
-    m.radius = data.bounding_radius;
-    m.index_count = static_cast<GLsizei>(data.indices.size());
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &m.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    // Instance attributes come from instance_vbo; their offsets are set per batch.
-    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
-    for (GLuint a = 3; a <= 12; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
-    }
-  }
-  glBindVertexArray(0);
+  for (int p = 0; p < kPrimitiveCount; ++p) upload_mesh(build_primitive_mesh(static_cast<PrimitiveType>(p)), meshes[p]);
   if (!painter.init(gles, error)) return false;
   return true;
 }
@@ -466,12 +509,9 @@ void Renderer::Impl::shutdown() {
   release_fences();
   painter.shutdown();
   textures.clear();
-  for (Mesh& m : meshes) {
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
-    if (m.vbo) glDeleteBuffers(1, &m.vbo);
-    if (m.ibo) glDeleteBuffers(1, &m.ibo);
-    m = Mesh{};
-  }
+  for (Mesh& m : meshes) free_mesh(m);
+  for (auto& [key, c] : custom_meshes) free_mesh(c.gpu);
+  custom_meshes.clear();
   if (instance_vbo) glDeleteBuffers(1, &instance_vbo);
   instance_vbo = 0;
   instance_capacity = 0;
@@ -590,10 +630,12 @@ void Renderer::Impl::draw_scene(int width, int height) {
       if (!mr->enabled()) continue;
       const Material& mat = mr->material;
       int prim = static_cast<int>(mr->primitive);
+      const MeshData* custom = mr->mesh && !mr->mesh->indices.empty() ? mr->mesh.get() : nullptr;
+      const Mesh& gpu = custom ? custom_mesh(mr->mesh) : meshes[prim];
       Mat4 model = mr->transform().local_to_world();
       Vec3 centre(model[3]);
       float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-      float radius = meshes[prim].radius * scale;
+      float radius = gpu.radius * scale;
       bool inside = true;
       for (const Vec4& p : planes)
         if (glm::dot(Vec3(p), centre) + p.w < -radius) {
@@ -606,11 +648,11 @@ void Renderer::Impl::draw_scene(int width, int height) {
       }
       const Texture* tex = mat.texture && mat.texture->valid() ? mat.texture.get() : nullptr;
       bool transparent = mat.color.a < 0.999f;
-      BatchKey key{prim + (transparent ? kPrimitiveCount : 0), tex};
+      BatchKey key{prim + (transparent ? kPrimitiveCount : 0), tex, custom};
       auto it = batch_index.find(key);
       if (it == batch_index.end()) {
         it = batch_index.emplace(key, batches.size()).first;
-        batches.push_back(Batch{key, nullptr, transparent, {}});
+        batches.push_back(Batch{key, nullptr, transparent, {}, custom ? &gpu : nullptr});
       }
       Batch& b = batches[it->second];
       b.texture = tex ? mat.texture : nullptr;
@@ -701,7 +743,7 @@ void Renderer::Impl::draw_scene(int width, int height) {
           glDepthMask(GL_FALSE);
         }
         if (!use_program(b->texture != nullptr)) continue;
-        const Mesh& m = meshes[b->key.primitive % kPrimitiveCount];
+        const Mesh& m = b->custom ? *b->custom : meshes[b->key.primitive % kPrimitiveCount];
         GLuint tex = gl::white_texture();
         if (b->texture) {
           const Texture& t = *b->texture;

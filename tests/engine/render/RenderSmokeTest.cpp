@@ -8,6 +8,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/QualitySettings.h"
@@ -284,6 +285,29 @@ TEST_F(RenderSmoke, ManyBoxesGoInAFewDrawCalls) {
   draw();
   EXPECT_GE(renderer_->stats().instances, 150);
   EXPECT_LE(renderer_->stats().draw_calls, 8);
+}
+
+// A mesh made in code draws like a primitive, and scenes that drop it leave nothing behind.
+TEST_F(RenderSmoke, MeshesMadeInCodeDraw) {
+  build_scene();
+  const Rgb before = sample(draw(), kWidth / 2, kHeight / 2 + 10, 4);
+  GameObject& o = tw_->create("Made");
+  o.transform().set_position({0.0f, 0.9f, 2.0f});
+  MeshRenderer& mr = o.add_component<MeshRenderer>();
+  mr.mesh = MeshBuilder().ellipsoid(Vec3(0.35f)).build();
+  mr.material = Material::of_color(Vec4(0.9f, 0.1f, 0.1f, 1.0f));
+  mr.material.emission = Vec3(0.6f, 0.0f, 0.0f);
+  const Rgb after = sample(draw(), kWidth / 2, kHeight / 2 + 10, 4);
+  EXPECT_GT(after.r, before.r + 60.0f);
+  EXPECT_GT(after.r, after.g * 2.0f);
+  // Two renderers of one mesh are one batch.
+  const int calls = renderer_->stats().draw_calls;
+  GameObject& twin = tw_->create("Twin");
+  twin.transform().set_position({0.6f, 0.9f, 2.5f});
+  twin.add_component<MeshRenderer>().mesh = mr.mesh;
+  twin.get_component<MeshRenderer>()->material = mr.material;
+  draw();
+  EXPECT_EQ(renderer_->stats().draw_calls, calls);
 }
 
 // Without vsync nothing paces the loop but the GPU: every frame leaves a fence, and a frame is
