@@ -165,8 +165,10 @@ void AudioMixer::update_occlusion(AudioSource& s, float seconds, Vec3 at) {
 
 void AudioMixer::limit(float* stereo, int frames, int rate) {
   // Peak limiter on the pair: instant attack (a peak above full scale is brought to full scale
-  // at once, on both channels alike), exponential release.
+  // at once, on both channels alike), then the gain is held for a while, so that a steady loud
+  // mix keeps its wave shape, and released exponentially.
   const double release = 1.0 - std::exp(-1.0 / (static_cast<double>(kLimiterReleaseSeconds) * rate));
+  const int hold_frames = static_cast<int>(kLimiterHoldSeconds * static_cast<float>(rate));
   const double master = master_volume_;
   double g = limiter_gain_;
   for (int i = 0; i < frames; ++i) {
@@ -174,9 +176,16 @@ void AudioMixer::limit(float* stereo, int frames, int rate) {
     double r = stereo[2 * i + 1] * master;
     if (!std::isfinite(l)) l = 0.0;
     if (!std::isfinite(r)) r = 0.0;
-    g += (1.0 - g) * release;
+    if (limiter_hold_ > 0) {
+      --limiter_hold_;
+    } else {
+      g += (1.0 - g) * release;
+    }
     const double peak = std::max(std::abs(l), std::abs(r));
-    if (peak * g > 1.0) g = 1.0 / peak;
+    if (peak * g > 1.0) {
+      g = 1.0 / peak;
+      limiter_hold_ = hold_frames;
+    }
     stereo[2 * i] = static_cast<float>(std::clamp(l * g, -1.0, 1.0));
     stereo[2 * i + 1] = static_cast<float>(std::clamp(r * g, -1.0, 1.0));
   }

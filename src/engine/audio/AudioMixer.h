@@ -23,7 +23,7 @@ class PlacedSoundRenderer;
 // Each source goes into its bus (music, effects, voices, UI); the buses, scaled by their
 // volumes, are summed under the master volume and a peak limiter, so that however many sources
 // play the mix reaches the output without clipping (a lone peak above full scale is held at full
-// scale, and the gain recovers over kLimiterReleaseSeconds). A source's placed part (its spatial
+// scale, and the gain holds for kLimiterHoldSeconds, then recovers over kLimiterReleaseSeconds). A source's placed part (its spatial
 // blend) is rendered by OpenAL Soft's loopback device at the output's rate: distance roll-off,
 // pan from the listener's position and orientation, occlusion and the room's reverb.
 class AudioMixer : public Service {
@@ -51,6 +51,7 @@ class AudioMixer : public Service {
   static void set_master_volume(float volume);
   static float bus_volume(AudioBus bus);
   static void set_bus_volume(AudioBus bus, float volume);
+  static constexpr float kLimiterHoldSeconds = 0.05f;
   static constexpr float kLimiterReleaseSeconds = 0.15f;
 
   // Where the listener is (the first enabled AudioListener's object; the origin facing +z when
@@ -96,6 +97,7 @@ class AudioMixer : public Service {
   ListenerPose pose_;
   RoomReverb room_ = RoomReverb::None;
   double limiter_gain_ = 1.0;
+  int limiter_hold_ = 0;  // frames before the limiter's gain may rise again
 
   static float master_volume_;
   static float bus_volumes_[kAudioBusCount];
