@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -88,6 +89,18 @@ int run(const AppOptions& options) {
     if (auto last = engine::ExitGuard::take_last_report(data_folder))
       engine::log_error("The game stopped on a crash last time; its report is " + last->string());
     engine::ExitGuard::install(data_folder, HE_VERSION);
+    if (!options.audio_out.empty()) {
+      // The mix goes to the file as it is made, and on to the device when there is one.
+      auto& mixer = world.service<engine::AudioMixer>();
+      std::string error;
+      auto file = engine::make_wav_file_output(options.audio_out, mixer.release_output(), &error);
+      if (!file) {
+        engine::log_error("--audio-out: " + error);
+        return 2;
+      }
+      mixer.set_output(std::move(file));
+      engine::log_info("Writing the mix to " + options.audio_out.string());
+    }
     Preferences::Instance();
     scenes::register_all();
     if (options.quality) engine::QualitySettings::set_quality_level(*options.quality);

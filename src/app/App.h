@@ -24,6 +24,7 @@ struct AppOptions {
   std::string promo_url;             // where the cross-promotion descriptor is downloaded from
   std::string demo;                  // play a built-in demo script, then exit (its success is the exit code)
   std::optional<uint32_t> seed;      // seeds the game's random source at start (a run can be repeated)
+  std::filesystem::path audio_out;   // write the final mix here (WAV), with or without a device
 };
 
 // Runs the game until the window closes, the game quits or a stop condition is met. Returns the
