@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/BuildId.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateHash.h"
@@ -142,6 +143,18 @@ int run(const AppOptions& options) {
           store.set_string(s.key, s.text);
         }
       }
+    }
+    if (!options.audio_out.empty()) {
+      // The mix goes to the file as it is made, and on to the device when there is one.
+      auto& mixer = world.service<engine::AudioMixer>();
+      std::string error;
+      auto file = engine::make_wav_file_output(options.audio_out, mixer.release_output(), &error);
+      if (!file) {
+        engine::log_error("--audio-out: " + error);
+        return 2;
+      }
+      mixer.set_output(std::move(file));
+      engine::log_info("Writing the mix to " + options.audio_out.string());
     }
     Preferences::Instance();
     scenes::register_all();

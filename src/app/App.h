@@ -28,6 +28,7 @@ struct AppOptions {
   std::filesystem::path replay;      // play this replay (its saved values in a scratch data folder), then exit
   int hash_every = 0;                // print the world's state hash every N frames (0: never)
   bool hash_detail = false;          // with hash_every: also each object's part of the hash
+  std::filesystem::path audio_out;   // write the final mix here (WAV), with or without a device
 };
 
 // Runs the game until the window closes, the game quits or a stop condition is met. Returns the

@@ -58,6 +58,8 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, AppOpti
   cli.add_option("--height", o.height, "Window height")
       ->check(whole_number(64, 16384, "a whole number of pixels, 64 to 16384"));
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
+  std::string audio_out;
+  cli.add_option("--audio-out", audio_out, "Write the final mix of the run to FILE (16-bit stereo WAV), headless too");
   bool no_vsync = false;
   cli.add_flag("--no-vsync", no_vsync, "Do not wait for the display between frames");
   cli.add_option("--max-fps", o.max_fps, "Frame cap, 0 for none (default: 60 headless, vsync with a window)")
@@ -94,6 +96,7 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, AppOpti
   o.screenshot = screenshot;
   o.record = record;
   o.replay = replay;
+  o.audio_out = audio_out;
   o.vsync = !no_vsync;
   return std::nullopt;
 }

@@ -721,6 +721,7 @@ std::vector<Ref<GameObject>> build_villains(World& w, const House& house, const 
                                             const GameSounds& sounds) {
   std::vector<Ref<GameObject>> villains;
   for (int i = 0; i < kVillainCount; ++i) villains.push_back(build_villain(w, *house.evilHome, i, house, player, hud, sounds));
+  wire_placed_sounds(villains, *player.body, sounds);
   return villains;
 }
 

@@ -1,6 +1,10 @@
 #include "scenes/GameSounds.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
+#include "game/villain/OrvellaControl.h"
+#include "sound/Heartbeat.h"
+#include "sound/PlacedFootsteps.h"
 
 namespace scenes {
 
@@ -19,6 +23,16 @@ ClipRef laugh(std::string name, float pitch, int bursts) {
     layers.push_back({shaped("ha", d, {0.01f, 0.05f, 0.6f, 0.06f}), 1.0f, 0.22f * i});
   }
   return mix(std::move(name), layers);
+}
+
+// A heavy step on wooden boards: a low thump under the scuff of the sole, and a short knock
+// of the board itself whose pitch varies step to step.
+ClipRef heavy_step(std::string name, uint32_t seed, float board_hz) {
+  return mix(std::move(name),
+             {{shaped("thump", {85.0f, 45.0f, 0.16f, 0.7f, Wave::Sine}, {0.002f, 0.04f, 0.25f, 0.1f}), 1.0f},
+              {envelope(*noise("scuff", 0.14f, 0.5f, seed, 0.75f), {0.002f, 0.03f, 0.2f, 0.09f}), 0.8f},
+              {shaped("board", {board_hz, board_hz * 0.9f, 0.09f, 0.25f, Wave::Triangle}, {0.001f, 0.02f, 0.2f, 0.06f}),
+               0.6f}});
 }
 
 GameSounds make() {
@@ -48,6 +62,10 @@ GameSounds make() {
                                    {envelope(*noise("breath", 0.8f, 0.2f, 23, 0.7f), {0.1f, 0.2f, 0.5f, 0.3f}), 1.0f}});
   s.voices = {shaped("voice 0", {180.0f, 150.0f, 0.7f, 0.25f, Wave::Triangle}, {0.05f, 0.2f, 0.5f, 0.3f}),
               shaped("voice 1", {200.0f, 240.0f, 0.6f, 0.25f, Wave::Triangle}, {0.05f, 0.2f, 0.5f, 0.3f})};
+  s.heartbeat = mix("heartbeat", {{shaped("lub", {62.0f, 48.0f, 0.12f, 0.8f, Wave::Sine}, {0.004f, 0.03f, 0.4f, 0.07f}), 1.0f},
+                                  {shaped("dub", {58.0f, 44.0f, 0.1f, 0.6f, Wave::Sine}, {0.004f, 0.03f, 0.4f, 0.06f}), 1.0f, 0.22f}});
+  s.villainSteps = {heavy_step("villain step 0", 31, 180.0f), heavy_step("villain step 1", 37, 150.0f),
+                    heavy_step("villain step 2", 41, 205.0f)};
   return s;
 }
 
@@ -56,6 +74,29 @@ GameSounds make() {
 const GameSounds& make_game_sounds() {
   static const GameSounds sounds = make();
   return sounds;
+}
+
+void wire_placed_sounds(const std::vector<Ref<GameObject>>& villains, GameObject& player_body, const GameSounds& sounds) {
+  for (const Ref<GameObject>& r : villains) {
+    GameObject* v = r.get();
+    if (!v) continue;
+    for (AudioSource* voice : v->get_components<AudioSource>()) {
+      voice->spatial_blend = 1.0f;
+      voice->bus = AudioBus::Voices;
+      voice->min_distance = 2.0f;
+      voice->max_distance = 30.0f;
+    }
+    PlacedFootsteps& steps = v->add_component<PlacedFootsteps>();
+    steps.steps = sounds.villainSteps;
+    steps.stride = 0.8f;
+  }
+  Heartbeat& heart = player_body.add_component<Heartbeat>();
+  heart.beat = sounds.heartbeat;
+  heart.villains = villains;
+  heart.hunting = [](const GameObject& v) {
+    const OrvellaControl* legs = v.get_component<OrvellaControl>();
+    return legs && legs->RunAnim;
+  };
 }
 
 }  // namespace scenes

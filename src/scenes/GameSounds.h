@@ -3,15 +3,24 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
 
 namespace scenes {
 
 struct GameSounds {
   engine::ClipRef music, pick, open, kanta, door, drawer, hardLaugh, death, footstep, fall, shot, taser, stairs, runAway;
   std::vector<engine::ClipRef> laughs, voices;
+  engine::ClipRef heartbeat;                  // one "lub-dub"
+  std::vector<engine::ClipRef> villainSteps;  // heavy steps on boards, taken in turn
 };
 
 // Made once per run and shared by every load of the scene.
 const GameSounds& make_game_sounds();
+
+// Makes the villains audible from where they are: their voices become placed sound on the
+// voices bus, each gets heavy placed footsteps, and the player's body a heartbeat that answers
+// the nearest villain that is after the player.
+void wire_placed_sounds(const std::vector<engine::Ref<engine::GameObject>>& villains, engine::GameObject& player_body,
+                        const GameSounds& sounds);
 
 }  // namespace scenes

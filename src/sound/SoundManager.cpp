@@ -1,8 +1,11 @@
 #include "sound/SoundManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/audio/AudioSource.h"
 
 float SoundManager::globalMusicVolume = 1.0f;
@@ -65,6 +68,7 @@ void SoundManager::awake() {
   }
   Instance = *this;
   game_object().dont_destroy_on_load();
+  LoadMasterVolume();
   EnsureUISource();
 }
 
@@ -72,10 +76,24 @@ void SoundManager::on_destroy() {
   if (Instance.get() == this) Instance = {};
 }
 
+void SoundManager::LoadMasterVolume() {
+  auto& store = engine::World::get().service<engine::SettingsStore>();
+  engine::AudioMixer::set_master_volume(static_cast<float>(store.get_int(kMasterVolumeKey, 100)) / 100.0f);
+}
+
+void SoundManager::SetMasterVolume(float volume) {
+  engine::AudioMixer::set_master_volume(volume);
+  const int percent = static_cast<int>(std::lround(engine::AudioMixer::master_volume() * 100.0f));
+  engine::World::get().service<engine::SettingsStore>().set_int(kMasterVolumeKey, percent);
+}
+
+float SoundManager::MasterVolume() { return engine::AudioMixer::master_volume(); }
+
 engine::AudioSource& SoundManager::EnsureUISource() {
   if (engine::AudioSource* s = uiSource_.get()) return *s;
   auto& source = game_object().add_component<engine::AudioSource>();
   source.ignore_listener_pause = true;
+  source.bus = engine::AudioBus::UI;
   source.volume = Factor(globalUISoundsVolume);
   uiSource_ = source;
   return source;
@@ -93,6 +111,7 @@ void SoundManager::StartMusic(const engine::ClipRef& clip) {
   auto& source = object.add_component<engine::AudioSource>();
   source.clip = clip;
   source.loop = true;
+  source.bus = engine::AudioBus::Music;
   source.volume = 0.0f;
   Track track;
   track.source = source;

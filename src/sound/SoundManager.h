@@ -34,6 +34,13 @@ class SoundManager : public engine::Behaviour {
   static float globalMusicVolume;
   static float globalUISoundsVolume;
 
+  // The master volume over every bus (engine::AudioMixer::master_volume), 0..1: saved as a
+  // whole percent under kMasterVolumeKey, read back when the player of the run wakes. Music,
+  // effects, voices and UI are its buses.
+  static constexpr const char* kMasterVolumeKey = "soundMasterVolumePercent";
+  static void SetMasterVolume(float volume);
+  static float MasterVolume();
+
   // The player of the run. Empty until one wakes or Get() makes one.
   static engine::Ref<SoundManager> Instance;
   // The player of the run, made on its own surviving object in the current world on first use.
@@ -84,6 +91,7 @@ class SoundManager : public engine::Behaviour {
   // the channel factors.
   void Refresh(float seconds);
   engine::AudioSource& EnsureUISource();
+  void LoadMasterVolume();
 
   std::vector<Track> tracks_;
   engine::Ref<engine::AudioSource> uiSource_;

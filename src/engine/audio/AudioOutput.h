@@ -1,5 +1,7 @@
 #pragma once
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -21,5 +23,13 @@ class AudioOutput {
 std::unique_ptr<AudioOutput> make_null_audio_output();
 // The default audio device through SDL; nullptr (and one log line) when it cannot be opened.
 std::unique_ptr<AudioOutput> make_sdl_audio_output();
+
+// Sample rate of a mix written to a file when no device sets one.
+inline constexpr int kMixFileSampleRate = 48000;
+// Writes every frame's mix to a 16-bit stereo WAV file at `path` and passes it on to `inner`
+// (may be null: only the file). The file takes the rate of `inner` when it wants samples, else
+// kMixFileSampleRate. nullptr, with `error` set, when the file cannot be created.
+std::unique_ptr<AudioOutput> make_wav_file_output(const std::filesystem::path& path,
+                                                  std::unique_ptr<AudioOutput> inner, std::string* error = nullptr);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/audio/AudioBus.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
@@ -11,7 +12,12 @@ class AudioMixer;
 // Plays clips on its object. One main voice (`clip`, started by play()) plus any number of
 // overlapping one-shot voices (play_one_shot). Playback advances in unscaled time, so sounds
 // keep going at time scale 0; AudioListener::set_paused freezes them. Disabling the source or
-// deactivating its object stops everything it started. Sounds are not positional.
+// deactivating its object stops everything it started.
+//
+// Placed sound: with spatial_blend above 0 the source is heard from its object's position,
+// panned and attenuated from the listener's position and orientation (the object carrying the
+// AudioListener component), and muffled when a collider lies between the two. spatial_blend 0
+// (the default) is the flat sound of before: full level on both channels, shaped by `pan`.
 class AudioSource : public Behaviour {
  public:
   ClipRef clip;                // main clip for play(); changing it does not affect a running voice
@@ -22,6 +28,13 @@ class AudioSource : public Behaviour {
   bool mute = false;           // silent, but time still passes and is_playing() is unchanged
   bool play_on_awake = false;  // plays `clip` whenever the source becomes enabled (off by default)
   bool ignore_listener_pause = false;  // keeps playing while AudioListener is paused (UI sounds)
+
+  AudioBus bus = AudioBus::Effects;  // the mixer bus the source is summed into
+  float spatial_blend = 0.0f;        // 0 flat .. 1 placed (clamped)
+  float min_distance = 1.0f;         // full level up to this distance, metres (> 0)
+  float max_distance = 30.0f;        // no further attenuation past this distance
+  Rolloff rolloff = Rolloff::Logarithmic;
+  bool occlusion = true;             // placed sound through a wall or floor is quieter and duller
 
   // Starts `clip` from its start, replacing the main voice (one-shots go on). Nothing happens
   // without a clip, or (with a warning) when the source is disabled or its object inactive.
@@ -49,12 +62,17 @@ class AudioSource : public Behaviour {
   void on_enable() override;
   void on_disable() override;
 
+  // Occlusion now applied to the source, 0 (clear) .. 1 (behind a wall); follows the physics
+  // ray smoothly. For tests and captions.
+  float occlusion_amount() const { return occluded_; }
+
   // One playing clip; the mixer advances it.
   struct Voice {
     ClipRef clip;
     double position = 0.0;  // in clip frames
     float volume_scale = 1.0f;
     bool active = false;
+    unsigned placed = 0;    // the renderer's handle of the placed part, 0 while none
   };
 
  private:
@@ -65,6 +83,9 @@ class AudioSource : public Behaviour {
   std::vector<Voice> shots_;
   bool paused_ = false;
   bool tracked_ = false;  // in the mixer's list of sounding sources
+  float occluded_ = 0.0f;          // smoothed occlusion
+  float occlusion_target_ = 0.0f;  // what the last ray found
+  float occlusion_timer_ = 0.0f;   // seconds until the next ray
 };
 
 }  // namespace engine
