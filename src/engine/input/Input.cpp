@@ -46,7 +46,7 @@ struct ButtonDef {
 };
 
 // What a queued event acts on, for keeping a press and a release in separate frames.
-enum class Target { Key, Button, Axis, Pointer, MousePosition, MouseButton, Wheel, Pad, PadButton, PadAxis };
+enum class Target { Key, Button, Axis, Pointer, MousePosition, MouseMotion, MouseButton, Wheel, Pad, PadButton, PadAxis, Focus };
 
 struct Event {
   Target target;
@@ -84,6 +84,7 @@ struct Input::State {
   std::array<bool, kMouseButtons> mouse_real{}, mouse_now{}, mouse_prev{};
   Vec2 mouse_position{0.0f}, mouse_delta{0.0f}, mouse_wheel{0.0f};
   bool pad_connected = false;
+  bool capture_available = false, capture_requested = false, captured = false, focused = true;
   std::array<bool, kGamepadButtonCount> pad_real{}, pad_now{}, pad_prev{};
   std::array<float, kGamepadAxisCount> pad_axis{};
   bool back_now = false, back_prev = false;
@@ -185,11 +186,13 @@ struct Input::State {
         mouse_position = e.position;
         if (mouse_real[0]) move_pointer(kMousePointerId, mouse_position);
         break;
+      case Target::MouseMotion: mouse_delta += e.position; break;
+      case Target::Focus: focused = e.down; break;
       case Target::MouseButton:
         if (mouse_real[static_cast<size_t>(e.index)] == e.down) break;
         mouse_real[static_cast<size_t>(e.index)] = e.down;
         if (e.index == 0) {
-          if (e.down) {
+          if (e.down && !captured) {
             add_pointer(kMousePointerId, mouse_position);
           } else {
             end_pointer(kMousePointerId);
@@ -304,6 +307,7 @@ void Input::begin_frame() {
   s.mouse_wheel = Vec2{0.0f};
 
   s.apply_queue();
+  s.captured = s.capture_available && s.capture_requested && s.focused;
 
   for (int k = 0; k < kKeyCount; ++k) s.key_now[k] = s.key_real[k] || s.key_virtual[k];
   s.mouse_now = s.mouse_real;
@@ -336,6 +340,7 @@ void Input::end_frame() {
 void Input::scene_unloading() {
   clear_virtual();
   s_->claimed.clear();
+  s_->capture_requested = false;  // the scene that asked for it is going
 }
 
 void Input::set_backend(std::unique_ptr<InputBackend> backend) { s_->backend = std::move(backend); }
@@ -414,7 +419,10 @@ bool Input::back_pressed() {
 
 void Input::consume_back() { current().s_->back_consumed = true; }
 
-Vec2 Input::mouse_position() { return current().s_->mouse_position; }
+Vec2 Input::mouse_position() {
+  const State& s = *current().s_;
+  return s.captured ? screen_size() * 0.5f : s.mouse_position;
+}
 Vec2 Input::mouse_delta() { return current().s_->mouse_delta; }
 Vec2 Input::mouse_wheel() { return current().s_->mouse_wheel; }
 
@@ -561,6 +569,21 @@ void Input::set_mouse_button(int button, bool down) {
 void Input::add_mouse_wheel(Vec2 steps) {
   s_->queue.push_back(Event{Target::Wheel, 0, {}, false, 0.0f, steps});
 }
+
+void Input::add_mouse_motion(Vec2 pixels) {
+  if (std::isfinite(pixels.x) && std::isfinite(pixels.y))
+    s_->queue.push_back(Event{Target::MouseMotion, 0, {}, false, 0.0f, pixels});
+}
+void Input::set_window_focus(bool focused) { s_->queue.push_back(Event{Target::Focus, 0, {}, focused}); }
+void Input::set_pointer_capture_available(bool available) { s_->capture_available = available; }
+bool Input::pointer_capture_wanted() const {
+  return s_->capture_available && s_->capture_requested && s_->focused;
+}
+void Input::request_pointer_capture(bool on) { current().s_->capture_requested = on; }
+bool Input::pointer_capture_requested() { return current().s_->capture_requested; }
+bool Input::pointer_captured() { return current().s_->captured; }
+bool Input::pointer_capture_available() { return current().s_->capture_available; }
+bool Input::window_focused() { return current().s_->focused; }
 
 void Input::set_gamepad_connected(bool connected) {
   s_->queue.push_back(Event{Target::Pad, 0, {}, connected});
