@@ -54,6 +54,7 @@
 #include "scenes/GameSounds.h"
 #include "scenes/HouseBuilder.h"
 #include "scenes/HudShortcuts.h"
+#include "scenes/PlayerControls.h"
 #include "scenes/LevelData.h"
 #include "scenes/MakeRagdollTemplate.h"
 #include "scenes/WorldButton.h"
@@ -902,6 +903,7 @@ void build_gameplay_scene(World& w) {
   wire_hiding_places(house, hud, player);
   wire_pause_and_end_panels(hud, gm);
   wire_keyboard(hud);
+  wire_player_controls(hud, *player.body->get_component<FirstPersonCharacter>());
   wire_fade_fuel_and_coin_box(w, house, hud, player);
   wire_days(w, house, hud, player, sounds);
   wire_cutscenes(house, player, hud);
