@@ -439,6 +439,12 @@ bool Input::get_mouse_button_up(int button) {
 }
 
 bool Input::gamepad_connected() { return current().s_->pad_connected; }
+bool Input::get_gamepad_button_down(GamepadButton button) {
+  const State& s = *current().s_;
+  if (button >= GamepadButton::Count) return false;
+  const auto i = static_cast<size_t>(button);
+  return s.pad_now[i] && !s.pad_prev[i];
+}
 bool Input::get_gamepad_button(GamepadButton button) {
   return button < GamepadButton::Count && current().s_->pad_now[static_cast<size_t>(button)];
 }

@@ -90,6 +90,7 @@ class Input : public Service {
 
   static bool gamepad_connected();
   static bool get_gamepad_button(GamepadButton button);
+  static bool get_gamepad_button_down(GamepadButton button);  // went down this frame
   static float get_gamepad_axis(GamepadAxis axis);  // dead zone applied
 
   // Pointers of this frame (mouse left button and touches), in the order they began. An ended
