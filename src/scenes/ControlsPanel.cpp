@@ -1,9 +1,13 @@
 #include "scenes/ControlsPanel.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "scenes/GameBindings.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/RebindListener.h"
 #include "state/ControlSettings.h"
 
 namespace scenes {
@@ -16,47 +20,102 @@ namespace {
 std::string on_off(bool on) { return on ? "On" : "Off"; }
 std::string percent(int p) { return std::to_string(p) + "%"; }
 
+Ref<Text> text_of(Button& b) { return Ref<Text>(b.game_object().get_component_in_children<Text>(true)); }
+
+// One action's row: its name, its first key or mouse button, its pad button.
+struct Row {
+  std::string action;
+  Ref<Text> key, pad;
+};
+
+void relabel(const std::vector<Row>& rows) {
+  const BindingTable table = game_bindings::saved();
+  for (const Row& r : rows) {
+    const BindingTable::Action* a = table.find(r.action);
+    if (!a) continue;
+    const std::string key = a->bound[0].empty() ? a->bound[1].display_name() : a->bound[0].display_name();
+    const std::string pad = a->bound[BindingTable::kPadSlot].display_name();
+    if (Text* t = r.key.get()) t->text = key.empty() ? "-" : key;
+    if (Text* t = r.pad.get()) t->text = pad.empty() ? "-" : pad.substr(pad.find(' ') + 1);
+  }
+}
+
 }  // namespace
 
 void build_controls_panel(MainMenuRefs& r, GameObject& options_panel) {
   GameObject& panel = screen(*r.canvas, "Controls Panel", palette::kBackdrop, false);
-  label(panel, "Title", {0.0f, -300.0f}, {900.0f, 64.0f}, "Controls", 48, palette::kTitle, TextAnchor::MiddleCenter,
+  label(panel, "Title", {0.0f, -310.0f}, {900.0f, 60.0f}, "Controls", 44, palette::kTitle, TextAnchor::MiddleCenter,
         true);
-  GameObject& b = box(panel, "Box", {0.0f, -20.0f}, {1000.0f, 440.0f});
-  const float lx = -300.0f, dx = 60.0f;
+  GameObject& b = box(panel, "Box", {0.0f, -10.0f}, {1180.0f, 520.0f});
 
-  label(b, "Sensitivity Label", {lx, -170.0f}, {300.0f, 50.0f}, "Mouse sensitivity", 26, palette::kText,
+  // Mouse look.
+  label(b, "Sensitivity Label", {-440.0f, -225.0f}, {260.0f, 44.0f}, "Mouse sensitivity", 22, palette::kText,
         TextAnchor::MiddleLeft);
-  Slider& sensitivity = slider(b, "Mouse Sensitivity", {dx - 40.0f, -170.0f}, {340.0f, 34.0f}, 0.0f);
+  Slider& sensitivity = slider(b, "Mouse Sensitivity", {-160.0f, -225.0f}, {260.0f, 30.0f}, 0.0f);
   sensitivity.set_range(static_cast<float>(ControlSettings::kMinSensitivity),
                         static_cast<float>(ControlSettings::kMaxSensitivity));
   sensitivity.set_whole_numbers(true);
   sensitivity.set_value_without_notify(static_cast<float>(ControlSettings::mouse_sensitivity_percent()));
-  Text& sensitivity_value = label(b, "Sensitivity Value", {dx + 200.0f, -170.0f}, {120.0f, 50.0f},
-                                  percent(ControlSettings::mouse_sensitivity_percent()), 24, palette::kTextDim);
+  Text& sensitivity_value = label(b, "Sensitivity Value", {20.0f, -225.0f}, {90.0f, 44.0f},
+                                  percent(ControlSettings::mouse_sensitivity_percent()), 20, palette::kTextDim);
   Ref<Text> value_ref(sensitivity_value);
   sensitivity.on_value_changed.add_listener([value_ref](float v) {
     ControlSettings::set_mouse_sensitivity_percent(static_cast<int>(v + 0.5f));
     if (Text* t = value_ref.get()) t->text = percent(ControlSettings::mouse_sensitivity_percent());
   });
-
-  label(b, "Invert Label", {lx, -90.0f}, {300.0f, 50.0f}, "Invert mouse Y", 26, palette::kText,
+  label(b, "Invert Label", {220.0f, -225.0f}, {220.0f, 44.0f}, "Invert mouse Y", 22, palette::kText,
         TextAnchor::MiddleLeft);
-  Button& invert = button(b, "Invert Y", {dx, -90.0f}, {190.0f, 56.0f}, on_off(ControlSettings::invert_y()), 24,
+  Button& invert = button(b, "Invert Y", {440.0f, -225.0f}, {140.0f, 44.0f}, on_off(ControlSettings::invert_y()), 20,
                           palette::kButtonQuiet);
-  Ref<Text> invert_text(invert.game_object().get_component_in_children<Text>());
+  Ref<Text> invert_text = text_of(invert);
   invert.on_click.add_listener([invert_text] {
     ControlSettings::set_invert_y(!ControlSettings::invert_y());
     if (Text* t = invert_text.get()) t->text = on_off(ControlSettings::invert_y());
   });
 
-  Button& back = button(panel, "Back", {0.0f, 280.0f}, {260.0f, 64.0f}, "Back", 26, palette::kButtonQuiet);
+  // Bindings: two columns of actions, each with its key and pad buttons.
+  Text& status = label(b, "Status", {-150.0f, 215.0f}, {820.0f, 40.0f},
+                       "Click a key or pad button of an action, then press the new one.", 18, palette::kTextDim,
+                       TextAnchor::MiddleLeft);
+  RebindListener& listener = panel.add_component<RebindListener>();
+  listener.status = status;
+  auto rows = std::make_shared<std::vector<Row>>();
+  const BindingTable table = game_bindings::defaults();
+  const auto& actions = table.actions();
+  const int per_column = static_cast<int>((actions.size() + 1) / 2);
+  Ref<RebindListener> listen_ref(listener);
+  for (int i = 0; i < static_cast<int>(actions.size()); ++i) {
+    const BindingTable::Action& a = actions[static_cast<size_t>(i)];
+    const float x0 = i < per_column ? -560.0f : 30.0f;
+    const float y = -165.0f + 52.0f * static_cast<float>(i % per_column);
+    label(b, a.id + " Label", {x0 + 110.0f, y}, {220.0f, 44.0f}, a.label, 20, palette::kText, TextAnchor::MiddleLeft);
+    Button& key = button(b, a.id + " Key", {x0 + 320.0f, y}, {160.0f, 44.0f}, "", 20, palette::kButtonQuiet);
+    Button& pad = button(b, a.id + " Pad", {x0 + 470.0f, y}, {120.0f, 44.0f}, "", 20, palette::kButtonQuiet);
+    const std::string id = a.id;
+    key.on_click.add_listener([listen_ref, id] {
+      if (RebindListener* l = listen_ref.get()) l->listen(id, 0);
+    });
+    pad.on_click.add_listener([listen_ref, id] {
+      if (RebindListener* l = listen_ref.get()) l->listen(id, BindingTable::kPadSlot);
+    });
+    rows->push_back({id, text_of(key), text_of(pad)});
+  }
+  listener.on_changed = [rows] { relabel(*rows); };
+  relabel(*rows);
+
+  Button& reset = button(b, "Reset", {450.0f, 215.0f}, {220.0f, 44.0f}, "Reset to defaults", 20,
+                         palette::kButtonQuiet);
+  bind(reset, listener, &RebindListener::reset_to_defaults);
+
+  Button& back = button(panel, "Back", {0.0f, 300.0f}, {260.0f, 60.0f}, "Back", 26, palette::kButtonQuiet);
   switch_on_click(back, &options_panel, &panel);
-  group(panel, &sensitivity, &back);
+  listener.group = group(panel, &sensitivity, &back);
 
   Button& open = button(options_panel, "Controls", {0.0f, 280.0f}, {260.0f, 64.0f}, "Controls", 26,
                         palette::kButtonQuiet);
   switch_on_click(open, &panel, &options_panel);
+  // The rows show what is saved now (a reset or another run may have changed it).
+  open.on_click.add_listener([rows] { relabel(*rows); });
 }
 
 }  // namespace scenes

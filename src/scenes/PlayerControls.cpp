@@ -1,17 +1,74 @@
 #include "scenes/PlayerControls.h"
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/kits/FirstPersonCharacter.h"
+#include "engine/ui/Ui.h"
+#include "scenes/GameBindings.h"
+#include "scenes/HudShortcuts.h"
 #include "state/ControlSettings.h"
 
 namespace scenes {
 
-void wire_player_controls(const GameHud& hud, engine::FirstPersonCharacter& fpc) {
+using namespace engine;
+namespace gb = game_bindings;
+
+namespace {
+
+Ref<Button> button_of(const Ref<GameObject>& o) { return Ref<Button>(o ? o->get_component<Button>() : nullptr); }
+
+// "Crouch  [C]" -> "Crouch  [K]": the bracket names the action's first key or mouse button.
+void relabel(const Ref<GameObject>& button, const BindingTable& t, const char* action) {
+  GameObject* o = button.get();
+  Text* text = o ? o->get_component_in_children<Text>(true) : nullptr;
+  if (!text) return;
+  const size_t open = text->text.rfind('[');
+  if (open == std::string::npos) return;
+  const std::string hint = t.hint(action);
+  const std::string first = hint.substr(0, hint.find(" / "));
+  text->text = text->text.substr(0, open) + (first.empty() ? std::string() : "[" + first + "]");
+}
+
+}  // namespace
+
+void wire_player_controls(const GameHud& hud, FirstPersonCharacter& fpc) {
   fpc.capture_pointer = true;
   // Panels that want the cursor; the pause and end panels also stop time, which frees it too.
   fpc.release_for = {hud.pausePanel, hud.levelComplete, hud.gameOver, hud.rateUsPanel};
   fpc.mouse_sensitivity = ControlSettings::mouse_sensitivity();
   fpc.invert_y = ControlSettings::invert_y();
+}
+
+void wire_shortcuts(const GameHud& hud) {
+  const BindingTable table = gb::saved();
+  gb::apply_movement(table, World::get().service<Input>());
+
+  HudShortcuts& keys = hud.canvas->add_component<HudShortcuts>();
+  keys.table = table;
+  keys.back_key_too = true;
+  keys.bindings = {
+      {Key::Escape, {button_of(hud.pause), hud.resume}, gb::kPause},
+      {Key::Q, {button_of(hud.pickUp)}, gb::kPickUp},
+      {Key::X, {button_of(hud.drop)}, gb::kDrop},
+      {Key::R, {button_of(hud.stairs)}, gb::kStairs},
+      {Key::C, {button_of(hud.crouch)}, gb::kCrouch},
+      {Key::H, {button_of(hud.hide), button_of(hud.show)}, gb::kHide},
+      {Key::Space, {button_of(hud.shot)}, gb::kShoot},
+      {Key::V, {button_of(hud.injection)}, gb::kInject},
+      {Key::Enter, {hud.next, hud.overMenu}, {}},
+      {Key::M, {hud.pauseMenu, hud.completeMenu, hud.overMenu}, {}},
+  };
+  keys.emulated = {{gb::kInteract, Key::E}, {gb::kFlashlight, Key::F}};
+
+  const std::pair<const Ref<GameObject>*, const char*> labelled[] = {
+      {&hud.pickUp, gb::kPickUp}, {&hud.drop, gb::kDrop},   {&hud.stairs, gb::kStairs},
+      {&hud.crouch, gb::kCrouch}, {&hud.hide, gb::kHide},   {&hud.show, gb::kHide},
+      {&hud.shot, gb::kShoot},    {&hud.injection, gb::kInject}};
+  for (const auto& [button, action] : labelled) relabel(*button, table, action);
+
+  if (GameObject* panel = hud.gamePlayPanel.get())
+    for (Text* t : panel->get_components_in_children<Text>(true))
+      if (t->game_object().name() == "Help") t->text = gb::hint_line(table, Input::pointer_capture_available());
 }
 
 }  // namespace scenes

@@ -11,4 +11,9 @@ namespace scenes {
 // (freed by the pause and end panels) and the saved mouse sensitivity and invert-Y apply.
 void wire_player_controls(const GameHud& hud, engine::FirstPersonCharacter& fpc);
 
+// The game screen's shortcuts from the saved binding table: each action clicks its on-screen
+// button, the movement keys drive the axes, interact and flashlight hold the keys their
+// components read, and the buttons' "[key]" labels and the hint line name the bound inputs.
+void wire_shortcuts(const GameHud& hud);
+
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include "engine/platform/Network.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Ui.h"
+#include "scenes/GameBindings.h"
 #include "scenes/Scenes.h"
 #include "state/ControlSettings.h"
 #include "support/TestWorld.h"
@@ -97,6 +98,99 @@ TEST_F(ControlsPanel, ChoicesAreSavedAndReachTheViewInPlay) {
   input().add_mouse_motion(Vec2(40.0f, 0.0f));
   tw.step();
   EXPECT_NEAR(fpc->yaw() - yaw, 40.0f * fpc->look_degrees_per_pixel * fpc->aim_sensitivity * 2.5f, 0.05f);
+}
+
+Text* text_in(GameObject* o) { return o ? o->get_component_in_children<Text>(true) : nullptr; }
+
+TEST_F(ControlsPanel, ARebindingSwapsWithItsWarningSurvivesARestartAndDrivesThePlay) {
+  auto open_page = [&] {
+    tw->load_scene_now("MainMenu");
+    tw.step();
+    click("Options", "Main Menu Panel");
+    click("Controls", "Options Panel");
+    ASSERT_TRUE(shown("Controls Panel"));
+  };
+  auto key_label = [&](const char* action) {
+    Text* t = text_in(named(std::string(action) + " Key", "Controls Panel"));
+    return t ? t->text : std::string("?");
+  };
+  auto status = [&] {
+    Text* t = named("Status", "Controls Panel")->get_component<Text>();
+    return t->text;
+  };
+  open_page();
+  EXPECT_EQ(key_label("crouch"), "C");
+  EXPECT_EQ(key_label("drop"), "X");
+
+  struct Step {
+    const char* button;  // row button clicked
+    Key press;           // then this key
+    const char* status;  // what the page says
+  } steps[] = {
+      {"crouch Key", Key::X, "X was Drop's: Crouch has it now, and Drop has C."},  // conflict: swapped, named
+      {"pickup Key", Key::G, "Pick up / use: G"},                                 // a free key
+      {"pickup Key", Key::Escape, "Nothing changed."},                            // cancelled
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.button);
+    click(s.button, "Controls Panel");
+    tw.step();
+    input().press_key(s.press);
+    tw.step(2);
+    EXPECT_EQ(status(), s.status);
+    EXPECT_TRUE(shown("Controls Panel")) << "Escape cancels the listening, not the page";
+  }
+  EXPECT_EQ(key_label("crouch"), "X");
+  EXPECT_EQ(key_label("drop"), "C");
+  EXPECT_EQ(key_label("pickup"), "G");
+
+  tw.restart();
+  scenes::register_all();
+  tw->service<Network>().set_override(Reachability::NotReachable);
+  open_page();
+  EXPECT_EQ(key_label("crouch"), "X") << "saved across a restart";
+  EXPECT_EQ(key_label("drop"), "C");
+
+  // In play the rebound keys click their buttons, and the buttons name them.
+  tw->load_scene_now("GamePlay");
+  tw.step();
+  tw.advance(11.0);
+  GameObject* crouch = named("CrouchButton");
+  ASSERT_NE(crouch, nullptr);
+  EXPECT_NE(text_in(crouch)->text.find("[X]"), std::string::npos) << text_in(crouch)->text;
+  int crouches = 0;
+  crouch->get_component<Button>()->on_click.add_listener([&] { ++crouches; });
+  input().press_key(Key::C);  // drop's now
+  tw.step(2);
+  EXPECT_EQ(crouches, 0);
+  input().press_key(Key::X);
+  tw.step(2);
+  EXPECT_EQ(crouches, 1);
+
+  // Reset brings the defaults back, saved.
+  open_page();
+  click("Reset", "Controls Panel");
+  EXPECT_EQ(key_label("crouch"), "C");
+  EXPECT_EQ(key_label("pickup"), "Q");
+  EXPECT_EQ(scenes::game_bindings::saved().save(), scenes::game_bindings::defaults().save());
+}
+
+TEST_F(ControlsPanel, MovementKeysFollowTheTableAndTheHintLineNamesThem) {
+  engine::BindingTable t = scenes::game_bindings::defaults();
+  EXPECT_EQ(scenes::game_bindings::hint_line(t, false),
+            "WASD move   drag look   E interact   Q pick up / use   X drop   C crouch   H hide   F flashlight   Esc pause");
+  t.rebind(scenes::game_bindings::kForward, 0, Binding::key(Key::I));
+  t.rebind(scenes::game_bindings::kForward, 1, Binding::key(Key::Space));  // shoot's: shoot gets Up
+  EXPECT_EQ(t.hint(scenes::game_bindings::kShoot), "Up");
+  scenes::game_bindings::apply_movement(t, input());
+  input().hold_key(Key::I);
+  tw.step();
+  EXPECT_FLOAT_EQ(Input::get_axis_raw("Vertical"), 1.0f);
+  input().release_key(Key::I);
+  input().hold_key(Key::W);
+  tw.step();
+  EXPECT_FLOAT_EQ(Input::get_axis_raw("Vertical"), 0.0f) << "W is no longer forward";
+  EXPECT_EQ(scenes::game_bindings::hint_line(t, true).substr(0, 22), "IASD move   mouse look");
 }
 
 }  // namespace

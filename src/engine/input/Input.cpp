@@ -507,6 +507,13 @@ void Input::clear_virtual() {
   for (auto& [name, b] : s.buttons) b.virtual_pending = false;
 }
 
+void Input::set_axis_keys(std::string_view name, std::vector<Key> negative, std::vector<Key> positive) {
+  auto it = s_->axes.find(name);
+  AxisDef& a = it != s_->axes.end() ? it->second : s_->axes[std::string(name)];
+  a.negative = std::move(negative);
+  a.positive = std::move(positive);
+}
+
 void Input::bind_button(std::string_view name, Key key) {
   if (key >= Key::Count) return;
   auto it = s_->buttons.find(name);

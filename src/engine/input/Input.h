@@ -132,6 +132,8 @@ class Input : public Service {
 
   // Adds `key` to the keys that hold button `name` (created if new).
   void bind_button(std::string_view name, Key key);
+  // Replaces the keys of axis `name` (created if new); its pad and mouse sources stay.
+  void set_axis_keys(std::string_view name, std::vector<Key> negative, std::vector<Key> positive);
 
   // ---- Feeds: for backends and test scripts. Queued; applied at the next frame's start.
   void hold_key(Key key);
