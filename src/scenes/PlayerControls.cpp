@@ -37,6 +37,7 @@ void wire_player_controls(const GameHud& hud, FirstPersonCharacter& fpc) {
   fpc.release_for = {hud.pausePanel, hud.levelComplete, hud.gameOver, hud.rateUsPanel};
   fpc.mouse_sensitivity = ControlSettings::mouse_sensitivity();
   fpc.invert_y = ControlSettings::invert_y();
+  fpc.pad_look_speed = 140.0f;  // the right stick turns the view
 }
 
 void wire_shortcuts(const GameHud& hud) {
@@ -48,12 +49,12 @@ void wire_shortcuts(const GameHud& hud) {
   keys.back_key_too = true;
   keys.bindings = {
       {Key::Escape, {button_of(hud.pause), hud.resume}, gb::kPause},
-      {Key::Q, {button_of(hud.pickUp)}, gb::kPickUp},
+      {Key::Q, {button_of(hud.pickUp)}, gb::kPickUp, static_cast<int>(GamepadAxis::LeftTrigger)},
       {Key::X, {button_of(hud.drop)}, gb::kDrop},
       {Key::R, {button_of(hud.stairs)}, gb::kStairs},
       {Key::C, {button_of(hud.crouch)}, gb::kCrouch},
       {Key::H, {button_of(hud.hide), button_of(hud.show)}, gb::kHide},
-      {Key::Space, {button_of(hud.shot)}, gb::kShoot},
+      {Key::Space, {button_of(hud.shot)}, gb::kShoot, static_cast<int>(GamepadAxis::RightTrigger)},
       {Key::V, {button_of(hud.injection)}, gb::kInject},
       {Key::Enter, {hud.next, hud.overMenu}, {}},
       {Key::M, {hud.pauseMenu, hud.completeMenu, hud.overMenu}, {}},

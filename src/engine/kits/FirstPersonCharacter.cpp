@@ -124,6 +124,14 @@ void FirstPersonCharacter::update() {
     drag += Input::mouse_delta();
   }
   look(drag);
+  if (pad_look_speed > 0.0f && Input::gamepad_connected()) {
+    // The stick turns at a rate, not by a distance: degrees = speed × time, turned into the
+    // pixels that look() scales back (so aim sensitivity and invert-Y act the same).
+    const Vec2 stick(Input::get_gamepad_axis(GamepadAxis::RightX), -Input::get_gamepad_axis(GamepadAxis::RightY));
+    const float screen_h = std::max(Input::screen_size().y, 1.0f);
+    const float px_per_degree = screen_h / (kReferenceHeight * std::max(look_degrees_per_pixel, 1e-6f));
+    if (stick != Vec2(0.0f)) look(stick * (pad_look_speed * w.dt() * px_per_degree));
+  }
 
   // Walk along the body's flattened forward and right.
   Vec2 in(Input::get_axis(horizontal_axis), Input::get_axis(vertical_axis));

@@ -38,6 +38,9 @@ class FirstPersonCharacter : public Behaviour {
   bool capture_pointer = false;
   float mouse_sensitivity = 1.0f;  // scales captured mouse movement [Limit: >= 0]
   std::vector<Ref<GameObject>> release_for;  // [opt] while one is active the pointer is free
+  // Degrees per second at full right-stick deflection (× aim_sensitivity; invert_y applies);
+  // 0: the right stick does not look. [Limit: >= 0]
+  float pad_look_speed = 0.0f;
   float min_pitch = -80.0f;  // degrees, negative looks up
   float max_pitch = 80.0f;
   float walk_speed = 3.0f;   // units per second at full deflection
