@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/kits/FirstPersonCharacter.h"
 #include "engine/ui/Ui.h"
+#include "scenes/CaptureRumble.h"
 #include "scenes/GameBindings.h"
 #include "scenes/HudShortcuts.h"
 #include "state/ControlSettings.h"
@@ -38,6 +39,7 @@ void wire_player_controls(const GameHud& hud, FirstPersonCharacter& fpc) {
   fpc.mouse_sensitivity = ControlSettings::mouse_sensitivity();
   fpc.invert_y = ControlSettings::invert_y();
   fpc.pad_look_speed = 140.0f;  // the right stick turns the view
+  fpc.game_object().add_component<CaptureRumble>().gameOver = hud.gameOver;
 }
 
 void wire_shortcuts(const GameHud& hud) {

@@ -4,7 +4,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
+#include "scenes/CaptureRumble.h"
 #include "scenes/GameBindings.h"
+#include "state/Preferences.h"
 #include "scenes/HudShortcuts.h"
 #include "support/TestWorld.h"
 
@@ -89,6 +91,39 @@ TEST_F(HudShortcutsTest, AnEmulatedKeyIsHeldWhileItsActionIsAndOnlyThen) {
   EXPECT_TRUE(Input::get_key(Key::E));
   Input::set_virtual_key(Key::E, false);
   tw.step(2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CaptureRumble, ShakesThePadOnALostDayAndOnGameOverOnly) {
+  testing_support::TestWorld tw;
+  Input& input = tw->service<Input>();
+  input.set_gamepad_connected(true);
+  GameObject& over = tw.create("GameOver");
+  over.set_active(false);
+  GameObject& player = tw.create("Player");
+  player.add_component<scenes::CaptureRumble>().gameOver = over;
+  tw.step(2);
+  struct Case {
+    const char* name;
+    std::function<void()> go;
+    bool rumbles;
+  } cases[] = {
+      {"nothing happens", [] {}, false},
+      {"a day is lost", [] { Preferences::Instance().CurrentDays(Preferences::Instance().CurrentDays() + 1); }, true},
+      {"the game-over panel comes up", [&] { over.set_active(true); }, true},
+      {"it stays up", [] {}, false},
+      {"the days start again (a new play)", [] { Preferences::Instance().CurrentDays(0); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    input.take_rumble();
+    c.go();
+    tw.step();
+    EXPECT_EQ(input.take_rumble().has_value(), c.rumbles);
+  }
 }
 
 }  // namespace

@@ -13,14 +13,31 @@ namespace testing_support {
 class VirtualPad {
  public:
   VirtualPad() {
-    device_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test pad";
+    desc.userdata = this;
+    desc.Rumble = [](void* self, Uint16 low, Uint16 high) {
+      auto* pad = static_cast<VirtualPad*>(self);
+      pad->rumble_low = low;
+      pad->rumble_high = high;
+      ++pad->rumbles;
+      return 0;
+    };
+    device_ = SDL_JoystickAttachVirtualEx(&desc);
     if (device_ >= 0) joystick_ = SDL_JoystickOpen(device_);
     if (!joystick_) error_ = SDL_GetError();
   }
   ~VirtualPad() { unplug(); }
   VirtualPad(const VirtualPad&) = delete;
   VirtualPad& operator=(const VirtualPad&) = delete;
+
+  // What the game asked the pad to shake with (the last request), and how often.
+  Uint16 rumble_low = 0, rumble_high = 0;
+  int rumbles = 0;
 
   bool ok() const { return joystick_ != nullptr; }
   const std::string& error() const { return error_; }

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <cmath>
 #include <map>
@@ -84,6 +85,7 @@ struct Input::State {
   std::array<bool, kMouseButtons> mouse_real{}, mouse_now{}, mouse_prev{};
   Vec2 mouse_position{0.0f}, mouse_delta{0.0f}, mouse_wheel{0.0f};
   bool pad_connected = false;
+  std::optional<Input::Rumble> rumble;
   bool capture_available = false, capture_requested = false, captured = false, focused = true;
   std::array<bool, kGamepadButtonCount> pad_real{}, pad_now{}, pad_prev{};
   std::array<float, kGamepadAxisCount> pad_axis{};
@@ -587,6 +589,14 @@ void Input::add_mouse_motion(Vec2 pixels) {
   if (std::isfinite(pixels.x) && std::isfinite(pixels.y))
     s_->queue.push_back(Event{Target::MouseMotion, 0, {}, false, 0.0f, pixels});
 }
+void Input::rumble(float low, float high, float seconds) {
+  State& s = *current().s_;
+  if (!s.pad_connected) return;
+  auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+  const float length = std::isfinite(seconds) ? std::clamp(seconds, 0.0f, 5.0f) : 0.0f;
+  s.rumble = Rumble{unit(low), unit(high), length};
+}
+std::optional<Input::Rumble> Input::take_rumble() { return std::exchange(s_->rumble, std::nullopt); }
 void Input::set_window_focus(bool focused) { s_->queue.push_back(Event{Target::Focus, 0, {}, focused}); }
 void Input::set_pointer_capture_available(bool available) { s_->capture_available = available; }
 bool Input::pointer_capture_wanted() const {

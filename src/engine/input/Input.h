@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -89,6 +90,9 @@ class Input : public Service {
   static bool get_mouse_button_up(int button);
 
   static bool gamepad_connected();
+  // Shakes the gamepad, where it can (strengths 0..1, for `seconds`); nothing without one. The
+  // backend plays it at the next frame's start; a later request replaces an earlier one.
+  static void rumble(float low, float high, float seconds);
   static bool get_gamepad_button(GamepadButton button);
   static bool get_gamepad_button_down(GamepadButton button);  // went down this frame
   static float get_gamepad_axis(GamepadAxis axis);  // dead zone applied
@@ -161,6 +165,11 @@ class Input : public Service {
   void set_pointer_capture_available(bool available);
   // What the backend should apply before this frame's events: requested, available and focused.
   bool pointer_capture_wanted() const;
+  struct Rumble {
+    float low = 0.0f, high = 0.0f, seconds = 0.0f;
+  };
+  // For backends: the rumble asked for since the last call, if any.
+  std::optional<Rumble> take_rumble();
   void set_gamepad_connected(bool connected);    // disconnecting releases its buttons and axes
   void set_gamepad_button(GamepadButton button, bool down);
   void set_gamepad_axis(GamepadAxis axis, float value);

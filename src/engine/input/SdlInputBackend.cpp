@@ -175,6 +175,11 @@ void SdlInputBackend::poll(Input& input) {
       input.set_pointer_capture_available(false);
     }
   }
+  if (auto r = input.take_rumble(); r && !m.pads.empty()) {
+    const auto strength = [](float v) { return static_cast<Uint16>(v * 65535.0f); };
+    SDL_GameControllerRumble(m.pads.front().second, strength(r->low), strength(r->high),
+                             static_cast<Uint32>(r->seconds * 1000.0f));
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (!handle_event(input, &e) && impl_->other) impl_->other(&e);

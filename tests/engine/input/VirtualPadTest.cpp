@@ -17,6 +17,8 @@ TEST(VirtualPad, PlugsInDrivesInputAndUnplugs) {
   input.set_backend(std::make_unique<SdlInputBackend>());
   tw.step();
   EXPECT_FALSE(Input::gamepad_connected());
+  Input::rumble(1.0f, 1.0f, 1.0f);  // no pad: nothing asked, nothing kept for a later one
+  tw.step();
   {
     VirtualPad pad;
     ASSERT_TRUE(pad.ok()) << pad.error();
@@ -48,6 +50,13 @@ TEST(VirtualPad, PlugsInDrivesInputAndUnplugs) {
     EXPECT_NEAR(Input::get_axis("Vertical"), 1.0f, 1e-3f);
     EXPECT_NEAR(Input::get_gamepad_axis(GamepadAxis::RightX), 1.0f, 1e-3f);
     EXPECT_NEAR(Input::get_gamepad_axis(GamepadAxis::RightTrigger), 1.0f, 1e-3f);
+    // Rumble reaches the pad (strengths clamped to 0..1).
+    Input::rumble(0.5f, 7.0f, 0.4f);
+    tw.step(2);
+    EXPECT_EQ(pad.rumbles, 1);
+    EXPECT_NEAR(pad.rumble_low, 32767, 1);
+    EXPECT_EQ(pad.rumble_high, 65535);
+
     pad.set_button(SDL_CONTROLLER_BUTTON_A, true);
     tw.step(2);
   }
