@@ -1,5 +1,6 @@
 #include "scenes/ControlsPanel.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,67 @@ void relabel(const std::vector<Row>& rows) {
     if (Text* t = r.key.get()) t->text = key.empty() ? "-" : key;
     if (Text* t = r.pad.get()) t->text = pad.empty() ? "-" : pad.substr(pad.find(' ') + 1);
   }
+}
+
+// A labelled slider whose value is saved by `save` and shown beside it with `unit`.
+Slider& setting_slider(GameObject& box, const std::string& name, float y, int lo, int hi, int value,
+                       const std::string& unit, std::function<int(int)> save) {
+  label(box, name + " Label", {-300.0f, y}, {340.0f, 50.0f}, name, 26, palette::kText, TextAnchor::MiddleLeft);
+  Slider& s = slider(box, name, {80.0f, y}, {320.0f, 34.0f}, 0.0f);
+  s.set_range(static_cast<float>(lo), static_cast<float>(hi));
+  s.set_whole_numbers(true);
+  s.set_value_without_notify(static_cast<float>(value));
+  Text& shown = label(box, name + " Value", {310.0f, y}, {120.0f, 50.0f}, std::to_string(value) + unit, 24,
+                      palette::kTextDim);
+  Ref<Text> shown_ref(shown);
+  s.on_value_changed.add_listener([shown_ref, save, unit](float v) {
+    const int kept = save(static_cast<int>(v + 0.5f));
+    if (Text* t = shown_ref.get()) t->text = std::to_string(kept) + unit;
+  });
+  return s;
+}
+
+// A labelled two-state button: `flip` saves the other state and returns it.
+void setting_switch(GameObject& box, const std::string& name, float y, bool on, const char* on_text,
+                    const char* off_text, std::function<bool()> flip) {
+  label(box, name + " Label", {-300.0f, y}, {340.0f, 50.0f}, name, 26, palette::kText, TextAnchor::MiddleLeft);
+  Button& b = button(box, name, {80.0f, y}, {200.0f, 56.0f}, on ? on_text : off_text, 24, palette::kButtonQuiet);
+  Ref<Text> text = text_of(b);
+  b.on_click.add_listener([text, flip, on_text, off_text] {
+    const bool now = flip();
+    if (Text* t = text.get()) t->text = now ? on_text : off_text;
+  });
+}
+
+GameObject& build_comfort_panel(MainMenuRefs& r, GameObject& controls_panel) {
+  GameObject& panel = screen(*r.canvas, "Comfort Panel", palette::kBackdrop, false);
+  label(panel, "Title", {0.0f, -300.0f}, {900.0f, 64.0f}, "Comfort and access", 44, palette::kTitle,
+        TextAnchor::MiddleCenter, true);
+  GameObject& b = box(panel, "Box", {0.0f, -20.0f}, {1000.0f, 440.0f});
+  Slider& fov = setting_slider(b, "Field of view", -150.0f, ControlSettings::kMinFov, ControlSettings::kMaxFov,
+                               ControlSettings::field_of_view(), "\xC2\xB0", [](int v) {
+                                 ControlSettings::set_field_of_view(v);
+                                 return ControlSettings::field_of_view();
+                               });
+  setting_slider(b, "Game screen size", -60.0f, ControlSettings::kMinHudScale, ControlSettings::kMaxHudScale,
+                 ControlSettings::hud_scale_percent(), "%", [](int v) {
+                   ControlSettings::set_hud_scale_percent(v);
+                   return ControlSettings::hud_scale_percent();
+                 });
+  setting_switch(b, "High-contrast crosshair", 30.0f, ControlSettings::contrast_crosshair(), "On", "Off", [] {
+    ControlSettings::set_contrast_crosshair(!ControlSettings::contrast_crosshair());
+    return ControlSettings::contrast_crosshair();
+  });
+  setting_switch(b, "Capture scare", 120.0f, ControlSettings::scare_low(), "Low", "Full", [] {
+    ControlSettings::set_scare_low(!ControlSettings::scare_low());
+    return ControlSettings::scare_low();
+  });
+  label(b, "Note", {0.0f, 190.0f}, {900.0f, 34.0f}, "Low dims the blood flash when you are caught.", 20,
+        palette::kTextDim);
+  Button& back = button(panel, "Back", {0.0f, 280.0f}, {260.0f, 64.0f}, "Back", 26, palette::kButtonQuiet);
+  switch_on_click(back, &controls_panel, &panel);
+  group(panel, &fov, &back);
+  return panel;
 }
 
 }  // namespace
@@ -107,8 +169,10 @@ void build_controls_panel(MainMenuRefs& r, GameObject& options_panel) {
                          palette::kButtonQuiet);
   bind(reset, listener, &RebindListener::reset_to_defaults);
 
-  Button& back = button(panel, "Back", {0.0f, 300.0f}, {260.0f, 60.0f}, "Back", 26, palette::kButtonQuiet);
+  Button& back = button(panel, "Back", {-150.0f, 300.0f}, {260.0f, 60.0f}, "Back", 26, palette::kButtonQuiet);
   switch_on_click(back, &options_panel, &panel);
+  Button& comfort = button(panel, "Comfort", {150.0f, 300.0f}, {260.0f, 60.0f}, "Comfort", 26, palette::kButtonQuiet);
+  switch_on_click(comfort, &build_comfort_panel(r, panel), &panel);
   listener.group = group(panel, &sensitivity, &back);
 
   Button& open = button(options_panel, "Controls", {0.0f, 280.0f}, {260.0f, 64.0f}, "Controls", 26,

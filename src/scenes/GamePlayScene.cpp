@@ -886,6 +886,7 @@ void build_gameplay_scene(World& w) {
   wire_pause_and_end_panels(hud, gm);
   wire_shortcuts(hud);  // the keyboard, mouse and pad: each action clicks its button
   wire_player_controls(hud, *player.body->get_component<FirstPersonCharacter>());
+  wire_comfort(hud, *player.camera, *player.detection);
   wire_fade_fuel_and_coin_box(w, house, hud, player);
   wire_days(w, house, hud, player, sounds);
   wire_cutscenes(house, player, hud);

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/kits/FirstPersonCharacter.h"
+#include "engine/render/Camera.h"
+#include "game/interaction/Detection.h"
 #include "engine/ui/Ui.h"
 #include "scenes/CaptureRumble.h"
 #include "scenes/GameBindings.h"
@@ -72,6 +74,25 @@ void wire_shortcuts(const GameHud& hud) {
   if (GameObject* panel = hud.gamePlayPanel.get())
     for (Text* t : panel->get_components_in_children<Text>(true))
       if (t->game_object().name() == "Help") t->text = gb::hint_line(table, Input::pointer_capture_available());
+}
+
+void wire_comfort(const GameHud& hud, GameObject& eye, Detection& detection) {
+  if (Camera* camera = eye.get_component<Camera>();
+      camera && ControlSettings::field_of_view() != ControlSettings::kDefaultFov)
+    camera->field_of_view = static_cast<float>(ControlSettings::field_of_view());
+  if (Canvas* canvas = hud.canvas ? hud.canvas->get_component<Canvas>() : nullptr) {
+    // A smaller reference area makes every element bigger on the same screen.
+    const float scale = static_cast<float>(ControlSettings::hud_scale_percent()) / 100.0f;
+    canvas->reference_resolution /= scale;
+  }
+  if (ControlSettings::contrast_crosshair()) {
+    // Thick, bright and unlike each other even without colour vision: yellow and cyan.
+    detection.redAim = Sprite::crosshair(32, 5.0f, 4.0f, Vec4(1.0f, 0.85f, 0.0f, 1.0f), true);
+    detection.greenAim = Sprite::crosshair(32, 5.0f, 4.0f, Vec4(0.0f, 1.0f, 1.0f, 1.0f), false);
+  }
+  if (ControlSettings::scare_low())
+    if (GameObject* blood = hud.bloodScreen.get())
+      if (Image* image = blood->get_component<Image>()) image->color.a *= 0.35f;
 }
 
 }  // namespace scenes

@@ -4,6 +4,7 @@
 namespace engine {
 class FirstPersonCharacter;
 }
+class Detection;
 
 namespace scenes {
 
@@ -15,5 +16,10 @@ void wire_player_controls(const GameHud& hud, engine::FirstPersonCharacter& fpc)
 // button, the movement keys drive the axes, interact and flashlight hold the keys their
 // components read, and the buttons' "[key]" labels and the hint line name the bound inputs.
 void wire_shortcuts(const GameHud& hud);
+
+// The saved comfort choices: the eye camera's field of view, the game screen's scale, the
+// high-contrast crosshair (Detection's aim sprites) and the dimmed capture flash. At their
+// defaults nothing changes.
+void wire_comfort(const GameHud& hud, engine::GameObject& eye, Detection& detection);
 
 }  // namespace scenes

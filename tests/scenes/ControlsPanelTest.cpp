@@ -7,6 +7,7 @@
 #include "engine/kits/FirstPersonCharacter.h"
 #include "engine/platform/Network.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Ui.h"
 #include "scenes/GameBindings.h"
 #include "scenes/Scenes.h"
@@ -191,6 +192,55 @@ TEST_F(ControlsPanel, MovementKeysFollowTheTableAndTheHintLineNamesThem) {
   tw.step();
   EXPECT_FLOAT_EQ(Input::get_axis_raw("Vertical"), 0.0f) << "W is no longer forward";
   EXPECT_EQ(scenes::game_bindings::hint_line(t, true).substr(0, 22), "IASD move   mouse look");
+}
+
+TEST_F(ControlsPanel, ComfortChoicesAreSavedByThePageAndChangeThePlayOnlyWhenSet) {
+  struct Seen {
+    float fov;
+    Vec2 reference;
+    float blood_alpha;
+  };
+  auto play = [&] {
+    tw->load_scene_now("GamePlay");
+    tw.step();
+    Seen s{};
+    for (GameObject* o : tw->all_objects()) {
+      if (o->tag() == "MainCamera")
+        if (Camera* c = o->get_component<Camera>()) s.fov = c->field_of_view;
+      if (o->name() == "BloodScreen") s.blood_alpha = o->get_component<Image>()->color.a;
+    }
+    GameObject* hud = named("GamePlayPanel");
+    Canvas* canvas = nullptr;
+    for (Transform* t = hud ? &hud->transform() : nullptr; t && !canvas; t = t->parent())
+      canvas = t->game_object().get_component<Canvas>();
+    s.reference = canvas ? canvas->reference_resolution : Vec2(0.0f);
+    return s;
+  };
+  const Seen before = play();
+  EXPECT_FLOAT_EQ(before.fov, 62.0f) << "the game's own view at the default";
+  EXPECT_EQ(before.reference, Vec2(1280.0f, 720.0f));
+
+  tw->load_scene_now("MainMenu");
+  tw.step();
+  click("Options", "Main Menu Panel");
+  click("Controls", "Options Panel");
+  click("Comfort", "Controls Panel");
+  ASSERT_TRUE(shown("Comfort Panel"));
+  named("Field of view", "Comfort Panel")->get_component<Slider>()->set_value(90.0f);
+  named("Game screen size", "Comfort Panel")->get_component<Slider>()->set_value(125.0f);
+  click("High-contrast crosshair", "Comfort Panel");
+  click("Capture scare", "Comfort Panel");
+  EXPECT_EQ(store().get_int(ControlSettings::kFieldOfView), 90);
+  EXPECT_EQ(store().get_int(ControlSettings::kHudScale), 125);
+  EXPECT_EQ(store().get_int(ControlSettings::kContrastCrosshair), 1);
+  EXPECT_EQ(store().get_int(ControlSettings::kScareLow), 1);
+  click("Back", "Comfort Panel");
+  EXPECT_TRUE(shown("Controls Panel"));
+
+  const Seen after = play();
+  EXPECT_FLOAT_EQ(after.fov, 90.0f);
+  EXPECT_EQ(after.reference, Vec2(1024.0f, 576.0f)) << "a quarter bigger";
+  EXPECT_NEAR(after.blood_alpha, before.blood_alpha * 0.35f, 1e-4f);
 }
 
 }  // namespace
