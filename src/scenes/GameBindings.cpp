@@ -94,14 +94,4 @@ std::string hint_line(const BindingTable& t, bool mouse_captured) {
   return line;
 }
 
-std::string summary(const BindingTable& t) {
-  std::string out = "Controls (change them under Options, Controls):\n";
-  int n = 0;
-  for (const BindingTable::Action& a : t.actions()) {
-    const std::string h = t.hint(a.id, true);
-    out += a.label + ": " + (h.empty() ? "-" : h) + (++n % 3 == 0 ? "\n" : "    ");
-  }
-  return out;
-}
-
 }  // namespace scenes::game_bindings

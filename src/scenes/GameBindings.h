@@ -9,8 +9,8 @@ class Input;
 
 namespace scenes {
 
-// The game's actions and their inputs, in one table that the game screen's key shortcuts, its
-// hints, the How-to-play page and the controls page all read. Saved under a key of our own:
+// The game's actions and their inputs, in one table that the game screen's shortcuts, its
+// button labels and hint line, and the controls page all read. Saved under a key of our own:
 //   "opt.bindings"  text, "": BindingTable::save() of the player's table (empty: defaults)
 namespace game_bindings {
 
@@ -43,8 +43,6 @@ void save(const engine::BindingTable& table);  // writes and flushes
 void apply_movement(const engine::BindingTable& table, engine::Input& input);
 // One line of hints for the game screen ("WASD move   drag look   E interact ...").
 std::string hint_line(const engine::BindingTable& table, bool mouse_captured);
-// The controls as a few lines for the How-to-play page.
-std::string summary(const engine::BindingTable& table);
 
 }  // namespace game_bindings
 }  // namespace scenes
