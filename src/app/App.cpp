@@ -180,6 +180,8 @@ int run(const AppOptions& options) {
         renderer->set_frame_time_overlay(options.show_frame_time);
         renderer->set_keep_last_frame(!options.screenshot.empty());
         world.service<engine::Input>().set_backend(std::make_unique<engine::SdlInputBackend>());
+        // A window with a mouse can capture it from the first scene on (its hints say so).
+        world.service<engine::Input>().set_pointer_capture_available(true);
       }
     }
 

@@ -59,6 +59,7 @@
 #include "scenes/GameSounds.h"
 #include "scenes/HouseBuilder.h"
 #include "scenes/HudShortcuts.h"
+#include "scenes/PlayerControls.h"
 #include "scenes/LevelData.h"
 #include "scenes/MakeRagdollTemplate.h"
 #include "scenes/WorldButton.h"
@@ -855,24 +856,6 @@ void wire_pause_and_end_panels(const GameHud& hud, GameManager& gm) {
   });
 }
 
-// Keyboard: each key clicks its button.
-void wire_keyboard(const GameHud& hud) {
-  HudShortcuts& keys = hud.canvas->add_component<HudShortcuts>();
-  keys.back_key_too = true;
-  keys.bindings = {
-      {Key::Escape, {button_of(hud.pause), hud.resume}},
-      {Key::Q, {button_of(hud.pickUp)}},
-      {Key::X, {button_of(hud.drop)}},
-      {Key::R, {button_of(hud.stairs)}},
-      {Key::C, {button_of(hud.crouch)}},
-      {Key::H, {button_of(hud.hide), button_of(hud.show)}},
-      {Key::Space, {button_of(hud.shot)}},
-      {Key::V, {button_of(hud.injection)}},
-      {Key::Enter, {hud.next, hud.overMenu}},
-      {Key::M, {hud.pauseMenu, hud.completeMenu, hud.overMenu}},
-  };
-}
-
 // The fade, the fuel gauge, and the coin box at one of its places.
 void wire_fade_fuel_and_coin_box(World& w, const House& house, const GameHud& hud, const Player& player) {
   BlackScreen& fade = hud.blackScreen->add_component<BlackScreen>();
@@ -937,7 +920,9 @@ void build_gameplay_scene(World& w) {
   wire_request_buttons(hud, player);
   wire_hiding_places(house, hud, player);
   wire_pause_and_end_panels(hud, gm);
-  wire_keyboard(hud);
+  wire_shortcuts(hud);  // the keyboard, mouse and pad: each action clicks its button
+  wire_player_controls(hud, *player.body->get_component<FirstPersonCharacter>());
+  wire_comfort(hud, *player.camera, *player.detection);
   wire_fade_fuel_and_coin_box(w, house, hud, player);
   wire_days(w, house, hud, player, sounds);
   wire_cutscenes(house, player, hud);

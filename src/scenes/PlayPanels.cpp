@@ -5,6 +5,7 @@
 #include "menus/OptionPanelManager.h"
 #include "menus/Tips_Panel.h"
 #include "menus/pleaseWait.h"
+#include "scenes/ControlsPanel.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
@@ -167,6 +168,7 @@ void build_tips_and_loading(MainMenuRefs& r) {
 
 void build_play_panels(MainMenuRefs& r) {
   build_options(r);
+  build_controls_panel(r, *r.options);
   build_settings(r);
   build_tips_and_loading(r);
 }

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <cmath>
 #include <map>
@@ -48,7 +49,7 @@ struct ButtonDef {
 };
 
 // What a queued event acts on, for keeping a press and a release in separate frames.
-enum class Target { Key, Button, Axis, Pointer, MousePosition, MouseButton, Wheel, Pad, PadButton, PadAxis };
+enum class Target { Key, Button, Axis, Pointer, MousePosition, MouseMotion, MouseButton, Wheel, Pad, PadButton, PadAxis, Focus };
 
 struct Event {
   Target target;
@@ -86,6 +87,8 @@ struct Input::State {
   std::array<bool, kMouseButtons> mouse_real{}, mouse_now{}, mouse_prev{};
   Vec2 mouse_position{0.0f}, mouse_delta{0.0f}, mouse_wheel{0.0f};
   bool pad_connected = false;
+  std::optional<Input::Rumble> rumble;
+  bool capture_available = false, capture_requested = false, captured = false, focused = true;
   std::array<bool, kGamepadButtonCount> pad_real{}, pad_now{}, pad_prev{};
   std::array<float, kGamepadAxisCount> pad_axis{};
   bool back_now = false, back_prev = false;
@@ -110,6 +113,7 @@ struct Input::State {
     std::array<bool, kKeyCount> keys{};
     std::array<bool, kMouseButtons> mouse{};
     Vec2 mouse_position{0.0f}, mouse_delta{0.0f}, mouse_wheel{0.0f};
+    bool mouse_captured = false;  // relative mouse look: the view turns by the mouse's motion
     bool pad_connected = false;
     std::array<bool, kGamepadButtonCount> pad{};
     std::array<float, kGamepadAxisCount> pad_axis{};
@@ -213,11 +217,13 @@ struct Input::State {
         mouse_position = e.position;
         if (mouse_real[0]) move_pointer(kMousePointerId, mouse_position);
         break;
+      case Target::MouseMotion: mouse_delta += e.position; break;
+      case Target::Focus: focused = e.down; break;
       case Target::MouseButton:
         if (mouse_real[static_cast<size_t>(e.index)] == e.down) break;
         mouse_real[static_cast<size_t>(e.index)] = e.down;
         if (e.index == 0) {
-          if (e.down) {
+          if (e.down && !captured) {
             add_pointer(kMousePointerId, mouse_position);
           } else {
             end_pointer(kMousePointerId);
@@ -342,6 +348,7 @@ void Input::begin_frame() {
     s.played.reset();
   } else {
     s.apply_queue();
+    s.captured = s.capture_available && s.capture_requested && s.focused;
     for (int k = 0; k < kKeyCount; ++k) s.key_now[k] = s.key_real[k] || s.key_virtual[k];
     s.mouse_now = s.mouse_real;
     s.pad_now = s.pad_real;
@@ -370,7 +377,7 @@ void Input::begin_frame() {
 // ---------------------------------------------------------------- recording and replay
 
 namespace {
-constexpr uint8_t kLatchedVersion = 1;
+constexpr uint8_t kLatchedVersion = 2;  // 2: whether the mouse was captured
 constexpr uint32_t kMaxLatchedNames = 256;
 constexpr uint32_t kMaxLatchedPointers = 64;
 
@@ -412,6 +419,7 @@ void Input::State::encode_latched(std::string& out) const {
   put_vec(w, mouse_position);
   put_vec(w, mouse_delta);
   put_vec(w, mouse_wheel);
+  w.u8(captured ? 1 : 0);
   w.u8(pad_connected ? 1 : 0);
   put_bits(w, pad_now);
   for (float a : pad_axis) w.f32(a);
@@ -452,6 +460,7 @@ std::optional<Input::State::Latched> Input::State::decode_latched(std::string_vi
   l.mouse_delta = get_vec(r);
   l.mouse_wheel = get_vec(r);
   if (!finite(l.mouse_position) || !finite(l.mouse_delta) || !finite(l.mouse_wheel)) return std::nullopt;
+  l.mouse_captured = r.u8() != 0;
   l.pad_connected = r.u8() != 0;
   get_bits(r, l.pad);
   for (float& a : l.pad_axis) {
@@ -501,6 +510,7 @@ void Input::State::restore(const Latched& l) {
   mouse_position = l.mouse_position;
   mouse_delta = l.mouse_delta;
   mouse_wheel = l.mouse_wheel;
+  captured = l.mouse_captured;
   pad_connected = l.pad_connected;
   pad_now = l.pad;
   pad_axis = l.pad_axis;
@@ -549,6 +559,7 @@ void Input::end_frame() {
 void Input::scene_unloading() {
   clear_virtual();
   s_->claimed.clear();
+  s_->capture_requested = false;  // the scene that asked for it is going
 }
 
 void Input::set_backend(std::unique_ptr<InputBackend> backend) { s_->backend = std::move(backend); }
@@ -627,7 +638,10 @@ bool Input::back_pressed() {
 
 void Input::consume_back() { current().s_->back_consumed = true; }
 
-Vec2 Input::mouse_position() { return current().s_->mouse_position; }
+Vec2 Input::mouse_position() {
+  const State& s = *current().s_;
+  return s.captured ? screen_size() * 0.5f : s.mouse_position;
+}
 Vec2 Input::mouse_delta() { return current().s_->mouse_delta; }
 Vec2 Input::mouse_wheel() { return current().s_->mouse_wheel; }
 
@@ -644,6 +658,12 @@ bool Input::get_mouse_button_up(int button) {
 }
 
 bool Input::gamepad_connected() { return current().s_->pad_connected; }
+bool Input::get_gamepad_button_down(GamepadButton button) {
+  const State& s = *current().s_;
+  if (button >= GamepadButton::Count) return false;
+  const auto i = static_cast<size_t>(button);
+  return s.pad_now[i] && !s.pad_prev[i];
+}
 bool Input::get_gamepad_button(GamepadButton button) {
   return button < GamepadButton::Count && current().s_->pad_now[static_cast<size_t>(button)];
 }
@@ -704,6 +724,13 @@ void Input::clear_virtual() {
   s.key_virtual_pending.fill(false);
   for (auto& [name, a] : s.axes) a.virtual_pending = 0.0f;
   for (auto& [name, b] : s.buttons) b.virtual_pending = false;
+}
+
+void Input::set_axis_keys(std::string_view name, std::vector<Key> negative, std::vector<Key> positive) {
+  auto it = s_->axes.find(name);
+  AxisDef& a = it != s_->axes.end() ? it->second : s_->axes[std::string(name)];
+  a.negative = std::move(negative);
+  a.positive = std::move(positive);
 }
 
 void Input::bind_button(std::string_view name, Key key) {
@@ -774,6 +801,29 @@ void Input::set_mouse_button(int button, bool down) {
 void Input::add_mouse_wheel(Vec2 steps) {
   s_->queue.push_back(Event{Target::Wheel, 0, {}, false, 0.0f, steps});
 }
+
+void Input::add_mouse_motion(Vec2 pixels) {
+  if (std::isfinite(pixels.x) && std::isfinite(pixels.y))
+    s_->queue.push_back(Event{Target::MouseMotion, 0, {}, false, 0.0f, pixels});
+}
+void Input::rumble(float low, float high, float seconds) {
+  State& s = *current().s_;
+  if (!s.pad_connected) return;
+  auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+  const float length = std::isfinite(seconds) ? std::clamp(seconds, 0.0f, 5.0f) : 0.0f;
+  s.rumble = Rumble{unit(low), unit(high), length};
+}
+std::optional<Input::Rumble> Input::take_rumble() { return std::exchange(s_->rumble, std::nullopt); }
+void Input::set_window_focus(bool focused) { s_->queue.push_back(Event{Target::Focus, 0, {}, focused}); }
+void Input::set_pointer_capture_available(bool available) { s_->capture_available = available; }
+bool Input::pointer_capture_wanted() const {
+  return s_->capture_available && s_->capture_requested && s_->focused;
+}
+void Input::request_pointer_capture(bool on) { current().s_->capture_requested = on; }
+bool Input::pointer_capture_requested() { return current().s_->capture_requested; }
+bool Input::pointer_captured() { return current().s_->captured; }
+bool Input::pointer_capture_available() { return current().s_->capture_available; }
+bool Input::window_focused() { return current().s_->focused; }
 
 void Input::set_gamepad_connected(bool connected) {
   s_->queue.push_back(Event{Target::Pad, 0, {}, connected});

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,7 +82,7 @@ class Input : public Service {
   // of the back key. No effect when back was not pressed.
   static void consume_back();
 
-  static Vec2 mouse_position();  // pixels, top-left origin
+  static Vec2 mouse_position();  // pixels, top-left origin; the screen's centre while captured
   static Vec2 mouse_delta();     // pixels moved since the previous frame
   static Vec2 mouse_wheel();     // wheel steps this frame; y > 0 away from the user
   // 0 left, 1 right, 2 middle.
@@ -90,7 +91,11 @@ class Input : public Service {
   static bool get_mouse_button_up(int button);
 
   static bool gamepad_connected();
+  // Shakes the gamepad, where it can (strengths 0..1, for `seconds`); nothing without one. The
+  // backend plays it at the next frame's start; a later request replaces an earlier one.
+  static void rumble(float low, float high, float seconds);
   static bool get_gamepad_button(GamepadButton button);
+  static bool get_gamepad_button_down(GamepadButton button);  // went down this frame
   static float get_gamepad_axis(GamepadAxis axis);  // dead zone applied
 
   // Pointers of this frame (mouse left button and touches), in the order they began. An ended
@@ -110,6 +115,18 @@ class Input : public Service {
   static bool claim_pointer(int id);
   static bool is_pointer_claimed(int id);
 
+  // ---- Pointer capture: a desktop mouse held by the window (hidden; moving it only turns the
+  // view). The game asks for it; it is in force from the next frame's start while capture is
+  // available (a window with a mouse: the backend says so), the window has the focus and the
+  // request stands. While captured, the left button makes no pointer (there is no cursor to
+  // point with: UI buttons are not pressed blind), mouse_position() reads as the screen's centre
+  // (what a click aims at is under the crosshair) and movement arrives as relative motion.
+  static void request_pointer_capture(bool on);
+  static bool pointer_capture_requested();
+  static bool pointer_captured();
+  static bool pointer_capture_available();
+  static bool window_focused();  // true unless the backend reported the focus lost
+
   // ---- Software sources (the touch-controls kit: the on-screen stick and touch zones).
   // They stay set until changed, take effect at the next frame's start, and are cleared when
   // a scene unloads (the controls that set them belong to the scene).
@@ -120,6 +137,8 @@ class Input : public Service {
 
   // Adds `key` to the keys that hold button `name` (created if new).
   void bind_button(std::string_view name, Key key);
+  // Replaces the keys of axis `name` (created if new); its pad and mouse sources stay.
+  void set_axis_keys(std::string_view name, std::vector<Key> negative, std::vector<Key> positive);
 
   // ---- Feeds: for backends and test scripts. Queued; applied at the next frame's start.
   void hold_key(Key key);
@@ -139,6 +158,19 @@ class Input : public Service {
   void set_mouse_position(Vec2 position);
   void set_mouse_button(int button, bool down);  // [button: 0..2]; the left one is also a pointer
   void add_mouse_wheel(Vec2 steps);
+  // Relative movement of a captured mouse (pixels, y down): adds to mouse_delta() and the mouse
+  // axes without moving the mouse position.
+  void add_mouse_motion(Vec2 pixels);
+  void set_window_focus(bool focused);
+  // Immediate. Whether this platform can capture the pointer (the SDL backend with a window).
+  void set_pointer_capture_available(bool available);
+  // What the backend should apply before this frame's events: requested, available and focused.
+  bool pointer_capture_wanted() const;
+  struct Rumble {
+    float low = 0.0f, high = 0.0f, seconds = 0.0f;
+  };
+  // For backends: the rumble asked for since the last call, if any.
+  std::optional<Rumble> take_rumble();
   void set_gamepad_connected(bool connected);    // disconnecting releases its buttons and axes
   void set_gamepad_button(GamepadButton button, bool down);
   void set_gamepad_axis(GamepadAxis axis, float value);

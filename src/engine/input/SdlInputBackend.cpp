@@ -76,6 +76,8 @@ struct SdlInputBackend::Impl {
        right_alt = false;
   // Open controllers, first opened first; the first one is the gamepad Input sees.
   std::vector<std::pair<SDL_JoystickID, SDL_GameController*>> pads;
+  bool capture_checked = false;  // the first poll told Input that capture is available
+  bool relative = false;         // SDL's relative mouse mode is on
   // SDL finger ids (per touch device) -> our pointer ids, lowest free first.
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
 
@@ -152,11 +154,32 @@ SdlInputBackend::SdlInputBackend(EventHook other_events) : impl_(std::make_uniqu
 }
 
 SdlInputBackend::~SdlInputBackend() {
+  if (impl_->relative) SDL_SetRelativeMouseMode(SDL_FALSE);
   for (auto& [id, pad] : impl_->pads) SDL_GameControllerClose(pad);
   if (impl_->subsystems) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
 
 void SdlInputBackend::poll(Input& input) {
+  Impl& m = *impl_;
+  if (!m.capture_checked) {
+    m.capture_checked = true;
+    input.set_pointer_capture_available(m.subsystems);
+  }
+  // Relative mode follows what Input wants before this frame's events are read, so that the
+  // movement of a captured mouse arrives as relative motion from the first captured frame.
+  if (const bool want = input.pointer_capture_wanted(); want != m.relative) {
+    if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0) {
+      m.relative = want;
+    } else if (want) {
+      log_warning(std::string("Input: cannot capture the mouse (") + SDL_GetError() + ")");
+      input.set_pointer_capture_available(false);
+    }
+  }
+  if (auto r = input.take_rumble(); r && !m.pads.empty()) {
+    const auto strength = [](float v) { return static_cast<Uint16>(v * 65535.0f); };
+    SDL_GameControllerRumble(m.pads.front().second, strength(r->low), strength(r->high),
+                             static_cast<Uint32>(r->seconds * 1000.0f));
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (!handle_event(input, &e) && impl_->other) impl_->other(&e);
@@ -196,6 +219,11 @@ bool SdlInputBackend::handle_event(Input& input, const void* sdl_event) {
 
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // the finger is already a pointer
+      if (m.relative) {
+        input.add_mouse_motion(Impl::to_screen(e.motion.windowID, static_cast<float>(e.motion.xrel),
+                                                     static_cast<float>(e.motion.yrel)));
+        return true;
+      }
       input.set_mouse_position(Impl::to_screen(e.motion.windowID, static_cast<float>(e.motion.x),
                                                static_cast<float>(e.motion.y)));
       return true;
@@ -263,6 +291,12 @@ bool SdlInputBackend::handle_event(Input& input, const void* sdl_event) {
       }
       return true;
     }
+
+    case SDL_WINDOWEVENT:
+      // Seen, and still passed on to the window's owner.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.set_window_focus(false);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.set_window_focus(true);
+      return false;
 
     default:
       return false;

@@ -48,10 +48,32 @@ void FirstPersonCharacter::on_enable() { current_.reset(this); }
 
 void FirstPersonCharacter::on_disable() {
   if (current_.get() == this) current_.reset();
+  if (capture_pointer) Input::request_pointer_capture(false);
 }
 
 void FirstPersonCharacter::on_destroy() {
   if (current_.get() == this) current_.reset();
+}
+
+bool FirstPersonCharacter::capture_blocked() const {
+  if (world().time_scale() <= 0.0f || !Input::window_focused()) return true;
+  for (const Ref<GameObject>& panel : release_for)
+    if (GameObject* o = panel.get(); o && o->active_in_hierarchy()) return true;
+  return false;
+}
+
+void FirstPersonCharacter::update_capture() {
+  if (!capture_pointer) return;
+  const bool blocked = capture_blocked();
+  // Escape frees the cursor; whatever Escape opens (a pause) still sees the key.
+  if (Input::pointer_captured() && Input::back_pressed()) let_go_ = true;
+  // A pause or panel that closes hands the view back to the mouse.
+  if (was_blocked_ && !blocked) let_go_ = false;
+  // A click in the view that no UI took (the UI claims its pointers before updates run).
+  if (let_go_ && !blocked && Input::get_mouse_button_down(0) && !Input::is_pointer_claimed(kMousePointerId))
+    let_go_ = false;
+  was_blocked_ = blocked;
+  Input::request_pointer_capture(!blocked && !let_go_);
 }
 
 void FirstPersonCharacter::look(Vec2 pixels) {
@@ -83,18 +105,33 @@ void FirstPersonCharacter::set_look(float yaw, float pitch) {
 
 void FirstPersonCharacter::update() {
   World& w = world();
+  update_capture();
   // A paused game (time scale 0) neither turns nor walks.
   if (w.time_scale() <= 0.0f) return;
 
   // Look: drags of pointers nothing claimed (the UI and the stick claim theirs).
+  const bool captured = capture_pointer && Input::pointer_captured();
+  const bool raw_mouse = mouse_look || captured;
   Vec2 drag(0.0f);
   for (const Pointer& p : Input::pointers()) {
     if (p.phase != PointerPhase::Moved || Input::is_pointer_claimed(p.id)) continue;
-    if (mouse_look && p.is_mouse()) continue;  // counted in the mouse movement below
+    if (raw_mouse && p.is_mouse()) continue;  // counted in the mouse movement below
     drag += p.delta;
   }
-  if (mouse_look) drag += Input::mouse_delta();
+  if (captured) {
+    drag += Input::mouse_delta() * std::max(mouse_sensitivity, 0.0f);
+  } else if (mouse_look) {
+    drag += Input::mouse_delta();
+  }
   look(drag);
+  if (pad_look_speed > 0.0f && Input::gamepad_connected()) {
+    // The stick turns at a rate, not by a distance: degrees = speed × time, turned into the
+    // pixels that look() scales back (so aim sensitivity and invert-Y act the same).
+    const Vec2 stick(Input::get_gamepad_axis(GamepadAxis::RightX), -Input::get_gamepad_axis(GamepadAxis::RightY));
+    const float screen_h = std::max(Input::screen_size().y, 1.0f);
+    const float px_per_degree = screen_h / (kReferenceHeight * std::max(look_degrees_per_pixel, 1e-6f));
+    if (stick != Vec2(0.0f)) look(stick * (pad_look_speed * w.dt() * px_per_degree));
+  }
 
   // Walk along the body's flattened forward and right.
   Vec2 in(Input::get_axis(horizontal_axis), Input::get_axis(vertical_axis));

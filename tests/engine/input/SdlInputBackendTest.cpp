@@ -95,3 +95,22 @@ TEST_F(SdlFixture, PollHandsOverInputAndPassesOtherEventsOn) {
   EXPECT_TRUE(tw->quit_requested());
   EXPECT_EQ(passed, std::vector<Uint32>{SDL_QUIT});
 }
+
+TEST_F(SdlFixture, FocusEventsReachInputAndStillPassOnToTheWindowOwner) {
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  EXPECT_FALSE(sdl.handle_event(input, &lost));
+  tw.step(1);
+  EXPECT_FALSE(Input::window_focused());
+  input.set_pointer_capture_available(true);
+  Input::request_pointer_capture(true);
+  tw.step(1);
+  EXPECT_FALSE(Input::pointer_captured()) << "no capture for a window in the background";
+  SDL_Event gained = lost;
+  gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  EXPECT_FALSE(sdl.handle_event(input, &gained));
+  tw.step(1);
+  EXPECT_TRUE(Input::window_focused());
+  EXPECT_TRUE(Input::pointer_captured());
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include "scenes/GameHud.h"
+
+namespace engine {
+class FirstPersonCharacter;
+}
+class Detection;
+
+namespace scenes {
+
+// The desktop controls of the player's first-person character: the mouse is captured in play
+// (freed by the pause and end panels) and the saved mouse sensitivity and invert-Y apply.
+void wire_player_controls(const GameHud& hud, engine::FirstPersonCharacter& fpc);
+
+// The game screen's shortcuts from the saved binding table: each action clicks its on-screen
+// button, the movement keys drive the axes, interact and flashlight hold the keys their
+// components read, and the buttons' "[key]" labels and the hint line name the bound inputs.
+void wire_shortcuts(const GameHud& hud);
+
+// The saved comfort choices: the eye camera's field of view, the game screen's scale, the
+// high-contrast crosshair (Detection's aim sprites) and the dimmed capture flash. At their
+// defaults nothing changes.
+void wire_comfort(const GameHud& hud, engine::GameObject& eye, Detection& detection);
+
+}  // namespace scenes
