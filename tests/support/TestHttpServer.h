@@ -73,7 +73,7 @@ class TestHttpServer {
 // always gets to finish however many frames it takes. Only a transfer that never ends is cut
 // off, after `max_real_seconds`; that bound guards against a hung worker and nothing else.
 inline bool pump_until(TestWorld& world, const std::function<bool()>& condition, double max_game_seconds = 30.0,
-                       double max_real_seconds = 120.0) {
+                       double max_real_seconds = 60.0) {
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(max_real_seconds);
   double game_seconds = 0.0;
   while (!condition()) {
