@@ -134,8 +134,10 @@ TEST_P(UpdateRule, BadDownloadsLeaveTheCacheAsItWas) {
     statics::reset_all();
     StoreLink::host = "store.test";
     GameObject& o = make(c, server.url("/d.json"));
-    if (auto* h = o.get_component<PromoPage<MoreAppsDescriptor>>()) h->downloadTimeout = 0.2;
-    if (auto* h = o.get_component<PromoPage<CrossPromoDescriptor>>()) h->downloadTimeout = 0.2;
+    if (k.name == "slow") {  // only the held answer waits for the time-out: the others end on their own
+      if (auto* h = o.get_component<PromoPage<MoreAppsDescriptor>>()) h->downloadTimeout = 0.2;
+      if (auto* h = o.get_component<PromoPage<CrossPromoDescriptor>>()) h->downloadTimeout = 0.2;
+    }
     ASSERT_TRUE(settle(o, [&] { return tw.log().count(LogLevel::Error, line(k.error)) > 0; }));
     destroy(o);
     tw.step();
