@@ -16,9 +16,9 @@ endfunction()
 # he_tests(<target> DEPS <libs...>)
 #   One GoogleTest program made of every .cpp in the calling folder, run through CTest.
 #   NO_LEAK_CHECK: leak detection off (GL drivers leave allocations behind at exit).
-#   TIMEOUT <seconds>: each test's limit in CTest (default HE_TEST_TIMEOUT). The default leaves
-#   ten times the slowest test's time on two cores under the sanitizers with other load beside
-#   it, so that a slow machine is not a failure and a hung test still ends.
+#   TIMEOUT <seconds>: each test's limit in CTest (default HE_TEST_TIMEOUT). The default is more
+#   than ten times the slowest test's time on two cores under the sanitizers with other load
+#   beside it (about 14 s), so that a slow machine is not a failure and a hung test still ends.
 set(HE_TEST_TIMEOUT 180 CACHE STRING "Seconds each test may run under CTest")
 function(he_tests target)
   cmake_parse_arguments(ARG "NO_LEAK_CHECK" "TIMEOUT" "DEPS" ${ARGN})
