@@ -176,13 +176,19 @@ class PromoFixture : public ::testing::Test {
   // `o` is over: no routine of it left (a download is awaited by one), so that nothing the run
   // still does slips past the checks that follow. Bounded by game time; a transfer in flight
   // gets as long as it needs (see pump_until).
-  bool settle(GameObject& o, const std::function<bool()>& done) {
-    return testing_support::pump_until(tw, [&] {
+  // A wait that fails says what the run logged.
+  ::testing::AssertionResult settle(GameObject& o, const std::function<bool()>& done) {
+    bool held = testing_support::pump_until(tw, [&] {
       if (!done()) return false;
       for (auto& c : o.components())
         if (c->running_routines() > 0) return false;
       return true;
     });
+    if (held) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << (done() ? "the run did not end" : "the state waited for did not come") << "; the log:";
+    for (const std::string& line : tw.log().lines()) failure << "\n  " << line;
+    return failure;
   }
   // Makes a component of `c`, runs it until `done`, and removes its object.
   void run_once(const PromoClass& c, const std::string& url, const std::function<bool()>& done) {

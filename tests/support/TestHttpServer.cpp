@@ -77,6 +77,11 @@ TestHttpServer::TestHttpServer() : impl_(std::make_unique<Impl>()) {
   impl->server.Get(".*", handler);
   impl->server.Post(".*", handler);
   impl->server.set_keep_alive_max_count(1);
+  // No SO_REUSEADDR or SO_REUSEPORT (the library's defaults): with them, a server of another test
+  // process that binds its ephemeral port while this one is bound but not yet listening can be
+  // handed the same port, and the kernel then shares the connections between the two servers, so
+  // that a download is answered by the other test's routes. A plain socket gets a port of its own.
+  impl->server.set_socket_options([](auto) {});
   port_ = impl->server.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("test server: cannot bind 127.0.0.1");
   impl->thread = std::thread([impl] {
