@@ -76,12 +76,14 @@ TEST_F(PromoFixture, DefaultsSendNothing) {
 
 TEST_F(PromoFixture, MoreAppsListsEveryAppWithAnIconButItself) {
   server.serve("/d.json", descriptor(1, {{"Ghost", "com.ghost"}, {"Self", kOwn}, {"Odd", "a b&c"}}));
+  server.hold("/d.json");  // the fixed apps show first, however quick the download would be
   serve_icons(3);
   MorePage p = more_apps(server.url("/d.json"), {ItemElement{Sprite::solid(), "Fixed", "com.fixed"},
                                                  ItemElement{Sprite::solid(), "Me", kOwn}});
   tw.step();
   EXPECT_EQ(names_in(*p.content), (std::vector<std::string>{"Fixed"}));
   EXPECT_TRUE(p.button->game_object().active_self());
+  server.release("/d.json");
   // The page is filled from the download, and the fixed apps' loader has gone (a removal at the
   // end of a later frame).
   ASSERT_TRUE(settle(p.handler->game_object(), [&] {
@@ -151,10 +153,12 @@ TEST_F(PromoFixture, MoreAppsRefillAfterAnUpdateReplacesTheList) {
   files().write(kMoreApps.descriptor, descriptor(1, apps(3)));
   for (int i = 0; i < 3; ++i) files().write(kMoreApps.icon(i), png());
   server.serve("/d.json", descriptor(2, apps(1, 7)));
+  server.hold("/d.json");  // the cached list shows first
   serve_icons(1);
   MorePage p = more_apps(server.url("/d.json"));
   tw.step();
   EXPECT_EQ(p.list->ItemCount(), 3);
+  server.release("/d.json");
   ASSERT_TRUE(settle(p.handler->game_object(), cached(kMoreApps, descriptor(2, apps(1, 7)), 1)));
   EXPECT_EQ(names_in(*p.content), (std::vector<std::string>{"App 7"}));
   EXPECT_FALSE(has_file(kMoreApps.icon(1)));
@@ -215,10 +219,12 @@ TEST_F(PromoFixture, SingleAppWithAnEmptyListShowsNothingAndLinksNothing) {
   files().write(kNativeAds.descriptor, descriptor(1, apps(1)));
   files().write(kNativeAds.icon(0), png());
   server.serve("/d.json", descriptor(2, {}));
+  server.hold("/d.json");  // the cached choice shows first
   auto p = single<NativeAdsHandler>(server.url("/d.json"));
   tw.step();
   EXPECT_TRUE(p.image->enabled());
   EXPECT_EQ(p.play->on_click.listener_count(), 1);
+  server.release("/d.json");
   ASSERT_TRUE(settle(p.handler->game_object(), cached(kNativeAds, descriptor(2, {}), 0)));
   EXPECT_FALSE(p.image->enabled());
   EXPECT_EQ(p.play->on_click.listener_count(), 0);

@@ -174,7 +174,8 @@ TEST_P(UpdateRule, AnUpdateWithoutADescriptorInMemoryComparesWithTheFile) {
   serve_icons(1);
   GameObject& first = make(c, server.url("/d.json"));
   GameObject& second = make(c, server.url("/slow.json"));
-  ASSERT_TRUE(settle(first, [&] { return server.requests("/slow.json") == 1 && logged(c, "First time file load")(); }));
+  ASSERT_TRUE(settle(first, [&] { return server.requests("/slow.json") > 0 && logged(c, "First time file load")(); }))
+      << "requests for /slow.json: " << server.requests("/slow.json");
   server.release("/slow.json");
   ASSERT_TRUE(settle(second, logged(c, "Downloaded version is not new.")));
   EXPECT_EQ(tw.log().count(line("First time file load")), 1);

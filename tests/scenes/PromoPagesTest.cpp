@@ -79,8 +79,10 @@ TEST(PromoPages, BuiltOntoTheMenuAndFedFromTheConfiguredUrl) {
   EXPECT_EQ(p.self_promo->game_object().transform().parent(), &menu.prompt->transform());
   EXPECT_FALSE(p.more_apps_page->active_self());
 
+  server.hold("/promo.json");  // nothing is listed before the download, however quick it would be
   tw.step();
-  EXPECT_FALSE(menu.free_games->game_object().active_self());  // nothing listed yet
+  EXPECT_FALSE(menu.free_games->game_object().active_self());
+  server.release("/promo.json");
   // Both pages filled, and their runs over.
   auto* entries = p.more_apps->get_component<promo::MoreAppsScrollController>();
   ASSERT_TRUE(pump_until(tw, [&] {
