@@ -186,7 +186,8 @@ class PromoFixture : public ::testing::Test {
     });
     if (held) return ::testing::AssertionSuccess();
     ::testing::AssertionResult failure = ::testing::AssertionFailure();
-    failure << (done() ? "the run did not end" : "the state waited for did not come") << "; the log:";
+    failure << (done() ? "the run did not end" : "the state waited for did not come") << " (transfers in flight "
+            << tw->service<WebClient>().active() << ", frame " << tw->frame_count() << "); the log:";
     for (const std::string& line : tw.log().lines()) failure << "\n  " << line;
     return failure;
   }

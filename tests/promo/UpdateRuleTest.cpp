@@ -167,15 +167,19 @@ TEST_P(UpdateRule, AnUnreadableCacheIsReplacedAtTheNextStart) {
 
 TEST_P(UpdateRule, AnUpdateWithoutADescriptorInMemoryComparesWithTheFile) {
   // Two components of the class start without a cache; the first writes the file before the
-  // second's download ends: the second's answer is held until the first is done.
+  // second's download ends. Both answers are held until both components have asked (so that
+  // neither finds the other's file at its start), then the first's, then the second's.
   server.serve("/slow.json", descriptor(3, apps(1)));
-  server.hold("/slow.json");
   server.serve("/d.json", descriptor(3, apps(1)));
+  server.hold("/d.json");
+  server.hold("/slow.json");
   serve_icons(1);
   GameObject& first = make(c, server.url("/d.json"));
   GameObject& second = make(c, server.url("/slow.json"));
-  ASSERT_TRUE(settle(first, [&] { return server.requests("/slow.json") > 0 && logged(c, "First time file load")(); }))
-      << "requests for /slow.json: " << server.requests("/slow.json");
+  ASSERT_TRUE(testing_support::pump_until(
+      tw, [&] { return server.requests("/d.json") == 1 && server.requests("/slow.json") == 1; }));
+  server.release("/d.json");
+  ASSERT_TRUE(settle(first, logged(c, "First time file load")));
   server.release("/slow.json");
   ASSERT_TRUE(settle(second, logged(c, "Downloaded version is not new.")));
   EXPECT_EQ(tw.log().count(line("First time file load")), 1);
