@@ -16,8 +16,15 @@ endfunction()
 # he_tests(<target> DEPS <libs...>)
 #   One GoogleTest program made of every .cpp in the calling folder, run through CTest.
 #   NO_LEAK_CHECK: leak detection off (GL drivers leave allocations behind at exit).
+#   TIMEOUT <seconds>: each test's limit in CTest (default HE_TEST_TIMEOUT). The default is more
+#   than ten times the slowest test's time on two cores under the sanitizers with other load
+#   beside it (about 14 s), so that a slow machine is not a failure and a hung test still ends.
+set(HE_TEST_TIMEOUT 180 CACHE STRING "Seconds each test may run under CTest")
 function(he_tests target)
-  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "TIMEOUT" "DEPS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT ${HE_TEST_TIMEOUT})
+  endif()
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
@@ -30,7 +37,7 @@ function(he_tests target)
   target_compile_options(${target} PRIVATE ${HE_WARNINGS})
   target_link_libraries(${target} PRIVATE he_test_support ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # he_bench(<target> SOURCES <files...> DEPS <libs...>)

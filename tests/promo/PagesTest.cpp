@@ -40,8 +40,10 @@ TEST_F(PromoFixture, WithACacheOnlyMissingIconsAreFetchedAndEachClassDownloadsOn
   }
   server.serve("/d.json", descriptor(1, apps(2)));
   serve_icons(2);
-  for (int start = 0; start < 2; ++start)
-    for (const PromoClass* c : {&kMoreApps, &kNativeAds, &kSelfPromo}) run_once(*c, server.url("/d.json"));
+  for (const PromoClass* c : {&kMoreApps, &kNativeAds, &kSelfPromo})  // the first start checks for an update
+    run_once(*c, server.url("/d.json"), logged(*c, "Downloaded version is not new."));
+  for (const PromoClass* c : {&kMoreApps, &kNativeAds, &kSelfPromo})  // the second refills from the cache
+    run_once(*c, server.url("/d.json"), cached(*c, descriptor(1, apps(2)), 2));
   EXPECT_EQ(server.requests("/d.json"), 3);  // one per class over two starts
   EXPECT_EQ(server.requests("/icon0.png"), 0);
   EXPECT_EQ(server.requests("/icon1.png"), 3);  // once per class: then it is cached
@@ -49,7 +51,8 @@ TEST_F(PromoFixture, WithACacheOnlyMissingIconsAreFetchedAndEachClassDownloadsOn
 
 TEST_F(PromoFixture, WithoutACacheEveryStartDownloads) {
   server.serve("/d.json", "", 404);
-  for (int start = 0; start < 3; ++start) run_once(kNativeAds, server.url("/d.json"));
+  for (int start = 0; start < 3; ++start)
+    run_once(kNativeAds, server.url("/d.json"), logged(kNativeAds, "WWW error: HTTP 404", start + 1));
   EXPECT_EQ(server.requests("/d.json"), 3);
   EXPECT_EQ(tw.log().count(LogLevel::Error, "NativeAds: WWW error: HTTP 404"), 3);
   EXPECT_FALSE(has_file(kNativeAds.descriptor));
@@ -57,7 +60,7 @@ TEST_F(PromoFixture, WithoutACacheEveryStartDownloads) {
 
 TEST_F(PromoFixture, DefaultsSendNothing) {
   // No URL set: every start logs a download error and nothing goes out.
-  for (const PromoClass* c : {&kMoreApps, &kNativeAds, &kSelfPromo}) run_once(*c, "");
+  for (const PromoClass* c : {&kMoreApps, &kNativeAds, &kSelfPromo}) run_once(*c, "", logged(*c, "WWW error: no URL"));
   EXPECT_EQ(tw.log().count_containing(": WWW error: no URL"), 3);
   EXPECT_EQ(server.total_requests(), 0);
   StoreLink::host.clear();
@@ -73,13 +76,20 @@ TEST_F(PromoFixture, DefaultsSendNothing) {
 
 TEST_F(PromoFixture, MoreAppsListsEveryAppWithAnIconButItself) {
   server.serve("/d.json", descriptor(1, {{"Ghost", "com.ghost"}, {"Self", kOwn}, {"Odd", "a b&c"}}));
+  server.hold("/d.json");  // the fixed apps show first, however quick the download would be
   serve_icons(3);
   MorePage p = more_apps(server.url("/d.json"), {ItemElement{Sprite::solid(), "Fixed", "com.fixed"},
                                                  ItemElement{Sprite::solid(), "Me", kOwn}});
   tw.step();
   EXPECT_EQ(names_in(*p.content), (std::vector<std::string>{"Fixed"}));
   EXPECT_TRUE(p.button->game_object().active_self());
-  ASSERT_TRUE(settle(p.handler->game_object()));
+  server.release("/d.json");
+  // The page is filled from the download, and the fixed apps' loader has gone (a removal at the
+  // end of a later frame).
+  ASSERT_TRUE(settle(p.handler->game_object(), [&] {
+    return names_in(*p.content) == std::vector<std::string>{"Ghost", "Odd"} &&
+           p.handler->get_component<ItemLoader>() == nullptr;
+  }));
   EXPECT_EQ(names_in(*p.content), (std::vector<std::string>{"Ghost", "Odd"}));
   EXPECT_EQ(p.list->ItemCount(), 2);
   EXPECT_EQ(p.handler->get_component<ItemLoader>(), nullptr);
@@ -109,7 +119,7 @@ TEST_F(PromoFixture, MoreAppsKeepsItsStaticItemsWhenNoIconArrives) {
     statics::reset_all();
     StoreLink::host = "store.test";
     MorePage p = more_apps(server.url("/d.json"), k.fixed);
-    ASSERT_TRUE(settle(p.handler->game_object()));
+    ASSERT_TRUE(settle(p.handler->game_object(), logged(kMoreApps, "Failded to load image", 3)));
     EXPECT_EQ(p.list->ItemCount(), static_cast<int>(k.fixed.size()));
     EXPECT_EQ(p.button->game_object().active_self(), k.button);
     EXPECT_EQ(tw.log().count(LogLevel::Error, "MoreAppsPage: WWW error: HTTP 404"), 3);
@@ -126,7 +136,7 @@ TEST_F(PromoFixture, MoreAppsLeavesOutAnIconThatDoesNotDecodeAndFetchesItAgainNe
   server.serve("/d.json", descriptor(1, apps(2)));
   serve_icons(2);
   MorePage p = more_apps(server.url("/d.json"));
-  ASSERT_TRUE(settle(p.handler->game_object()));
+  ASSERT_TRUE(settle(p.handler->game_object(), logged(kMoreApps, "Downloaded version is not new.")));
   EXPECT_EQ(names_in(*p.content), (std::vector<std::string>{"App 1"}));
   EXPECT_EQ(tw.log().count_containing("MoreAppsPage: MoreAppIcon_0.png: "), 1);
   EXPECT_EQ(tw.log().count(LogLevel::Error, "MoreAppsPage: Failded to load image"), 1);
@@ -134,7 +144,7 @@ TEST_F(PromoFixture, MoreAppsLeavesOutAnIconThatDoesNotDecodeAndFetchesItAgainNe
   destroy(p.handler->game_object());
   tw.step();
   MorePage again = more_apps(server.url("/d.json"));
-  ASSERT_TRUE(settle(again.handler->game_object()));
+  ASSERT_TRUE(settle(again.handler->game_object(), [&] { return again.list->ItemCount() == 2; }));
   EXPECT_EQ(server.requests("/icon0.png"), 1);
   EXPECT_EQ(names_in(*again.content), (std::vector<std::string>{"App 0", "App 1"}));
 }
@@ -143,11 +153,13 @@ TEST_F(PromoFixture, MoreAppsRefillAfterAnUpdateReplacesTheList) {
   files().write(kMoreApps.descriptor, descriptor(1, apps(3)));
   for (int i = 0; i < 3; ++i) files().write(kMoreApps.icon(i), png());
   server.serve("/d.json", descriptor(2, apps(1, 7)));
+  server.hold("/d.json");  // the cached list shows first
   serve_icons(1);
   MorePage p = more_apps(server.url("/d.json"));
   tw.step();
   EXPECT_EQ(p.list->ItemCount(), 3);
-  ASSERT_TRUE(settle(p.handler->game_object()));
+  server.release("/d.json");
+  ASSERT_TRUE(settle(p.handler->game_object(), cached(kMoreApps, descriptor(2, apps(1, 7)), 1)));
   EXPECT_EQ(names_in(*p.content), (std::vector<std::string>{"App 7"}));
   EXPECT_FALSE(has_file(kMoreApps.icon(1)));
 }
@@ -158,7 +170,7 @@ TEST_F(PromoFixture, SingleAppShowsASeededChoiceAndOpensItsPage) {
   server.serve("/d.json", descriptor(1, apps(5)));
   serve_icons(5);
   auto p = single<SelfCrossPromotionHandler>(server.url("/d.json"));
-  ASSERT_TRUE(settle(p.handler->game_object()));
+  ASSERT_TRUE(settle(p.handler->game_object(), [&] { return p.play->on_click.listener_count() == 1; }));
   int r = p.handler->randomNumberofApps;
   ASSERT_GE(r, 0);
   ASSERT_LT(r, 5);
@@ -179,7 +191,7 @@ TEST_F(PromoFixture, SingleAppChoosingItselfHidesThePictureButKeepsTheLink) {
   server.serve("/d.json", descriptor(1, {{"Me", kOwn}}));
   serve_icons(1);
   auto p = single<NativeAdsHandler>(server.url("/d.json"));
-  ASSERT_TRUE(settle(p.handler->game_object()));
+  ASSERT_TRUE(settle(p.handler->game_object(), [&] { return p.play->on_click.listener_count() == 1; }));
   EXPECT_EQ(p.handler->id, kOwn);
   EXPECT_FALSE(p.image->enabled());
   p.play->click();
@@ -194,7 +206,7 @@ TEST_F(PromoFixture, SingleAppPressAfterTwoRefillsOpensOnePageAndSceneBindingsSt
   auto p = single<SelfCrossPromotionHandler>(server.url("/d.json"));
   int closes = 0;
   p.ok->on_click.add_listener([&] { ++closes; });  // the scene's own binding: close the window
-  ASSERT_TRUE(settle(p.handler->game_object()));
+  ASSERT_TRUE(settle(p.handler->game_object(), [&] { return p.handler->id == "app.new"; }));
   EXPECT_EQ(p.handler->id, "app.new");
   p.play->click();
   p.ok->click();
@@ -207,11 +219,13 @@ TEST_F(PromoFixture, SingleAppWithAnEmptyListShowsNothingAndLinksNothing) {
   files().write(kNativeAds.descriptor, descriptor(1, apps(1)));
   files().write(kNativeAds.icon(0), png());
   server.serve("/d.json", descriptor(2, {}));
+  server.hold("/d.json");  // the cached choice shows first
   auto p = single<NativeAdsHandler>(server.url("/d.json"));
   tw.step();
   EXPECT_TRUE(p.image->enabled());
   EXPECT_EQ(p.play->on_click.listener_count(), 1);
-  ASSERT_TRUE(settle(p.handler->game_object()));
+  server.release("/d.json");
+  ASSERT_TRUE(settle(p.handler->game_object(), cached(kNativeAds, descriptor(2, {}), 0)));
   EXPECT_FALSE(p.image->enabled());
   EXPECT_EQ(p.play->on_click.listener_count(), 0);
   EXPECT_FALSE(has_file(kNativeAds.icon(0)));
@@ -223,7 +237,7 @@ TEST_F(PromoFixture, SingleAppIconThatCannotBeLoadedLeavesAnEmptyPicture) {
   files().write(kNativeAds.icon(0), png(4097, 1));
   server.serve("/d.json", descriptor(1, apps(1)));
   auto p = single<NativeAdsHandler>(server.url("/d.json"));
-  ASSERT_TRUE(settle(p.handler->game_object()));
+  ASSERT_TRUE(settle(p.handler->game_object(), logged(kNativeAds, "Downloaded version is not new.")));
   EXPECT_TRUE(p.image->enabled());
   EXPECT_EQ(p.image->sprite, nullptr);
   EXPECT_EQ(tw.log().count(LogLevel::Error, "NativeAds: NativeAds_0.png: image too large (4097 x 1)"), 1);
@@ -234,18 +248,16 @@ TEST_F(PromoFixture, SingleAppIconThatCannotBeLoadedLeavesAnEmptyPicture) {
 // ---------------------------------------------------------------- lifetime
 
 TEST_F(PromoFixture, ASceneLoadMidDownloadIsClean) {
-  TestRoute slow;
-  slow.body = descriptor(1, apps(1));
-  slow.delay = std::chrono::milliseconds(3000);
-  server.route("/d.json", slow);
+  server.serve("/d.json", descriptor(1, apps(1)));
+  server.hold("/d.json");  // only the scene load can end the transfers before the test does
   World::register_scene("PromoEmpty", 90, [](World& w) { w.create("Nothing"); });
-  more_apps(server.url("/d.json"));
-  single<NativeAdsHandler>(server.url("/d.json"));
-  single<SelfCrossPromotionHandler>(server.url("/d.json"));
+  more_apps(server.url("/d.json")).handler->downloadTimeout = 3600;
+  single<NativeAdsHandler>(server.url("/d.json")).handler->downloadTimeout = 3600;
+  single<SelfCrossPromotionHandler>(server.url("/d.json")).handler->downloadTimeout = 3600;
   ASSERT_TRUE(testing_support::pump_until(tw, [&] { return server.requests("/d.json") == 3; }));
   tw->load_scene("PromoEmpty");
   tw.step();
-  EXPECT_TRUE(testing_support::pump_until(tw, [&] { return tw->service<WebClient>().active() == 0; }, 2.0));
+  EXPECT_TRUE(testing_support::pump_until(tw, [&] { return tw->service<WebClient>().active() == 0; }));
   tw.step(5);
   EXPECT_FALSE(has_file(kMoreApps.descriptor));
   EXPECT_EQ(tw.log().errors(), 0);
@@ -261,7 +273,7 @@ TEST_F(PromoFixture, EntriesWithoutAUsableIconOrIdFailAloneAndLocalFilesAreNever
                          .dump();
   server.serve("/d.json", text);
   MorePage p = more_apps(server.url("/d.json"));
-  ASSERT_TRUE(settle(p.handler->game_object()));
+  ASSERT_TRUE(settle(p.handler->game_object(), logged(kMoreApps, "Failded to load image", 2)));
   EXPECT_EQ(names_in(*p.content), (std::vector<std::string>{"No id"}));
   EXPECT_EQ(tw.log().count(LogLevel::Error, "MoreAppsPage: WWW error: unsupported URL scheme"), 1);
   EXPECT_EQ(tw.log().count(LogLevel::Error, "MoreAppsPage: WWW error: no URL"), 1);

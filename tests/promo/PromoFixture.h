@@ -172,22 +172,48 @@ class PromoFixture : public ::testing::Test {
     return single<SelfCrossPromotionHandler>(url).handler->game_object();
   }
 
-  // Runs frames until every transfer and every routine of `o` has ended.
-  bool settle(GameObject& o) {
-    tw.step();  // the components start
-    return testing_support::pump_until(tw, [&] {
-      if (tw->service<WebClient>().active() != 0) return false;
+  // Runs frames until `done` (the state the test waits for) holds and, from then on, the run of
+  // `o` is over: no routine of it left (a download is awaited by one), so that nothing the run
+  // still does slips past the checks that follow. Bounded by game time; a transfer in flight
+  // gets as long as it needs (see pump_until).
+  // A wait that fails says what the run logged.
+  ::testing::AssertionResult settle(GameObject& o, const std::function<bool()>& done) {
+    bool held = testing_support::pump_until(tw, [&] {
+      if (!done()) return false;
       for (auto& c : o.components())
         if (c->running_routines() > 0) return false;
       return true;
     });
+    if (held) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << (done() ? "the run did not end" : "the state waited for did not come") << " (transfers in flight "
+            << tw->service<WebClient>().active() << ", frame " << tw->frame_count() << "); the log:";
+    for (const std::string& line : tw.log().lines()) failure << "\n  " << line;
+    return failure;
   }
-  // Makes a component of `c`, lets it finish, and removes its object.
-  void run_once(const PromoClass& c, const std::string& url) {
+  // Makes a component of `c`, runs it until `done`, and removes its object.
+  void run_once(const PromoClass& c, const std::string& url, const std::function<bool()>& done) {
     GameObject& o = make(c, url);
-    ASSERT_TRUE(settle(o));
+    ASSERT_TRUE(settle(o, done));
     destroy(o);
     tw.step();
+  }
+
+  // States to wait for: `text` (a whole line, "<prefix>: " added for `c`) logged `times` times.
+  std::function<bool()> logged(const std::string& text, int times = 1) {
+    return [this, text, times] { return tw.log().count(text) >= times; };
+  }
+  std::function<bool()> logged(const PromoClass& c, const std::string& text, int times = 1) {
+    return logged(c.prefix + ": " + text, times);
+  }
+  // `c`'s descriptor file holds `text` and its first `icons` icon files are there.
+  std::function<bool()> cached(const PromoClass& c, const std::string& text, int icons) {
+    return [this, &c, text, icons] {
+      if (file(c.descriptor) != text) return false;
+      for (int i = 0; i < icons; ++i)
+        if (!has_file(c.icon(i))) return false;
+      return true;
+    };
   }
 
   std::vector<std::string> opened() { return tw->service<App>().opened_urls(); }

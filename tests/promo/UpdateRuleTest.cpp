@@ -22,7 +22,7 @@ TEST_P(UpdateRule, FirstDownloadIsStoredByteForByteAndKeepsIconsThatExist) {
   server.serve("/d.json", text);
   serve_icons(3);
   files().write(c.icon(1), png(3, 3));  // left by an earlier run
-  run_once(c, server.url("/d.json"));
+  run_once(c, server.url("/d.json"), cached(c, text, 3));
   EXPECT_EQ(file(c.descriptor), text);
   EXPECT_EQ(tw.log().count(line("First time file load")), 1);
   EXPECT_EQ(tw.log().count(line("Downloaded version is not new.")), 0);
@@ -55,7 +55,7 @@ TEST_P(UpdateRule, SameOrNoVersionChangesNothing) {
     tw.log().clear();
     statics::reset_all();
     StoreLink::host = "store.test";
-    run_once(c, server.url("/d.json"));
+    run_once(c, server.url("/d.json"), logged(c, "Downloaded version is not new."));
     EXPECT_EQ(server.requests("/d.json"), 1);
     EXPECT_EQ(tw.log().count(line("Downloaded version is not new.")), 1);
     EXPECT_EQ(file(c.descriptor), cached);
@@ -77,7 +77,7 @@ TEST_P(UpdateRule, NewerDescriptorReplacesTheCacheAndRefetchesEveryIcon) {
     server.reset_counts();
     statics::reset_all();
     StoreLink::host = "store.test";
-    run_once(c, server.url("/d.json"));
+    run_once(c, server.url("/d.json"), cached(c, newer, k.after));
     EXPECT_EQ(file(c.descriptor), newer);
     for (int i = 0; i < k.after; ++i) {
       EXPECT_EQ(server.requests("/icon" + std::to_string(i) + ".png"), 1) << i;
@@ -92,7 +92,7 @@ TEST_P(UpdateRule, AForcedRefillLeavesNoOldIconUnderAnEntryWhoseDownloadFails) {
   seed(descriptor(1, apps(2)), 2);
   server.serve("/d.json", descriptor(2, apps(2, 5)));
   server.serve("/icon0.png", png());  // icon 1 answers 404
-  run_once(c, server.url("/d.json"));
+  run_once(c, server.url("/d.json"), logged(c, "Failded to load image"));
   EXPECT_TRUE(has_file(c.icon(0)));
   EXPECT_FALSE(has_file(c.icon(1)));
   EXPECT_EQ(tw.log().count(line("WWW error: HTTP 404")), 1);
@@ -106,9 +106,8 @@ TEST_P(UpdateRule, BadDownloadsLeaveTheCacheAsItWas) {
     std::string error;  // the line logged
   };
   std::string big(kDescriptorMaxBytes + 10, ' ');
-  TestRoute slow;
+  TestRoute slow;  // held: no answer before the time-out
   slow.body = descriptor(9, apps(1));
-  slow.delay = std::chrono::milliseconds(2000);
   TestRoute cut;
   cut.body = descriptor(9, apps(1));
   cut.truncate_at = 10;
@@ -130,13 +129,16 @@ TEST_P(UpdateRule, BadDownloadsLeaveTheCacheAsItWas) {
     SCOPED_TRACE(k.name);
     seed(cached, 2);
     server.route("/d.json", k.route);
+    if (k.name == "slow") server.hold("/d.json");
     tw.log().clear();
     statics::reset_all();
     StoreLink::host = "store.test";
     GameObject& o = make(c, server.url("/d.json"));
-    if (auto* h = o.get_component<PromoPage<MoreAppsDescriptor>>()) h->downloadTimeout = 0.2;
-    if (auto* h = o.get_component<PromoPage<CrossPromoDescriptor>>()) h->downloadTimeout = 0.2;
-    ASSERT_TRUE(settle(o));
+    if (k.name == "slow") {  // only the held answer waits for the time-out: the others end on their own
+      if (auto* h = o.get_component<PromoPage<MoreAppsDescriptor>>()) h->downloadTimeout = 0.2;
+      if (auto* h = o.get_component<PromoPage<CrossPromoDescriptor>>()) h->downloadTimeout = 0.2;
+    }
+    ASSERT_TRUE(settle(o, [&] { return tw.log().count(LogLevel::Error, line(k.error)) > 0; }));
     destroy(o);
     tw.step();
     EXPECT_EQ(tw.log().count(LogLevel::Error, line(k.error)), 1);
@@ -146,6 +148,7 @@ TEST_P(UpdateRule, BadDownloadsLeaveTheCacheAsItWas) {
     EXPECT_EQ(tw.log().errors(), k.name == "bad json" ? 2 : 1);
     EXPECT_EQ(file(c.descriptor), cached);
     EXPECT_EQ(file(c.icon(1)), png(2, 2, 9));
+    server.release("/d.json");
   }
 }
 
@@ -153,7 +156,7 @@ TEST_P(UpdateRule, AnUnreadableCacheIsReplacedAtTheNextStart) {
   seed("{\"Version\": 7, \"AppsList-Android\": [", 2);
   server.serve("/d.json", descriptor(1, apps(2)));
   serve_icons(2);
-  run_once(c, server.url("/d.json"));
+  run_once(c, server.url("/d.json"), cached(c, descriptor(1, apps(2)), 2));
   EXPECT_EQ(tw.log().count(LogLevel::Error, line("Json parse error")), 1);
   EXPECT_EQ(tw.log().count(line("First time file load")), 1);
   EXPECT_EQ(tw.log().count(line("desciptor is NULL")), 0);
@@ -164,17 +167,21 @@ TEST_P(UpdateRule, AnUnreadableCacheIsReplacedAtTheNextStart) {
 
 TEST_P(UpdateRule, AnUpdateWithoutADescriptorInMemoryComparesWithTheFile) {
   // Two components of the class start without a cache; the first writes the file before the
-  // second's download ends.
-  TestRoute slow;
-  slow.body = descriptor(3, apps(1));
-  slow.delay = std::chrono::milliseconds(300);
-  server.route("/slow.json", slow);
+  // second's download ends. Both answers are held until both components have asked (so that
+  // neither finds the other's file at its start), then the first's, then the second's.
+  server.serve("/slow.json", descriptor(3, apps(1)));
   server.serve("/d.json", descriptor(3, apps(1)));
+  server.hold("/d.json");
+  server.hold("/slow.json");
   serve_icons(1);
   GameObject& first = make(c, server.url("/d.json"));
   GameObject& second = make(c, server.url("/slow.json"));
-  ASSERT_TRUE(settle(first));
-  ASSERT_TRUE(settle(second));
+  ASSERT_TRUE(testing_support::pump_until(
+      tw, [&] { return server.requests("/d.json") == 1 && server.requests("/slow.json") == 1; }));
+  server.release("/d.json");
+  ASSERT_TRUE(settle(first, logged(c, "First time file load")));
+  server.release("/slow.json");
+  ASSERT_TRUE(settle(second, logged(c, "Downloaded version is not new.")));
   EXPECT_EQ(tw.log().count(line("First time file load")), 1);
   EXPECT_EQ(tw.log().count(line("Downloaded version is not new.")), 1);
   EXPECT_EQ(tw.log().errors(), 0);

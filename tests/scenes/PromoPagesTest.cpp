@@ -79,14 +79,18 @@ TEST(PromoPages, BuiltOntoTheMenuAndFedFromTheConfiguredUrl) {
   EXPECT_EQ(p.self_promo->game_object().transform().parent(), &menu.prompt->transform());
   EXPECT_FALSE(p.more_apps_page->active_self());
 
+  server.hold("/promo.json");  // nothing is listed before the download, however quick it would be
   tw.step();
-  EXPECT_FALSE(menu.free_games->game_object().active_self());  // nothing listed yet
+  EXPECT_FALSE(menu.free_games->game_object().active_self());
+  server.release("/promo.json");
+  // Both pages filled, and their runs over.
+  auto* entries = p.more_apps->get_component<promo::MoreAppsScrollController>();
   ASSERT_TRUE(pump_until(tw, [&] {
-    return tw->service<WebClient>().active() == 0 && p.more_apps->running_routines() == 0 &&
-           p.native_ad->running_routines() == 0;
+    return entries->ItemCount() == 3 && p.native_ad->PromoImage->sprite &&
+           p.more_apps->running_routines() == 0 && p.native_ad->running_routines() == 0;
   }));
   EXPECT_TRUE(menu.free_games->game_object().active_self());
-  EXPECT_EQ(p.more_apps->get_component<promo::MoreAppsScrollController>()->ItemCount(), 3);
+  EXPECT_EQ(entries->ItemCount(), 3);
   EXPECT_TRUE(p.native_ad->PromoImage->sprite);
 
   // The button opens the page; an entry links its app; Back closes the page.
@@ -104,7 +108,9 @@ TEST(PromoPages, BuiltOntoTheMenuAndFedFromTheConfiguredUrl) {
   // The window starts with the exit prompt.
   EXPECT_EQ(p.self_promo->OkBtn->on_click.listener_count(), 0);
   menu.prompt->set_active(true);
-  ASSERT_TRUE(pump_until(tw, [&] { return p.self_promo->running_routines() == 0 && p.self_promo->started(); }));
+  ASSERT_TRUE(pump_until(tw, [&] {
+    return p.self_promo->OkBtn->on_click.listener_count() == 1 && p.self_promo->running_routines() == 0;
+  }));
   EXPECT_EQ(p.self_promo->OkBtn->on_click.listener_count(), 1);
   EXPECT_EQ(server.requests("/promo.json"), 3);
 }
@@ -114,7 +120,7 @@ TEST(PromoPages, WithoutAUrlTheyOnlyLogADownloadError) {
   EXPECT_TRUE(scenes::promo_config_url().empty());
   Menu menu(tw);
   menu.prompt->set_active(true);
-  pump_until(tw, [&] { return menu.pages.more_apps->running_routines() == 0; });
+  ASSERT_TRUE(pump_until(tw, [&] { return tw.log().count_containing(": WWW error: no URL") == 3; }));
   tw.step(3);
   EXPECT_EQ(tw.log().count(LogLevel::Error, "MoreAppsPage: WWW error: no URL"), 1);
   EXPECT_EQ(tw.log().count(LogLevel::Error, "NativeAds: WWW error: no URL"), 1);

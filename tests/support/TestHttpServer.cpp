@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -21,6 +22,7 @@ struct TestHttpServer::Impl {
   bool stopping = false;
   std::map<std::string, TestRoute> routes;
   std::map<std::string, int> counts;
+  std::set<std::string> held;
   int total = 0;
 
   void handle(const httplib::Request& req, httplib::Response& res) {
@@ -36,6 +38,7 @@ struct TestHttpServer::Impl {
         found = true;
       }
       if (found && route.delay.count() > 0) stop_signal.wait_for(lock, route.delay, [this] { return stopping; });
+      stop_signal.wait(lock, [&] { return stopping || held.count(req.path) == 0; });
       if (stopping) {
         res.status = 503;
         return;
@@ -74,6 +77,11 @@ TestHttpServer::TestHttpServer() : impl_(std::make_unique<Impl>()) {
   impl->server.Get(".*", handler);
   impl->server.Post(".*", handler);
   impl->server.set_keep_alive_max_count(1);
+  // No SO_REUSEADDR or SO_REUSEPORT (the library's defaults): with them, a server of another test
+  // process that binds its ephemeral port while this one is bound but not yet listening can be
+  // handed the same port, and the kernel then shares the connections between the two servers, so
+  // that a download is answered by the other test's routes. A plain socket gets a port of its own.
+  impl->server.set_socket_options([](auto) {});
   port_ = impl->server.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("test server: cannot bind 127.0.0.1");
   impl->thread = std::thread([impl] {
@@ -93,6 +101,19 @@ TestHttpServer::~TestHttpServer() {
   impl_->stop_signal.notify_all();
   impl_->server.stop();
   if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+void TestHttpServer::hold(const std::string& path) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->held.insert(path);
+}
+
+void TestHttpServer::release(const std::string& path) {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->held.erase(path);
+  }
+  impl_->stop_signal.notify_all();
 }
 
 void TestHttpServer::route(const std::string& path, TestRoute route) {
@@ -124,16 +145,6 @@ void TestHttpServer::reset_counts() {
   std::lock_guard lock(impl_->mutex);
   impl_->counts.clear();
   impl_->total = 0;
-}
-
-bool pump_until(TestWorld& world, const std::function<bool()>& condition, double max_real_seconds) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(max_real_seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    world.step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
 }
 
 }  // namespace testing_support

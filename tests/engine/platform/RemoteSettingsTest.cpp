@@ -53,10 +53,8 @@ TEST(RemoteSettings, FailedFetchesLogALineAndKeepTheCache) {
   server.serve("/array", "[1, 2]");
   server.serve("/broken", "{\"AdPriority0\": ");
   server.serve("/big", "{\"k\": \"" + std::string(70 * 1024, 'x') + "\"}");
-  TestRoute slow;
-  slow.body = R"({"AdPriority0": 9})";
-  slow.delay = 3000ms;
-  server.route("/slow", slow);
+  server.serve("/slow", R"({"AdPriority0": 9})");
+  server.hold("/slow");  // answers only after the fetch has given up
 
   TestWorld tw;
   fetch(tw, server, "/good");

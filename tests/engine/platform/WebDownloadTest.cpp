@@ -115,10 +115,8 @@ TEST(WebDownload, BodyArrivesByteForByteUpToTheCap) {
 
 TEST(WebDownload, TimesOutOnASlowServer) {
   TestHttpServer server;
-  TestRoute slow;
-  slow.body = "late";
-  slow.delay = 2000ms;
-  server.route("/slow", slow);
+  server.serve("/slow", "late");
+  server.hold("/slow");  // no answer before the time-out
   TestWorld tw;
   DownloadOptions quick;
   quick.total_timeout_seconds = 0.2;
@@ -130,12 +128,12 @@ TEST(WebDownload, TimesOutOnASlowServer) {
 
 TEST(WebDownload, WaitsWithoutBlockingFramesAndAStoppedRoutineCancelsItsTransfer) {
   TestHttpServer server;
-  TestRoute slow;
-  slow.body = "late";
-  slow.delay = 5000ms;
-  server.route("/slow", slow);
+  server.serve("/slow", "late");
+  server.hold("/slow");  // only a cancel can end the transfer before the test does
   TestWorld tw;
-  Fetcher& f = fetch(tw, server.url("/slow"));
+  DownloadOptions patient;
+  patient.total_timeout_seconds = 3600;
+  Fetcher& f = fetch(tw, server.url("/slow"), patient);
   tw.step(30);  // frames go on while the transfer waits
   auto& client = tw->service<WebClient>();
   ASSERT_TRUE(pump_until(tw, [&] { return server.requests("/slow") == 1; }));
@@ -143,7 +141,7 @@ TEST(WebDownload, WaitsWithoutBlockingFramesAndAStoppedRoutineCancelsItsTransfer
   EXPECT_EQ(f.running_routines(), 1);
   f.game_object().set_active(false);
   EXPECT_EQ(f.running_routines(), 0);
-  EXPECT_TRUE(pump_until(tw, [&] { return client.active() == 0; }, 2.0));
+  EXPECT_TRUE(pump_until(tw, [&] { return client.active() == 0; }));
   EXPECT_FALSE(f.resumed);
 }
 
