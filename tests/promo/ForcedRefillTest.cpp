@@ -36,7 +36,8 @@ TEST_F(PromoFixture, AForcedRefillShowsNoOldIconForANewApp) {
   if (!folder.works()) GTEST_SKIP() << "this machine cannot make a folder read-only";
 
   MorePage p = more_apps(server.url("/d.json"));
-  ASSERT_TRUE(settle(p.handler->game_object()));
+  // Both new icons were fetched and neither could be kept: the refill has run its course.
+  ASSERT_TRUE(settle(p.handler->game_object(), logged(kMoreApps, "Failded to load image", 2)));
   EXPECT_EQ(server.requests("/icon0.png") + server.requests("/icon1.png"), 2);
   EXPECT_TRUE(has_file(kMoreApps.icon(0)));  // could not be removed
   EXPECT_EQ(tw.log().count(LogLevel::Error, "MoreAppsPage: Failded to load image"), 2);

@@ -79,7 +79,12 @@ TEST_P(Limits, OnlyTheFirstHundredEntriesAreFetched) {
   server.serve("/d.json", descriptor(1, apps(130)));
   serve_icons(130);
   GameObject& o = make(c, server.url("/d.json"));
-  ASSERT_TRUE(settle(o));
+  // The last icon taken is cached and, on the more-apps page, the list holds every entry taken.
+  ASSERT_TRUE(settle(o, [&] {
+    if (!has_file(c.icon(99))) return false;
+    auto* list = o.get_component<MoreAppsScrollController>();
+    return !list || list->ItemCount() == 100;
+  }));
   EXPECT_EQ(icon_requests(100), 100);
   EXPECT_EQ(icon_requests(130) - icon_requests(100), 0);
   EXPECT_TRUE(has_file(c.icon(99)));
@@ -105,16 +110,18 @@ TEST_P(Limits, LargeIconsAreShownScaledDown) {
     server.serve("/d.json", descriptor(1, {{"Big", "com.big"}}));
     server.serve("/icon0.png", png(k.w, k.h));
     GameObject& o = make(c, server.url("/d.json"));
-    ASSERT_TRUE(settle(o));
-    SpritePtr icon;
-    if (auto* list = o.get_component<MoreAppsScrollController>()) {
-      std::vector<Shown> entries = shown(*list->container.get());
-      ASSERT_EQ(entries.size(), 1u);
-      icon = entries[0].icon;
-    } else {
+    // The icon the page shows: the list's one entry, or the single pages' picture.
+    auto shown_icon = [&]() -> SpritePtr {
+      if (auto* list = o.get_component<MoreAppsScrollController>()) {
+        std::vector<Shown> entries = shown(*list->container.get());
+        return entries.size() == 1 ? entries[0].icon : nullptr;
+      }
       for (Image* img : o.get_components_in_children<Image>(true))
-        if (img->game_object().name() == "PromoImage") icon = img->sprite;
-    }
+        if (img->game_object().name() == "PromoImage" && img->sprite) return img->sprite;
+      return nullptr;
+    };
+    ASSERT_TRUE(settle(o, [&] { return shown_icon() != nullptr; }));
+    SpritePtr icon = shown_icon();
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->width, k.shown_w);
     EXPECT_EQ(icon->height, k.shown_h);
@@ -129,7 +136,10 @@ TEST_F(PromoFixture, TheMoreAppsPageHoldsAtMost64MiBOfIconPixels) {
   std::string big = png(1024, 1024);
   for (int i = 0; i < 70; ++i) server.serve("/icon" + std::to_string(i) + ".png", big);
   MorePage p = more_apps(server.url("/d.json"));
-  ASSERT_TRUE(settle(p.handler->game_object()));
+  ASSERT_TRUE(settle(p.handler->game_object(), [&] {
+    return tw.log().count(LogLevel::Error, "MoreAppsPage: 6 entries left out: their icons pass the page's 64 MiB of pixels") == 1 &&
+           !shown(*p.content).empty();
+  }));
   std::vector<Shown> entries = shown(*p.content);
   ASSERT_EQ(entries.size(), 64u);
   size_t pixels = 0;
@@ -154,7 +164,8 @@ TEST_F(PromoFixture, ThePromotionCachesStayUnder32MiBInAll) {
   for (int i = 0; i < 40; ++i) server.serve("/icon" + std::to_string(i) + ".png", mib);
   for (const PromoClass* k : {&kMoreApps, &kNativeAds, &kSelfPromo}) {
     SCOPED_TRACE(k->name);
-    run_once(*k, server.url("/d.json"));
+    run_once(*k, server.url("/d.json"),
+             [&] { return tw.log().count_containing(k->prefix + ": icon cache full (32 MiB): ") > 0; });
     EXPECT_LE(PromoCacheFiles::cache_bytes(), kCacheMaxBytes);
     EXPECT_GT(tw.log().count_containing(k->prefix + ": icon cache full (32 MiB): "), 0);
   }
@@ -190,7 +201,7 @@ TEST_P(Limits, IconsThatAreNotKept) {
     StoreLink::host = "store.test";
     server.serve("/d.json", descriptor(1, apps(1)));
     server.route("/icon0.png", k.route);
-    run_once(c, server.url("/d.json"));
+    run_once(c, server.url("/d.json"), [&] { return k.error.empty() ? has_file(c.icon(0)) : tw.log().count(LogLevel::Error, line(k.error)) > 0; });
     EXPECT_EQ(has_file(c.icon(0)), k.error.empty());
     if (!k.error.empty()) {
       EXPECT_EQ(tw.log().count(LogLevel::Error, line(k.error)), 1);
@@ -207,7 +218,7 @@ TEST_P(Limits, TheRefillRemovesIconsOfNoEntry) {
   for (const std::string& name : others) files().write(name, "keep");
   server.serve("/d.json", descriptor(1, apps(2)));  // not new: only the refill from the cache
   GameObject& o = make(c, server.url("/d.json"));
-  ASSERT_TRUE(settle(o));
+  ASSERT_TRUE(settle(o, logged(c, "Downloaded version is not new.")));
   EXPECT_TRUE(has_file(c.icon(0)));
   EXPECT_TRUE(has_file(c.icon(1)));
   for (int i : {2, 7, 150}) EXPECT_FALSE(has_file(c.icon(i))) << i;
@@ -225,7 +236,7 @@ TEST_P(Limits, AStartRemovesTheTemporaryFilesOfUnfinishedWrites) {
   for (const std::string& name : stale) ASSERT_TRUE(files().write(name, "half"));
   for (const std::string& name : kept) ASSERT_TRUE(files().write(name, "other"));
   server.serve("/d.json", "", 404);
-  run_once(c, server.url("/d.json"));
+  run_once(c, server.url("/d.json"), logged(c, "WWW error: HTTP 404"));
   for (const std::string& name : stale) EXPECT_FALSE(has_file(name)) << name;
   for (const std::string& name : kept) EXPECT_TRUE(has_file(name)) << name;
 }
