@@ -82,6 +82,14 @@ class Transform {
   // A change of this transform also puts it, and every transform under it, on its world's list
   // of moved transforms (World::take_moved_transforms), each once until the list is taken.
 
+  // Services that mirror this transform's object (physics) count themselves in here while they
+  // do, so that a walk over the moved transforms passes the others by without a lookup.
+  bool mirrored() const { return mirrors_ != 0; }
+  void add_mirror() { ++mirrors_; }
+  void remove_mirror() {
+    if (mirrors_) --mirrors_;
+  }
+
  private:
   friend class GameObject;
   friend class World;
@@ -102,6 +110,7 @@ class Transform {
   Vec3 local_scale_{1.0f};
   uint64_t version_ = 0;
   size_t moved_index_ = kNotListed;  // place in the world's list of moved transforms
+  uint32_t mirrors_ = 0;
 
   // Kept world values: valid while version_ and the parent's world stamp are those they were
   // made from. world_stamp_ is new each time they are made, so children see the change.

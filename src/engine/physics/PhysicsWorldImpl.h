@@ -157,7 +157,8 @@ struct PhysicsWorld::Impl {
     std::vector<BodyProxy*> bodies;
   };
   std::unordered_map<const GameObject*, ObjectProxies> by_object;
-  void unindex(const GameObject& o, ColliderProxy* p, BodyProxy* b);
+  ObjectProxies& index(GameObject& o);
+  void unindex(GameObject& o, ColliderProxy* p, BodyProxy* b);
   std::vector<Transform*> moved;  // scratch lists of a sync
   std::vector<ColliderProxy*> moved_colliders;
   std::vector<BodyProxy*> moved_bodies;
