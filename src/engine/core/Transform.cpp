@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 uint64_t g_version = 0;
 uint64_t g_parent_changes = 0;
+uint64_t g_world_stamps = 0;
 }
 
 void Transform::touch() {
@@ -37,12 +38,38 @@ uint64_t Transform::version() const {
   return v;
 }
 
-Mat4 Transform::local_to_world() const {
-  Mat4 m = glm::translate(Mat4(1.0f), local_position_) * glm::toMat4(local_rotation_) *
-           glm::scale(Mat4(1.0f), local_scale_);
-  if (parent_) return parent_->transform().local_to_world() * m;
-  return m;
+void Transform::refresh_world() const {
+  const Transform* p = parent_ ? &parent_->transform() : nullptr;
+  if (p) p->refresh_world();
+  const uint64_t parent_stamp = p ? p->world_stamp_ : 0;
+  if (world_stamp_ != 0 && world_from_version_ == version_ && world_from_parent_ == parent_stamp) return;
+  // The same products, in the same order, as walking the parents each time would make.
+  const Mat4 m = glm::translate(Mat4(1.0f), local_position_) * glm::toMat4(local_rotation_) *
+                 glm::scale(Mat4(1.0f), local_scale_);
+  world_matrix_ = p ? p->world_matrix_ * m : m;
+  world_rotation_ = p ? p->world_rotation_ * local_rotation_ : local_rotation_;
+  world_scale_ = p ? p->world_scale_ * local_scale_ : local_scale_;
+  world_inverse_valid_ = false;
+  world_from_version_ = version_;
+  world_from_parent_ = parent_stamp;
+  world_stamp_ = ++g_world_stamps;
 }
+
+const Mat4& Transform::world_matrix() const {
+  refresh_world();
+  return world_matrix_;
+}
+
+const Mat4& Transform::world_inverse() const {
+  refresh_world();
+  if (!world_inverse_valid_) {
+    world_inverse_ = glm::inverse(world_matrix_);
+    world_inverse_valid_ = true;
+  }
+  return world_inverse_;
+}
+
+Mat4 Transform::local_to_world() const { return world_matrix(); }
 
 Vec3 Transform::position() const {
   if (!parent_) return local_position_;
@@ -56,7 +83,8 @@ void Transform::set_position(Vec3 p) {
 
 Quat Transform::rotation() const {
   if (!parent_) return local_rotation_;
-  return parent_->transform().rotation() * local_rotation_;
+  refresh_world();
+  return world_rotation_;
 }
 
 void Transform::set_rotation(Quat q) {
@@ -66,7 +94,8 @@ void Transform::set_rotation(Quat q) {
 
 Vec3 Transform::lossy_scale() const {
   if (!parent_) return local_scale_;
-  return parent_->transform().lossy_scale() * local_scale_;
+  refresh_world();
+  return world_scale_;
 }
 
 void Transform::set_local_position(Vec3 p) {
@@ -82,11 +111,9 @@ void Transform::set_local_scale(Vec3 s) {
   touch();
 }
 
-Vec3 Transform::transform_point(Vec3 local) const { return Vec3(local_to_world() * Vec4(local, 1.0f)); }
+Vec3 Transform::transform_point(Vec3 local) const { return Vec3(world_matrix() * Vec4(local, 1.0f)); }
 
-Vec3 Transform::inverse_transform_point(Vec3 world) const {
-  return Vec3(glm::inverse(local_to_world()) * Vec4(world, 1.0f));
-}
+Vec3 Transform::inverse_transform_point(Vec3 world) const { return Vec3(world_inverse() * Vec4(world, 1.0f)); }
 
 void Transform::look_at(Vec3 target, Vec3 up) {
   Vec3 dir = target - position();

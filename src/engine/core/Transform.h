@@ -9,7 +9,8 @@ namespace engine {
 class GameObject;
 
 // Placement of a game object and its place in the hierarchy. Local values are stored; world
-// values are computed through the parents.
+// values are computed through the parents and kept until this transform or one above it
+// changes (each keeps its world matrix, rotation and scale with the stamps they were made from).
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -81,11 +82,23 @@ class Transform {
   // A change of this transform also puts it, and every transform under it, on its world's list
   // of moved transforms (World::take_moved_transforms), each once until the list is taken.
 
+  // Services that mirror this transform's object (physics) count themselves in here while they
+  // do, so that a walk over the moved transforms passes the others by without a lookup.
+  bool mirrored() const { return mirrors_ != 0; }
+  void add_mirror() { ++mirrors_; }
+  void remove_mirror() {
+    if (mirrors_) --mirrors_;
+  }
+
  private:
   friend class GameObject;
   friend class World;
   void touch();
   void list_moved();
+  // Brings the kept world values up to date (the parents' first).
+  void refresh_world() const;
+  const Mat4& world_matrix() const;
+  const Mat4& world_inverse() const;
 
   static constexpr size_t kNotListed = ~size_t{0};
 
@@ -97,6 +110,18 @@ class Transform {
   Vec3 local_scale_{1.0f};
   uint64_t version_ = 0;
   size_t moved_index_ = kNotListed;  // place in the world's list of moved transforms
+  uint32_t mirrors_ = 0;
+
+  // Kept world values: valid while version_ and the parent's world stamp are those they were
+  // made from. world_stamp_ is new each time they are made, so children see the change.
+  mutable Mat4 world_matrix_{1.0f};
+  mutable Mat4 world_inverse_{1.0f};
+  mutable Quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 world_scale_{1.0f};
+  mutable uint64_t world_stamp_ = 0;  // 0: never made
+  mutable uint64_t world_from_version_ = 0;
+  mutable uint64_t world_from_parent_ = 0;
+  mutable bool world_inverse_valid_ = false;
 };
 
 }  // namespace engine

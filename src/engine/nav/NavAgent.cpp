@@ -46,7 +46,16 @@ std::string fmt_pos(Vec3 p) {
 struct NavAgent::State {
   dtPathCorridor corridor;
   bool placed = false;
+  // The length along the corridor's corners last measured, while the corridor is unchanged:
+  // a frame's step starts where the last one ended, and the corners are not walked twice.
+  bool measured = false;
+  float measured_remaining = 0.0f;
   State() { corridor.init(kMaxCorridor); }
+  // Every change of the corridor (place, path, position) goes through here.
+  dtPathCorridor& changing() {
+    measured = false;
+    return corridor;
+  }
 };
 
 NavAgent::NavAgent() : state_(std::make_unique<State>()) {}
@@ -116,7 +125,7 @@ bool NavAgent::place(Vec3 foot) {
     return false;
   }
   logged_off_mesh_ = false;
-  state_->corridor.reset(ref, &on_mesh.x);
+  state_->changing().reset(ref, &on_mesh.x);
   state_->placed = true;
   write_transform();
   return true;
@@ -154,7 +163,7 @@ bool NavAgent::plan(Vec3 target) {
     float closest[3];
     if (dtStatusSucceed(q->closestPointOnPoly(polys[n - 1], &end.x, closest, nullptr))) end = to_vec(closest);
   }
-  state_->corridor.setCorridor(&end.x, polys, n);
+  state_->changing().setCorridor(&end.x, polys, n);
   area_generation_ = svc.area_generation();
   path_end_ = end;
   has_path_ = true;
@@ -165,6 +174,7 @@ bool NavAgent::plan(Vec3 target) {
 float NavAgent::measure_remaining() {
   NavService& svc = world().service<NavService>();
   dtNavMeshQuery* q = svc.detour_query();
+  if (q && state_->measured) return state_->measured_remaining;
   dtPathCorridor& c = state_->corridor;
   const Vec3 pos = to_vec(c.getPos());
   const Vec3 target = to_vec(c.getTarget());
@@ -181,6 +191,8 @@ float NavAgent::measure_remaining() {
     prev = p;
   }
   if (n == 0 || !(flags[n - 1] & DT_STRAIGHTPATH_END)) sum += distance(prev, target);
+  state_->measured = true;
+  state_->measured_remaining = sum;
   return sum;
 }
 
@@ -269,7 +281,7 @@ bool NavAgent::watch_progress(float dt) {
   Vec3 on_mesh;
   const unsigned int ref = svc.nearest_poly_anywhere(transform().position() - kUp * base_offset, &on_mesh);
   if (!ref) return false;
-  state_->corridor.reset(ref, &on_mesh.x);
+  state_->changing().reset(ref, &on_mesh.x);
   state_->placed = true;
   generation_ = svc.generation();
   logged_off_mesh_ = false;
@@ -362,8 +374,8 @@ void NavAgent::step(float dt) {
     // would rock the agent to and fro across it for good. When the first corner lies behind the
     // way on, the corridor's start is searched again from where the agent is.
     if (n > 1 && corner_behind(pos, to_vec(corners), to_vec(&corners[3]))) {
-      c.optimizePathTopology(q, filter);
-      c.optimizePathVisibility(&corners[3], kVisibilityRange, q, filter);
+      state_->changing().optimizePathTopology(q, filter);
+      state_->changing().optimizePathVisibility(&corners[3], kVisibilityRange, q, filter);
       n = c.findCorners(corners, flags, refs, 4, q, filter);
     }
     Vec3 aim = n > 0 ? to_vec(corners) : to_vec(c.getTarget());
@@ -377,7 +389,7 @@ void NavAgent::step(float dt) {
     if (len < 1e-6f) break;
     const float move = std::min(left, len);
     const Vec3 next = pos + seg * (move / len);
-    if (!c.movePosition(&next.x, q, filter)) break;
+    if (!state_->changing().movePosition(&next.x, q, filter)) break;
     left -= move;
   }
   const Vec3 end = to_vec(c.getPos());

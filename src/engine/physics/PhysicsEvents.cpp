@@ -209,6 +209,15 @@ void PhysicsWorld::Impl::detect_collisions(std::vector<Event>& events) {
       touch_points.push_back({make_key(a->id, b->id), m, j, static_cast<uint32_t>(touch_points.size())});
     }
   }
+  // Props at rest keep their manifolds and points from step to step: when the step's pairs come
+  // in the very order of the last step's, the touching pairs are the same and none is new.
+  bool same_as_last = contact_pairs_current && touch_points.size() == last_touch_keys.size();
+  for (size_t i = 0; same_as_last && i < touch_points.size(); ++i)
+    same_as_last = touch_points[i].key == last_touch_keys[i];
+  if (same_as_last) return;
+  last_touch_keys.clear();
+  for (const TouchPoint& t : touch_points) last_touch_keys.push_back(t.key);
+  contact_pairs_current = true;
   // The points of a pair keep the order of the manifolds, which the averages below follow.
   std::sort(touch_points.begin(), touch_points.end(), [](const TouchPoint& x, const TouchPoint& y) {
     return x.key < y.key || (x.key == y.key && x.seq < y.seq);
@@ -300,6 +309,7 @@ void PhysicsWorld::Impl::forget_pairs(ColliderProxy* p, bool raise_exits) {
     }
   }
   std::erase_if(contact_pairs, [p](const PairKey& k) { return k.a == p->id || k.b == p->id; });
+  contact_pairs_current = false;
   dispatch(exits);
 }
 

@@ -82,6 +82,14 @@ struct BodyProxy {
   btTransform written = btTransform::getIdentity();  // pose last mirrored to or from the transform
   size_t list_index = kNoIndex;
   bool sync_listed = false;
+  // The inputs and result of the last motion prediction of this body while it had no velocity
+  // (see RestAwareDynamicsWorld): the same inputs give the same prediction, so it is kept.
+  struct RestPrediction {
+    bool valid = false;
+    btScalar step = 0;
+    btTransform from, predicted;
+    btVector3 linear, angular;
+  } rest_prediction;
 };
 
 // ---------------------------------------------------------------- Bullet conversions

@@ -3,6 +3,7 @@
 // step's trigger and collision events.
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <cstring>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +15,54 @@
 namespace engine {
 
 using namespace physics_detail;
+
+namespace {
+
+bool same_bits(const btVector3& a, const btVector3& b) {
+  return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
+bool same_bits(const btTransform& a, const btTransform& b) {
+  return same_bits(a.getOrigin(), b.getOrigin()) && same_bits(a.getBasis()[0], b.getBasis()[0]) &&
+         same_bits(a.getBasis()[1], b.getBasis()[1]) && same_bits(a.getBasis()[2], b.getBasis()[2]);
+}
+
+bool at_rest(const btVector3& v) { return v.x() == 0 && v.y() == 0 && v.z() == 0; }
+
+}  // namespace
+
+// As Bullet's own prediction, body by body, except that a body at rest whose inputs are bit for
+// bit those of its last prediction keeps that prediction (and its zero velocities).
+void RestAwareDynamicsWorld::predictUnconstraintMotion(btScalar time_step) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject()) continue;
+    BodyProxy* proxy = body->getUserIndex() == kBodyTag ? static_cast<BodyProxy*>(body->getUserPointer()) : nullptr;
+    if (!proxy) {
+      body->applyDamping(time_step);
+      body->predictIntegratedTransform(time_step, body->getInterpolationWorldTransform());
+      continue;
+    }
+    BodyProxy::RestPrediction& rest = proxy->rest_prediction;
+    const btVector3& linear = body->getLinearVelocity();
+    const btVector3& angular = body->getAngularVelocity();
+    const bool resting = at_rest(linear) && at_rest(angular);
+    if (resting && rest.valid && rest.step == time_step && same_bits(linear, rest.linear) &&
+        same_bits(angular, rest.angular) && same_bits(body->getWorldTransform(), rest.from) &&
+        same_bits(body->getInterpolationWorldTransform(), rest.predicted))
+      continue;
+    body->applyDamping(time_step);
+    body->predictIntegratedTransform(time_step, body->getInterpolationWorldTransform());
+    rest.valid = resting;
+    if (resting) {
+      rest.step = time_step;
+      rest.linear = body->getLinearVelocity();
+      rest.angular = body->getAngularVelocity();
+      rest.from = body->getWorldTransform();
+      rest.predicted = body->getInterpolationWorldTransform();
+    }
+  }
+}
 
 void PhysicsWorld::after_fixed_update() {
   Impl& m = *impl_;

@@ -27,6 +27,7 @@ void PhysicsWorld::Impl::collect_moved() {
     moved_bodies.push_back(b);
   };
   for (Transform* t : moved) {
+    if (!t->mirrored()) continue;  // nothing of ours on it
     auto it = by_object.find(&t->game_object());
     if (it == by_object.end()) continue;
     for (ColliderProxy* p : it->second.colliders) {
@@ -47,12 +48,21 @@ void PhysicsWorld::Impl::collect_moved() {
   for (BodyProxy* b : moved_bodies) b->sync_listed = false;
 }
 
-void PhysicsWorld::Impl::unindex(const GameObject& o, ColliderProxy* p, BodyProxy* b) {
+PhysicsWorld::Impl::ObjectProxies& PhysicsWorld::Impl::index(GameObject& o) {
+  auto [it, inserted] = by_object.try_emplace(&o);
+  if (inserted) o.transform().add_mirror();
+  return it->second;
+}
+
+void PhysicsWorld::Impl::unindex(GameObject& o, ColliderProxy* p, BodyProxy* b) {
   auto it = by_object.find(&o);
   if (it == by_object.end()) return;
   if (p) erase_value(it->second.colliders, p);
   if (b) erase_value(it->second.bodies, b);
-  if (it->second.colliders.empty() && it->second.bodies.empty()) by_object.erase(it);
+  if (it->second.colliders.empty() && it->second.bodies.empty()) {
+    by_object.erase(it);
+    o.transform().remove_mirror();
+  }
 }
 
 void PhysicsWorld::Impl::sync_moved() {

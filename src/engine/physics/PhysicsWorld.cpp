@@ -64,7 +64,7 @@ void PhysicsWorld::collider_enabled(Collider& c) {
     p->all_index = m.all.size();
     m.all.push_back(std::move(owned));
     c.proxy_ = p;
-    m.by_object[&c.game_object()].colliders.push_back(p);
+    m.index(c.game_object()).colliders.push_back(p);
   }
   if (p->registered) return;
   p->registered = true;
@@ -133,7 +133,7 @@ void PhysicsWorld::body_enabled(RigidBody& rb) {
     b->rb = &rb;
     m.all_bodies.push_back(std::move(owned));
     rb.proxy_ = b;
-    m.by_object[&rb.game_object()].bodies.push_back(b);
+    m.index(rb.game_object()).bodies.push_back(b);
   }
   if (b->registered) return;
   b->registered = true;

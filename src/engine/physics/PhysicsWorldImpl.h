@@ -41,6 +41,18 @@ class QueryDispatcher : public btCollisionDispatcher {
   }
 };
 
+// Bullet predicts the motion of every non-static body at the start of each step, sleeping ones
+// too. A body with no velocity whose pose, velocities and last prediction are unchanged would
+// get the very same prediction again (damping leaves zero velocities as they are), so that
+// prediction is skipped: a house full of props at rest costs nothing here.
+class RestAwareDynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar time_step) override;
+};
+
 // The deepest touching point of an exact pair test (normal from the second shape towards the first).
 struct PairInfo {
   bool hit = false;
@@ -77,7 +89,7 @@ struct PhysicsWorld::Impl {
   physics_detail::QueryDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+  physics_detail::RestAwareDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
 
   Vec3 gravity{0.0f, -9.81f, 0.0f};
   uint64_t next_id = 1;
@@ -145,7 +157,8 @@ struct PhysicsWorld::Impl {
     std::vector<BodyProxy*> bodies;
   };
   std::unordered_map<const GameObject*, ObjectProxies> by_object;
-  void unindex(const GameObject& o, ColliderProxy* p, BodyProxy* b);
+  ObjectProxies& index(GameObject& o);
+  void unindex(GameObject& o, ColliderProxy* p, BodyProxy* b);
   std::vector<Transform*> moved;  // scratch lists of a sync
   std::vector<ColliderProxy*> moved_colliders;
   std::vector<BodyProxy*> moved_bodies;
@@ -180,6 +193,10 @@ struct PhysicsWorld::Impl {
   };
   std::vector<TouchPoint> touch_points;
   std::vector<PairKey> touching;
+  // The keys of the last step's touch points in the order collected, and whether contact_pairs
+  // is still what that step made of them.
+  std::vector<PairKey> last_touch_keys;
+  bool contact_pairs_current = false;
 
   // The step's events and the trigger scratch lists, kept to save allocations every step.
   std::vector<Event> step_events, trigger_enters, trigger_stays;

@@ -125,3 +125,62 @@ TEST(Transform, RotateAroundRejectsUnusableInput) {
   EXPECT_EQ(o.transform().rotation(), quat_identity());
   EXPECT_EQ(tw.log().count_containing("rotate_around ignored"), 5);
 }
+
+// World values are kept between reads: every change anywhere up the chain (or a new parent)
+// must show in the next read, exactly as composing the local placements from the root gives.
+TEST(Transform, KeptWorldPlacementFollowsEveryChangeUpTheChain) {
+  struct Row {
+    const char* name;
+    void (*change)(Transform& root, Transform& mid, Transform& leaf, Transform& other);
+  };
+  const Row rows[] = {
+      {"root moves", [](Transform& r, Transform&, Transform&, Transform&) { r.set_position({3, -1, 2}); }},
+      {"root turns", [](Transform& r, Transform&, Transform&, Transform&) { r.rotate({0, 35, 10}); }},
+      {"root scales", [](Transform& r, Transform&, Transform&, Transform&) { r.set_local_scale({2, 1, 0.5f}); }},
+      {"middle moves", [](Transform&, Transform& m, Transform&, Transform&) { m.set_local_position({0, 4, 1}); }},
+      {"middle turns", [](Transform&, Transform& m, Transform&, Transform&) { m.set_rotation(quat_from_euler({20, 0, 70})); }},
+      {"leaf moves in world", [](Transform&, Transform&, Transform& l, Transform&) { l.set_position({-2, 0, 7}); }},
+      {"leaf hung elsewhere", [](Transform&, Transform&, Transform& l, Transform& o) { l.set_parent(&o, false); }},
+      {"middle hung elsewhere", [](Transform&, Transform& m, Transform&, Transform& o) { m.set_parent(&o, false); }},
+      {"middle to the root of the scene", [](Transform&, Transform& m, Transform&, Transform&) { m.set_parent(static_cast<Transform*>(nullptr), false); }},
+  };
+  auto composed = [](const Transform& t) {
+    Mat4 m(1.0f);
+    for (const Transform* p = &t; p; p = p->parent())
+      m = glm::translate(Mat4(1.0f), p->local_position()) * glm::toMat4(p->local_rotation()) *
+          glm::scale(Mat4(1.0f), p->local_scale()) * m;
+    return m;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestWorld tw;
+    GameObject& root = tw.create("root");
+    GameObject& mid = tw.create("mid", &root);
+    GameObject& leaf = tw.create("leaf", &mid);
+    GameObject& other = tw.create("other");
+    root.transform().set_position({1, 2, 3});
+    root.transform().set_rotation(quat_from_euler({0, 90, 0}));
+    mid.transform().set_local_position({0, 1, 0});
+    mid.transform().set_local_scale({1, 2, 1});
+    leaf.transform().set_local_position({1, 0, 0});
+    other.transform().set_position({-5, 0, 0});
+    other.transform().set_rotation(quat_from_euler({0, -45, 0}));
+    // Read everything once, so that the kept values are made before the change.
+    for (GameObject* o : {&root, &mid, &leaf, &other}) {
+      (void)o->transform().position();
+      (void)o->transform().rotation();
+      (void)o->transform().lossy_scale();
+    }
+    row.change(root.transform(), mid.transform(), leaf.transform(), other.transform());
+    for (GameObject* o : {&root, &mid, &leaf}) {
+      SCOPED_TRACE(o->name());
+      const Transform& t = o->transform();
+      const Mat4 want = composed(t);
+      EXPECT_TRUE(Near(t.position(), Vec3(want[3])));
+      EXPECT_TRUE(Near(t.transform_point({0.5f, -1, 2}), Vec3(want * Vec4(0.5f, -1, 2, 1))));
+      EXPECT_TRUE(Near(t.inverse_transform_point(Vec3(want * Vec4(2, 3, -1, 1))), {2, 3, -1}, 1e-3f));
+      EXPECT_TRUE(Near(t.forward(), glm::normalize(Vec3(want * Vec4(kForward, 0)))));
+      EXPECT_TRUE(Near(t.lossy_scale(), {glm::length(Vec3(want[0])), glm::length(Vec3(want[1])), glm::length(Vec3(want[2]))}));
+    }
+  }
+}
