@@ -941,6 +941,7 @@ void build_gameplay_scene(World& w) {
   wire_fade_fuel_and_coin_box(w, house, hud, player);
   wire_days(w, house, hud, player, sounds);
   wire_cutscenes(house, player, hud);
+  wire_room_reverb(w, lvl);
 }
 
 }  // namespace scenes

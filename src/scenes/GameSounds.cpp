@@ -5,6 +5,7 @@
 #include "game/villain/OrvellaControl.h"
 #include "sound/Heartbeat.h"
 #include "sound/PlacedFootsteps.h"
+#include "sound/ReverbZones.h"
 
 namespace scenes {
 
@@ -97,6 +98,16 @@ void wire_placed_sounds(const std::vector<Ref<GameObject>>& villains, GameObject
     const OrvellaControl* legs = v.get_component<OrvellaControl>();
     return legs && legs->RunAnim;
   };
+}
+
+void wire_room_reverb(World& w, const level::Level& lvl) {
+  ReverbZones& zones = w.create("RoomReverb").add_component<ReverbZones>();
+  for (const level::Room& room : lvl.rooms) {
+    const float floor = room.storey * lvl.storey_height;
+    const float bottom = room.storey == 0 ? -1000.0f : floor;
+    zones.zones.push_back({room.name, Vec3{room.min.x, bottom, room.min.y},
+                           Vec3{room.max.x, floor + lvl.storey_height, room.max.y}, room.reverb});
+  }
 }
 
 }  // namespace scenes

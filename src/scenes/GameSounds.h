@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "scenes/LevelData.h"
 
 namespace scenes {
 
@@ -22,5 +23,10 @@ const GameSounds& make_game_sounds();
 // the nearest villain that is after the player.
 void wire_placed_sounds(const std::vector<engine::Ref<engine::GameObject>>& villains, engine::GameObject& player_body,
                         const GameSounds& sounds);
+
+// Makes the rooms sound like rooms: one reverb zone per room of the level (its box from its
+// storey's floor to the next; the ground storey reaches down to any depth), switched as the
+// listener walks between them.
+void wire_room_reverb(engine::World& w, const level::Level& lvl);
 
 }  // namespace scenes
