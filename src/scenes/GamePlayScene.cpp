@@ -942,6 +942,7 @@ void build_gameplay_scene(World& w) {
   wire_days(w, house, hud, player, sounds);
   wire_cutscenes(house, player, hud);
   wire_room_reverb(w, lvl);
+  wire_player_footsteps(lvl, *player.body, sounds);
 }
 
 }  // namespace scenes
