@@ -117,8 +117,8 @@ ClipRef capture_sting() {
     layers.push_back({lowpass(*shaped("stab", {hz, hz * 0.98f, 1.8f, 0.5f, Wave::Saw}, {0.003f, 0.4f, 0.3f, 1.2f}), 1400.0f), 0.3f});
   }
   layers.push_back({lowpass(*burst("hit", 0.6f, 97, 0.0f, {0.001f, 0.1f, 0.2f, 0.45f}, 0.9f), 3000.0f), 0.8f});
-  layers.push_back({shaped("boom", {70.0f, 35.0f, 0.8f, 0.9f, Wave::Sine}, {0.002f, 0.2f, 0.4f, 0.5f}), 0.8f});
-  return normalized(*mix("capture sting", layers), 0.8f);
+  layers.push_back({shaped("boom", {75.0f, 38.0f, 1.4f, 0.9f, Wave::Sine}, {0.002f, 0.3f, 0.6f, 0.8f}), 1.0f});
+  return normalized(*mix("capture sting", layers), 0.95f);
 }
 
 // The attack cry at the capture: a scream of the villain's own voice rising and breaking into
@@ -128,7 +128,8 @@ ClipRef attack_cry(std::string name, const Character& c, uint32_t seed, const Cl
                    c.breath, std::min(1.0f, c.rasp + 0.3f), 0.8f, seed};
   ClipRef cry = voice("cry", scream, {0.03f, 0.1f, 0.8f, 0.25f});
   ClipRef after = laugh("laugh", c, seed + 50, 1.1f, c.laugh_bursts + 2);
-  return normalized(*mix(std::move(name), {{sting, 0.9f}, {cry, 0.8f, 0.02f}, {after, 0.7f, 0.7f}}), 0.9f);
+  // The sting leads: the cry and the laugh sit under it.
+  return normalized(*mix(std::move(name), {{sting, 0.6f}, {cry, 0.3f, 0.02f}, {after, 0.3f, 0.8f}}), 0.95f);
 }
 
 // --- The house.
