@@ -932,6 +932,7 @@ void build_gameplay_scene(World& w) {
   Player player = build_player(w, lvl, house, hud, sounds);
   wire_lock_controller(w, house, hud, player);
   std::vector<Ref<GameObject>> villains = build_villains(w, house, player, hud, sounds);
+  if (GameObject* canvas = hud.canvas.get()) wire_captions(*canvas, villains);
   GameManager& gm = wire_game_manager(w, house, hud, sounds, villains);
   wire_game_over_cutscene(house, sounds);
   wire_request_buttons(hud, player);

@@ -11,7 +11,9 @@
 #include "game/villain/OrvellaControl.h"
 #include "game/villain/OrvellaDetection.h"
 #include "game/villain/OrvellaDetection2.h"
+#include "scenes/CaptionStrip.h"
 #include "sound/Breathing.h"
+#include "sound/Captions.h"
 #include "sound/FloorFootsteps.h"
 #include "sound/Heartbeat.h"
 #include "sound/PlacedFootsteps.h"
@@ -355,6 +357,23 @@ void wire_placed_sounds(const std::vector<Ref<GameObject>>& villains, GameObject
   heart.beat = sounds.heartbeat;
   heart.villains = villains;
   heart.hunting = hunting;
+}
+
+void wire_captions(GameObject& canvas, const std::vector<Ref<GameObject>>& villains) {
+  Captions& captions = canvas.add_component<Captions>();
+  for (const Ref<GameObject>& r : villains) {
+    GameObject* v = r.get();
+    if (!v) continue;
+    const PlacedFootsteps* steps = v->get_component<PlacedFootsteps>();
+    const Breathing* breathing = v->get_component<Breathing>();
+    for (AudioSource* s : v->get_components<AudioSource>()) {
+      const char* what = "laughter";
+      if (steps && s == steps->Source()) what = "footsteps";
+      if (breathing && s == breathing->Source()) what = "breathing";
+      captions.cues.push_back({Ref<AudioSource>(*s), what});
+    }
+  }
+  add_caption_strip(canvas, captions);
 }
 
 void wire_room_reverb(World& w, const level::Level& lvl) {

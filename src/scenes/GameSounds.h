@@ -39,6 +39,10 @@ engine::ClipRef make_menu_music();
 void wire_placed_sounds(const std::vector<engine::Ref<engine::GameObject>>& villains, engine::GameObject& player_body,
                         const GameSounds& sounds);
 
+// Captions of the villains' sounds (their steps, laughter and breathing, where they come from)
+// in a strip on `canvas`, shown while the captions option is on. After wire_placed_sounds.
+void wire_captions(engine::GameObject& canvas, const std::vector<engine::Ref<engine::GameObject>>& villains);
+
 // Makes the rooms sound like rooms: one reverb zone per room of the level (its box from its
 // storey's floor to the next; the ground storey reaches down to any depth), switched as the
 // listener walks between them.
