@@ -169,3 +169,26 @@ TEST(AudioDeviceTest, OpeningThroughAlsaPrintsNoRawAlsaLines) {
   text << in.rdbuf();
   EXPECT_EQ(text.str().find("ALSA lib"), std::string::npos) << name << ": " << text.str();
 }
+
+// When the view passes to a camera without a listener (the listener's object disabled), the ears
+// stay where they were: a sound next to the player is still next to them, not heard from the
+// world's origin.
+TEST(AudioListenerPose, StaysWhereItWasWhileNoListenerIsEnabled) {
+  TestWorld tw;
+  AudioMixer& mixer = tw->service<AudioMixer>();
+  EXPECT_EQ(mixer.listener_pose().position, Vec3(0.0f));  // never a listener: the origin
+  GameObject& ears = tw.create("ears");
+  ears.add_component<AudioListener>();
+  ears.transform().set_position({12.0f, 1.6f, -4.0f});
+  tw.step();
+  EXPECT_EQ(mixer.listener_pose().position, Vec3(12.0f, 1.6f, -4.0f));
+  ears.set_active(false);
+  tw.step();
+  EXPECT_EQ(mixer.listener_pose().position, Vec3(12.0f, 1.6f, -4.0f));
+  EXPECT_NEAR(mixer.to_listener_space({12.0f, 1.6f, -3.0f}).z, 1.0f, 1e-5f);
+  GameObject& other = tw.create("other ears");
+  other.add_component<AudioListener>();
+  other.transform().set_position({1.0f, 2.0f, 3.0f});
+  tw.step();
+  EXPECT_EQ(mixer.listener_pose().position, Vec3(1.0f, 2.0f, 3.0f));
+}
