@@ -915,6 +915,7 @@ void build_gameplay_scene(World& w) {
   Player player = build_player(w, lvl, house, hud, sounds);
   wire_lock_controller(w, house, hud, player);
   std::vector<Ref<GameObject>> villains = build_villains(w, house, player, hud, sounds);
+  if (GameObject* canvas = hud.canvas.get()) wire_captions(*canvas, villains);
   GameManager& gm = wire_game_manager(w, house, hud, sounds, villains);
   wire_game_over_cutscene(house, sounds);
   wire_request_buttons(hud, player);
@@ -926,6 +927,8 @@ void build_gameplay_scene(World& w) {
   wire_fade_fuel_and_coin_box(w, house, hud, player);
   wire_days(w, house, hud, player, sounds);
   wire_cutscenes(house, player, hud);
+  wire_room_reverb(w, lvl);
+  wire_player_footsteps(lvl, *player.body, sounds);
 }
 
 }  // namespace scenes

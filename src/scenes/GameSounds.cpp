@@ -1,10 +1,23 @@
 #include "scenes/GameSounds.h"
 
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <utility>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
+#include "engine/core/Log.h"
 #include "game/villain/OrvellaControl.h"
+#include "game/villain/OrvellaDetection.h"
+#include "game/villain/OrvellaDetection2.h"
+#include "scenes/CaptionStrip.h"
+#include "sound/Breathing.h"
+#include "sound/Captions.h"
+#include "sound/FloorFootsteps.h"
 #include "sound/Heartbeat.h"
 #include "sound/PlacedFootsteps.h"
+#include "sound/ReverbZones.h"
 
 namespace scenes {
 
@@ -14,54 +27,280 @@ using namespace engine::synth;
 namespace {
 
 ClipRef shaped(std::string name, ToneDesc d, Envelope e) { return envelope(*tone(std::move(name), d), e); }
-
-// A wavering laugh: falling saw bursts.
-ClipRef laugh(std::string name, float pitch, int bursts) {
-  std::vector<Layer> layers;
-  for (int i = 0; i < bursts; ++i) {
-    ToneDesc d{pitch * (1.0f - 0.04f * i), pitch * 0.8f, 0.16f, 0.45f, Wave::Saw};
-    layers.push_back({shaped("ha", d, {0.01f, 0.05f, 0.6f, 0.06f}), 1.0f, 0.22f * i});
-  }
-  return mix(std::move(name), layers);
+ClipRef burst(std::string name, float seconds, uint32_t seed, float smoothing, Envelope e, float amplitude = 0.6f) {
+  return envelope(*noise(std::move(name), seconds, amplitude, seed, smoothing), e);
+}
+ClipRef named(std::string name, const ClipRef& c) {
+  return AudioClip::create(std::move(name), c->channels(), c->sample_rate(), c->samples());
 }
 
-// A heavy step on wooden boards: a low thump under the scuff of the sole, and a short knock
-// of the board itself whose pitch varies step to step.
+// --- Footsteps. Each floor has three steps, taken in turn, so that a walk never repeats one.
+
+// Wood: a dull thump of the heel, the board's knock and the scuff of the sole.
+ClipRef wood_step(std::string name, uint32_t seed, float board_hz) {
+  return normalized(*mix(std::move(name),
+                         {{shaped("heel", {110.0f, 60.0f, 0.09f, 0.8f, Wave::Sine}, {0.002f, 0.03f, 0.2f, 0.05f}), 0.7f},
+                          {bandpass(*burst("knock", 0.12f, seed, 0.0f, {0.001f, 0.02f, 0.15f, 0.08f}), board_hz, 4.0f), 1.4f},
+                          {lowpass(*burst("scuff", 0.15f, seed + 1, 0.5f, {0.01f, 0.03f, 0.3f, 0.09f}, 0.3f), 1800.0f), 0.5f}}),
+                    0.55f);
+}
+// Tile: a hard click of the heel that rings a little, little body.
+ClipRef tile_step(std::string name, uint32_t seed, float ring_hz) {
+  return normalized(*mix(std::move(name),
+                         {{highpass(*burst("click", 0.03f, seed, 0.0f, {0.0005f, 0.006f, 0.1f, 0.02f}), 2500.0f), 1.0f},
+                          {shaped("ring", {ring_hz, ring_hz * 0.995f, 0.2f, 0.35f, Wave::Sine}, {0.0005f, 0.04f, 0.3f, 0.15f}), 1.0f},
+                          {bandpass(*burst("grit", 0.1f, seed + 1, 0.0f, {0.0005f, 0.01f, 0.2f, 0.08f}), ring_hz * 1.7f, 6.0f), 0.6f},
+                          {shaped("heel", {160.0f, 120.0f, 0.04f, 0.4f, Wave::Sine}, {0.001f, 0.01f, 0.2f, 0.03f}), 0.4f}}),
+                    0.5f);
+}
+// Grass: a soft swish of blades, no knock, slow to rise.
+ClipRef grass_step(std::string name, uint32_t seed) {
+  ClipRef swish = bandpass(*burst("swish", 0.28f, seed, 0.0f, {0.04f, 0.06f, 0.5f, 0.15f}), 3200.0f, 0.8f);
+  ClipRef crush = lowpass(*burst("crush", 0.2f, seed + 1, 0.6f, {0.02f, 0.05f, 0.3f, 0.1f}), 700.0f);
+  return normalized(*mix(std::move(name), {{swish, 1.0f}, {crush, 0.6f, 0.03f}}), 0.35f);
+}
+// Jetty: a hollow plank over water: a low boom of the board, a loose knock, a short creak.
+ClipRef jetty_step(std::string name, uint32_t seed, float plank_hz) {
+  ClipRef boom = bandpass(*burst("boom", 0.3f, seed, 0.0f, {0.001f, 0.05f, 0.3f, 0.2f}), plank_hz, 9.0f);
+  ClipRef knock = bandpass(*burst("knock", 0.06f, seed + 1, 0.0f, {0.001f, 0.01f, 0.2f, 0.04f}), plank_hz * 3.1f, 5.0f);
+  ClipRef creak = bandpass(*clicks("creak", 90.0f, 60.0f, 0.12f, 0.5f, seed + 2), 900.0f, 6.0f);
+  return normalized(*mix(std::move(name), {{boom, 1.0f}, {knock, 0.6f, 0.01f}, {creak, 0.5f, 0.05f}}), 0.55f);
+}
+// A villain's step on boards: heavier and lower than the player's, heard through a floor.
 ClipRef heavy_step(std::string name, uint32_t seed, float board_hz) {
-  return mix(std::move(name),
-             {{shaped("thump", {85.0f, 45.0f, 0.16f, 0.7f, Wave::Sine}, {0.002f, 0.04f, 0.25f, 0.1f}), 1.0f},
-              {envelope(*noise("scuff", 0.14f, 0.5f, seed, 0.75f), {0.002f, 0.03f, 0.2f, 0.09f}), 0.8f},
-              {shaped("board", {board_hz, board_hz * 0.9f, 0.09f, 0.25f, Wave::Triangle}, {0.001f, 0.02f, 0.2f, 0.06f}),
-               0.6f}});
+  // Scaled before the sum so that nothing is clipped, then brought up to its level.
+  return normalized(
+      *mix(std::move(name),
+           {{shaped("thump", {85.0f, 45.0f, 0.16f, 0.7f, Wave::Sine}, {0.002f, 0.04f, 0.25f, 0.1f}), 0.5f},
+            {envelope(*noise("scuff", 0.14f, 0.5f, seed, 0.75f), {0.002f, 0.03f, 0.2f, 0.09f}), 0.4f},
+            {bandpass(*burst("board", 0.12f, seed + 1, 0.0f, {0.001f, 0.02f, 0.2f, 0.08f}), board_hz, 5.0f), 0.5f}}),
+      0.9f);
+}
+
+// --- The villains' voices. Each has its own pitch, vowel, roughness and rhythm of laughing,
+// so that the five are told apart by ear.
+struct Character {
+  float pitch;       // Hz of the voice
+  float f1, f2;      // formants of its "ha"
+  float rasp, breath;
+  float laugh_gap;   // seconds between two "ha"s
+  int laugh_bursts;
+  float vibrato;     // depth, fraction of the pitch
+};
+constexpr Character kCharacters[] = {
+    {82.0f, 520.0f, 880.0f, 0.7f, 0.15f, 0.30f, 5, 0.015f},    // a deep growl: slow, rough "ho"
+    {310.0f, 420.0f, 2100.0f, 0.1f, 0.05f, 0.13f, 8, 0.05f},   // a shrill cackle: fast "hi"
+    {140.0f, 760.0f, 1150.0f, 0.3f, 0.55f, 0.22f, 5, 0.02f},   // a hoarse whisper of a laugh: "ha"
+    {105.0f, 600.0f, 1000.0f, 0.2f, 0.1f, 0.40f, 4, 0.08f},    // a booming, wavering "haw"
+    {430.0f, 560.0f, 1850.0f, 0.05f, 0.1f, 0.10f, 9, 0.03f},   // a child-like giggle: "he"
+};
+
+ClipRef laugh(std::string name, const Character& c, uint32_t seed, float pitch_scale, int bursts) {
+  std::vector<Layer> layers;
+  for (int i = 0; i < bursts; ++i) {
+    const float p = c.pitch * pitch_scale * (1.0f - 0.03f * i);
+    VoiceDesc v{p * 1.08f, p * 0.92f, c.laugh_gap * 0.8f, c.f1, c.f2, 6.0f, c.vibrato, c.breath, c.rasp, 0.6f,
+                seed + static_cast<uint32_t>(i)};
+    layers.push_back({voice("ha", v, {0.01f, 0.03f, 0.6f, c.laugh_gap * 0.35f}), 1.0f - 0.05f * i, c.laugh_gap * i});
+  }
+  return normalized(*mix(std::move(name), layers), 0.7f);
+}
+
+ClipRef breath(std::string name, const Character& c, uint32_t seed, bool in) {
+  // Air through the villain's own mouth: the noise coloured by its vowel, rising on the way in.
+  VoiceDesc v{c.pitch, c.pitch, in ? 0.7f : 0.9f, c.f1 * (in ? 1.2f : 0.9f), c.f2, 0.0f, 0.0f, 1.0f, 0.0f, 0.3f, seed};
+  return voice(std::move(name), v, {in ? 0.35f : 0.1f, 0.1f, 0.7f, in ? 0.1f : 0.6f});
+}
+
+// The sting of a capture: a low dissonant chord slammed with a hit, dying away.
+ClipRef capture_sting() {
+  std::vector<Layer> layers;
+  for (float hz : {55.0f, 58.3f, 77.8f, 110.0f, 116.5f}) {
+    layers.push_back({lowpass(*shaped("stab", {hz, hz * 0.98f, 1.8f, 0.5f, Wave::Saw}, {0.003f, 0.4f, 0.3f, 1.2f}), 1400.0f), 0.3f});
+  }
+  layers.push_back({lowpass(*burst("hit", 0.6f, 97, 0.0f, {0.001f, 0.1f, 0.2f, 0.45f}, 0.9f), 3000.0f), 0.8f});
+  layers.push_back({shaped("boom", {75.0f, 38.0f, 1.4f, 0.9f, Wave::Sine}, {0.002f, 0.3f, 0.6f, 0.8f}), 1.0f});
+  return normalized(*mix("capture sting", layers), 0.95f);
+}
+
+// The attack cry at the capture: a scream of the villain's own voice rising and breaking into
+// its laugh, over the capture's sting.
+ClipRef attack_cry(std::string name, const Character& c, uint32_t seed, const ClipRef& sting) {
+  VoiceDesc scream{c.pitch * 1.6f, c.pitch * 2.2f, 0.7f, c.f1 * 1.2f, c.f2 * 1.1f, 7.0f, c.vibrato * 2.0f,
+                   c.breath, std::min(1.0f, c.rasp + 0.3f), 0.8f, seed};
+  ClipRef cry = voice("cry", scream, {0.03f, 0.1f, 0.8f, 0.25f});
+  ClipRef after = laugh("laugh", c, seed + 50, 1.1f, c.laugh_bursts + 2);
+  // The sting leads: the cry and the laugh sit under it.
+  return normalized(*mix(std::move(name), {{sting, 0.6f}, {cry, 0.3f, 0.02f}, {after, 0.3f, 0.8f}}), 0.95f);
+}
+
+// --- The house.
+
+// A door's creak: the hinge's stick-slip, slowing as the door swings, and the latch at the end.
+ClipRef door_creak() {
+  ClipRef slip = clicks("slip", 28.0f, 75.0f, 0.8f, 0.45f, 61);
+  ClipRef creak = mix("creak", {{bandpass(*slip, 720.0f, 9.0f), 1.0f}, {bandpass(*slip, 1460.0f, 12.0f), 0.5f}});
+  ClipRef latch = highpass(*burst("latch", 0.05f, 63, 0.0f, {0.0005f, 0.01f, 0.2f, 0.03f}), 2000.0f);
+  ClipRef thud = shaped("thud", {95.0f, 60.0f, 0.18f, 0.7f, Wave::Sine}, {0.002f, 0.04f, 0.3f, 0.1f});
+  return normalized(*mix("doorOpenSound", {{envelope(*creak, {0.08f, 0.2f, 0.8f, 0.2f}), 1.0f}, {latch, 0.5f, 0.82f},
+                                           {thud, 0.6f, 0.82f}}),
+                    0.6f);
+}
+// Every item use: the key turning in a lock (two clicks), the chain or planks giving way (a rattle
+// and a knock).
+ClipRef lock_and_chain() {
+  auto metal_click = [](uint32_t seed) {
+    return bandpass(*burst("click", 0.04f, seed, 0.0f, {0.0003f, 0.005f, 0.1f, 0.03f}), 3200.0f, 3.0f);
+  };
+  ClipRef rattle = bandpass(*clicks("links", 45.0f, 18.0f, 0.45f, 0.7f, 71), 2600.0f, 4.0f);
+  ClipRef clunk = mix("clunk", {{shaped("bolt", {180.0f, 110.0f, 0.12f, 0.6f, Wave::Triangle}, {0.001f, 0.02f, 0.2f, 0.08f}), 1.0f},
+                                {lowpass(*burst("body", 0.15f, 73, 0.3f, {0.001f, 0.03f, 0.2f, 0.1f}), 900.0f), 0.7f}});
+  return normalized(*mix("GenericOpen", {{metal_click(67), 1.0f}, {metal_click(69), 0.8f, 0.09f}, {clunk, 0.8f, 0.12f},
+                                         {envelope(*rattle, {0.01f, 0.1f, 0.6f, 0.2f}), 0.7f, 0.2f}}),
+                    0.6f);
+}
+// The Kanta door: a heavy slab grinding on its runners, and the slam at the end.
+ClipRef kanta_door() {
+  ClipRef grind = lowpass(*burst("grind", 1.3f, 5, 0.6f, {0.05f, 0.2f, 0.7f, 0.3f}, 0.5f), 500.0f);
+  ClipRef runners = bandpass(*clicks("runners", 22.0f, 35.0f, 1.2f, 0.6f, 81), 380.0f, 3.0f);
+  ClipRef slam = mix("slam", {{shaped("boom", {65.0f, 38.0f, 0.5f, 0.9f, Wave::Sine}, {0.002f, 0.1f, 0.3f, 0.35f}), 1.0f},
+                              {lowpass(*burst("crack", 0.3f, 83, 0.0f, {0.0005f, 0.05f, 0.2f, 0.2f}), 2500.0f), 0.8f}});
+  return normalized(*mix("KantaDoorSound", {{grind, 1.0f}, {envelope(*runners, {0.05f, 0.2f, 0.6f, 0.3f}), 0.8f},
+                                            {slam, 1.0f, 1.15f}}),
+                    0.7f);
+}
+// A drawer: wood sliding on wood with a stutter, ending on a knock.
+ClipRef drawer() {
+  ClipRef slide = bandpass(*burst("slide", 0.4f, 9, 0.0f, {0.03f, 0.1f, 0.6f, 0.12f}), 520.0f, 1.5f);
+  ClipRef stutter = bandpass(*clicks("stutter", 35.0f, 20.0f, 0.38f, 0.6f, 91), 800.0f, 4.0f);
+  ClipRef knock = bandpass(*burst("knock", 0.08f, 93, 0.0f, {0.001f, 0.02f, 0.2f, 0.05f}), 240.0f, 4.0f);
+  return normalized(*mix("DrawOpenSound", {{slide, 1.0f}, {stutter, 0.6f}, {knock, 0.9f, 0.38f}}), 0.55f);
+}
+// A pick-up: the little metallic ring of a coin or a key taken.
+ClipRef pick() {
+  std::vector<Layer> layers;
+  for (auto [hz, g] : {std::pair{2093.0f, 1.0f}, {5230.0f, 0.4f}, {3136.0f, 0.5f}})
+    layers.push_back({shaped("ring", {hz, hz, 0.35f, 0.4f, Wave::Sine}, {0.001f, 0.05f, 0.25f, 0.25f}), g});
+  layers.push_back({highpass(*burst("tick", 0.02f, 101, 0.0f, {0.0003f, 0.005f, 0.1f, 0.01f}), 3000.0f), 0.5f});
+  return normalized(*mix("ObjectPickSound", layers), 0.45f);
+}
+// The stun gun: a crackling electric buzz that hits and fizzles out.
+ClipRef stun_hit() {
+  ClipRef buzz = lowpass(*shaped("buzz", {120.0f, 100.0f, 0.45f, 0.6f, Wave::Square}, {0.002f, 0.05f, 0.7f, 0.15f}), 3000.0f);
+  ClipRef crackle = highpass(*clicks("crackle", 300.0f, 120.0f, 0.45f, 0.9f, 111), 1500.0f);
+  ClipRef snap = highpass(*burst("snap", 0.05f, 113, 0.0f, {0.0003f, 0.01f, 0.2f, 0.03f}), 2000.0f);
+  return normalized(*mix("TaserBulletSound", {{snap, 1.0f}, {buzz, 0.6f}, {envelope(*crackle, {0.001f, 0.1f, 0.5f, 0.2f}), 0.8f}}), 0.7f);
+}
+
+// --- Music, composed here as loops that join without a seam.
+
+// One note of a music box or a bell: a sine with an inharmonic partial, struck and dying.
+ClipRef bell(float hz, float seconds, float amplitude) {
+  return mix("note", {{shaped("f", {hz, hz, seconds, amplitude, Wave::Sine}, {0.002f, seconds * 0.4f, 0.2f, seconds * 0.6f}), 1.0f},
+                      {shaped("p", {hz * 2.76f, hz * 2.76f, seconds * 0.5f, amplitude * 0.3f, Wave::Sine},
+                              {0.001f, seconds * 0.2f, 0.1f, seconds * 0.3f}),
+                       1.0f}});
+}
+
+// The house at night, under the game: a beating drone, wind rising and falling around the house,
+// boards creaking, a storm far away, and now and then a few notes of a bell, out of tune.
+ClipRef game_music() {
+  constexpr float kLoop = 16.0f;
+  std::vector<Layer> layers;
+  // Frequencies with a whole number of cycles in the loop, so the drone joins without a click.
+  layers.push_back({tone("drone", {55.0f, 55.0f, kLoop, 0.18f, Wave::Sine}), 1.0f});
+  layers.push_back({tone("drone beat", {55.25f, 55.25f, kLoop, 0.14f, Wave::Sine}), 1.0f});
+  layers.push_back({tone("fifth", {82.5f, 82.5f, kLoop, 0.08f, Wave::Sine}), 1.0f});
+  // Wind: a slow swell over eight seconds (twice a loop).
+  ClipRef air = bandpass(*noise("wind", kLoop + 1.0f, 0.6f, 7, 0.0f), 380.0f, 0.7f);
+  std::vector<float> swell = air->samples();
+  for (size_t i = 0; i < swell.size(); ++i)
+    swell[i] *= 0.55f + 0.45f * static_cast<float>(std::sin(6.283185307 * static_cast<double>(i) / air->sample_rate() / 8.0));
+  layers.push_back({looped(*AudioClip::create("wind", 1, air->sample_rate(), std::move(swell)), kLoop, 1.0f), 0.5f});
+  // Creaks of the house settling.
+  for (auto [at, hz, seed] : {std::tuple{5.3f, 480.0f, 121u}, {12.1f, 620.0f, 123u}}) {
+    ClipRef c = bandpass(*clicks("creak", 20.0f, 45.0f, 0.7f, 0.5f, seed), hz, 8.0f);
+    layers.push_back({envelope(*c, {0.1f, 0.2f, 0.6f, 0.3f}), 0.25f, at});
+  }
+  // Thunder far off: only its low rumble reaches inside.
+  ClipRef rumble = lowpass(*burst("thunder", 4.0f, 131, 0.97f, {0.4f, 0.8f, 0.5f, 2.5f}, 0.9f), 120.0f);
+  layers.push_back({rumble, 0.6f, 8.5f});
+  // The bell: A minor, falling.
+  const std::pair<float, float> notes[] = {{1.0f, 220.0f}, {3.0f, 261.6f}, {5.0f, 246.9f}, {7.0f, 164.8f},
+                                           {10.0f, 174.6f}, {12.0f, 164.8f}, {13.5f, 155.6f}};
+  for (auto [at, hz] : notes) layers.push_back({bell(hz * 0.996f, 2.2f, 0.12f), 1.0f, at});
+  ClipRef all = mix("GP_BGSound", layers);
+  return named("GP_BGSound", normalized(*looped(*all, kLoop), 0.6f));
+}
+
+// The menu: a music box turning over an A minor progression, wind outside.
+ClipRef menu_music() {
+  constexpr float kLoop = 16.0f;
+  std::vector<Layer> layers;
+  const float chords[4][4] = {{220.0f, 261.6f, 329.6f, 440.0f},
+                              {174.6f, 220.0f, 261.6f, 349.2f},
+                              {196.0f, 261.6f, 329.6f, 392.0f},
+                              {164.8f, 207.7f, 246.9f, 329.6f}};
+  const int pattern[8] = {0, 1, 2, 3, 2, 1, 2, 1};
+  for (int bar = 0; bar < 4; ++bar) {
+    for (int i = 0; i < 8; ++i) {
+      const float hz = chords[bar][pattern[i]] * 2.0f * 0.997f;
+      layers.push_back({bell(hz, 1.1f, 0.16f), i == 0 ? 1.0f : 0.75f, bar * 4.0f + i * 0.5f});
+    }
+    const float root = chords[bar][0] * 0.5f;
+    layers.push_back({shaped("bass", {root, root, 4.0f, 0.2f, Wave::Triangle}, {0.2f, 0.5f, 0.7f, 1.2f}), 0.8f, bar * 4.0f});
+  }
+  ClipRef air = bandpass(*noise("wind", kLoop + 1.0f, 0.5f, 3, 0.0f), 300.0f, 0.6f);
+  layers.push_back({looped(*air, kLoop, 1.0f), 0.35f});
+  return named("Menu Music", normalized(*looped(*mix("Menu Music", layers), kLoop), 0.55f));
 }
 
 GameSounds make() {
   GameSounds s;
-  // A low drone with a slow beat: the house at night.
-  ClipRef low = tone("drone low", {55.0f, 55.0f, 8.0f, 0.25f, Wave::Sine});
-  ClipRef beat = tone("drone beat", {55.6f, 55.6f, 8.0f, 0.2f, Wave::Sine});
-  ClipRef air = noise("drone air", 8.0f, 0.05f, 7, 0.97f);
-  s.music = mix("GP_BGSound", {{low, 1.0f}, {beat, 1.0f}, {air, 1.0f}});
-  s.pick = shaped("ObjectPickSound", {880.0f, 1320.0f, 0.12f, 0.35f, Wave::Triangle}, {0.005f, 0.02f, 0.5f, 0.05f});
-  s.open = mix("GenericOpen", {{envelope(*noise("clunk", 0.25f, 0.5f, 3, 0.8f), {0.002f, 0.05f, 0.3f, 0.15f}), 1.0f},
-                               {shaped("click", {300.0f, 180.0f, 0.1f, 0.4f, Wave::Square}, {0.002f, 0.02f, 0.2f, 0.05f}), 0.6f}});
-  s.kanta = mix("KantaDoorSound", {{envelope(*noise("grind", 1.2f, 0.4f, 5, 0.9f), {0.05f, 0.2f, 0.7f, 0.3f}), 1.0f},
-                                   {shaped("rumble", {70.0f, 50.0f, 1.2f, 0.3f, Wave::Saw}, {0.05f, 0.1f, 0.8f, 0.3f}), 0.7f}});
-  s.door = shaped("doorOpenSound", {420.0f, 260.0f, 0.6f, 0.25f, Wave::Saw}, {0.05f, 0.1f, 0.6f, 0.3f});
-  s.drawer = envelope(*noise("DrawOpenSound", 0.4f, 0.35f, 9, 0.6f), {0.02f, 0.1f, 0.5f, 0.15f});
-  s.laughs = {laugh("laugh 0", 330.0f, 5), laugh("laugh 1", 260.0f, 6), laugh("laugh 2", 390.0f, 4)};
-  s.hardLaugh = laugh("hardLoughing", 220.0f, 10);
-  s.death = shaped("HumanDeathSound", {520.0f, 140.0f, 1.6f, 0.45f, Wave::Saw}, {0.02f, 0.3f, 0.7f, 0.6f});
-  s.footstep = envelope(*noise("footstep", 0.18f, 0.35f, 11, 0.85f), {0.005f, 0.05f, 0.3f, 0.08f});
+  s.music = game_music();
+  s.pick = pick();
+  s.open = lock_and_chain();
+  s.kanta = kanta_door();
+  s.door = door_creak();
+  s.drawer = drawer();
+  s.captureSting = capture_sting();
+  for (size_t i = 0; i < std::size(kCharacters); ++i) {
+    const Character& c = kCharacters[i];
+    const uint32_t seed = 1000u + 100u * static_cast<uint32_t>(i);
+    const std::string who = "villain " + std::to_string(i);
+    VillainVoice v;
+    v.laughs = {laugh(who + " laugh 0", c, seed, 1.0f, c.laugh_bursts), laugh(who + " laugh 1", c, seed + 10, 0.94f, c.laugh_bursts + 1),
+                laugh(who + " laugh 2", c, seed + 20, 1.06f, c.laugh_bursts - 1)};
+    v.attack = attack_cry("hardLoughing", c, seed + 30, s.captureSting);
+    v.breaths = {breath(who + " breath in", c, seed + 40, true), breath(who + " breath out", c, seed + 41, false)};
+    s.villainVoices.push_back(std::move(v));
+  }
+  s.laughs = s.villainVoices[0].laughs;
+  s.hardLaugh = s.villainVoices[0].attack;
+  s.death = mix("HumanDeathSound",
+                {{voice("scream", {520.0f, 160.0f, 1.6f, 800.0f, 1300.0f, 6.0f, 0.04f, 0.25f, 0.3f, 0.7f, 141},
+                        {0.02f, 0.3f, 0.7f, 0.6f}),
+                  1.0f},
+                 {s.captureSting, 0.6f}});
+  s.stepsWood = {wood_step("footstep wood 0", 11, 260.0f), wood_step("footstep wood 1", 13, 220.0f),
+                 wood_step("footstep wood 2", 17, 300.0f)};
+  s.stepsTile = {tile_step("footstep tile 0", 21, 1900.0f), tile_step("footstep tile 1", 23, 2200.0f),
+                 tile_step("footstep tile 2", 25, 1700.0f)};
+  s.stepsGrass = {grass_step("footstep grass 0", 31), grass_step("footstep grass 1", 33), grass_step("footstep grass 2", 35)};
+  s.stepsJetty = {jetty_step("footstep jetty 0", 41, 140.0f), jetty_step("footstep jetty 1", 43, 120.0f),
+                  jetty_step("footstep jetty 2", 45, 160.0f)};
+  s.footstep = named("footstep", s.stepsWood[0]);
   s.fall = mix("FallSound", {{envelope(*noise("thud", 0.35f, 0.7f, 13, 0.9f), {0.002f, 0.06f, 0.3f, 0.2f}), 1.0f},
-                             {shaped("clank", {620.0f, 380.0f, 0.25f, 0.3f, Wave::Square}, {0.002f, 0.03f, 0.2f, 0.15f}), 0.5f}});
-  s.shot = envelope(*noise("ShotGunSound", 0.6f, 0.9f, 17, 0.3f), {0.001f, 0.08f, 0.25f, 0.4f});
-  s.taser = shaped("TaserBulletSound", {1800.0f, 900.0f, 0.4f, 0.3f, Wave::Square}, {0.002f, 0.05f, 0.5f, 0.2f});
-  s.stairs = envelope(*noise("UpStairsSound", 0.5f, 0.3f, 19, 0.8f), {0.01f, 0.1f, 0.4f, 0.2f});
-  s.runAway = mix("RunAwaySound", {{shaped("gasp", {300.0f, 500.0f, 0.8f, 0.3f, Wave::Triangle}, {0.05f, 0.2f, 0.6f, 0.3f}), 1.0f},
-                                   {envelope(*noise("breath", 0.8f, 0.2f, 23, 0.7f), {0.1f, 0.2f, 0.5f, 0.3f}), 1.0f}});
-  s.voices = {shaped("voice 0", {180.0f, 150.0f, 0.7f, 0.25f, Wave::Triangle}, {0.05f, 0.2f, 0.5f, 0.3f}),
-              shaped("voice 1", {200.0f, 240.0f, 0.6f, 0.25f, Wave::Triangle}, {0.05f, 0.2f, 0.5f, 0.3f})};
+                             {bandpass(*burst("clank", 0.3f, 151, 0.0f, {0.001f, 0.03f, 0.3f, 0.2f}), 1250.0f, 10.0f), 1.2f}});
+  s.shot = normalized(*mix("ShotGunSound", {{envelope(*noise("blast", 0.6f, 0.9f, 17, 0.3f), {0.001f, 0.08f, 0.25f, 0.4f}), 0.5f},
+                                            {shaped("boom", {90.0f, 40.0f, 0.4f, 0.8f, Wave::Sine}, {0.001f, 0.08f, 0.3f, 0.25f}), 0.4f}}),
+                      0.95f);
+  s.taser = stun_hit();
+  s.stairs = mix("UpStairsSound", {{wood_step("step", 161, 240.0f), 1.0f}, {wood_step("step", 163, 280.0f), 1.0f, 0.28f}});
+  s.runAway = mix("RunAwaySound", {{breath("gasp", {300.0f, 700.0f, 1200.0f, 0.0f, 0.0f, 0.0f, 0, 0.0f}, 171, true), 1.0f},
+                                   {breath("pant", {300.0f, 650.0f, 1100.0f, 0.0f, 0.0f, 0.0f, 0, 0.0f}, 173, false), 1.0f, 0.7f}});
+  s.voices = {voice("voice 0", {180.0f, 150.0f, 0.7f, 650.0f, 1100.0f, 5.0f, 0.02f, 0.2f, 0.0f, 0.4f, 181}, {0.05f, 0.2f, 0.5f, 0.3f}),
+              voice("voice 1", {200.0f, 240.0f, 0.6f, 450.0f, 1900.0f, 5.0f, 0.02f, 0.2f, 0.0f, 0.4f, 183}, {0.05f, 0.2f, 0.5f, 0.3f})};
   s.heartbeat = mix("heartbeat", {{shaped("lub", {62.0f, 48.0f, 0.12f, 0.8f, Wave::Sine}, {0.004f, 0.03f, 0.4f, 0.07f}), 1.0f},
                                   {shaped("dub", {58.0f, 44.0f, 0.1f, 0.6f, Wave::Sine}, {0.004f, 0.03f, 0.4f, 0.06f}), 1.0f, 0.22f}});
   s.villainSteps = {heavy_step("villain step 0", 31, 180.0f), heavy_step("villain step 1", 37, 150.0f),
@@ -71,20 +310,44 @@ GameSounds make() {
 
 }  // namespace
 
+ClipRef make_menu_music() {
+  static const ClipRef music = menu_music();
+  return music;
+}
+
 const GameSounds& make_game_sounds() {
   static const GameSounds sounds = make();
   return sounds;
 }
 
 void wire_placed_sounds(const std::vector<Ref<GameObject>>& villains, GameObject& player_body, const GameSounds& sounds) {
-  for (const Ref<GameObject>& r : villains) {
-    GameObject* v = r.get();
+  auto hunting = [](const GameObject& v) {
+    const OrvellaControl* legs = v.get_component<OrvellaControl>();
+    return legs && legs->RunAnim;
+  };
+  for (size_t i = 0; i < villains.size(); ++i) {
+    GameObject* v = villains[i].get();
     if (!v) continue;
     for (AudioSource* voice : v->get_components<AudioSource>()) {
       voice->spatial_blend = 1.0f;
       voice->bus = AudioBus::Voices;
       voice->min_distance = 2.0f;
       voice->max_distance = 30.0f;
+    }
+    if (!sounds.villainVoices.empty()) {
+      const VillainVoice& own = sounds.villainVoices[i % sounds.villainVoices.size()];
+      if (OrvellaDetection* d = v->get_component<OrvellaDetection>()) {
+        d->orvellaLough = own.laughs;
+        d->hardLoughing = own.attack;
+      }
+      if (OrvellaDetection2* d = v->get_component<OrvellaDetection2>()) {
+        if (!own.laughs.empty()) d->orvellaLough = own.laughs[i % own.laughs.size()];
+        d->hardLoughing = own.attack;
+      }
+      Breathing& breathing = v->add_component<Breathing>();
+      breathing.breaths = own.breaths;
+      Ref<GameObject> self(*v);
+      breathing.hurried = [self, hunting] { return self && hunting(*self); };
     }
     PlacedFootsteps& steps = v->add_component<PlacedFootsteps>();
     steps.steps = sounds.villainSteps;
@@ -93,10 +356,77 @@ void wire_placed_sounds(const std::vector<Ref<GameObject>>& villains, GameObject
   Heartbeat& heart = player_body.add_component<Heartbeat>();
   heart.beat = sounds.heartbeat;
   heart.villains = villains;
-  heart.hunting = [](const GameObject& v) {
-    const OrvellaControl* legs = v.get_component<OrvellaControl>();
-    return legs && legs->RunAnim;
-  };
+  heart.hunting = hunting;
+}
+
+void wire_captions(GameObject& canvas, const std::vector<Ref<GameObject>>& villains) {
+  Captions& captions = canvas.add_component<Captions>();
+  for (const Ref<GameObject>& r : villains) {
+    GameObject* v = r.get();
+    if (!v) continue;
+    const PlacedFootsteps* steps = v->get_component<PlacedFootsteps>();
+    const Breathing* breathing = v->get_component<Breathing>();
+    for (AudioSource* s : v->get_components<AudioSource>()) {
+      const char* what = "laughter";
+      if (steps && s == steps->Source()) what = "footsteps";
+      if (breathing && s == breathing->Source()) what = "breathing";
+      captions.cues.push_back({Ref<AudioSource>(*s), what});
+    }
+  }
+  add_caption_strip(canvas, captions);
+}
+
+void wire_room_reverb(World& w, const level::Level& lvl) {
+  ReverbZones& zones = w.create("RoomReverb").add_component<ReverbZones>();
+  for (const level::Room& room : lvl.rooms) {
+    const float floor = room.storey * lvl.storey_height;
+    const float bottom = room.storey == 0 ? -1000.0f : floor;
+    zones.zones.push_back({room.name, Vec3{room.min.x, bottom, room.min.y},
+                           Vec3{room.max.x, floor + lvl.storey_height, room.max.y}, room.reverb});
+  }
+}
+
+namespace {
+
+const std::vector<ClipRef>& steps_of_material(const GameSounds& sounds, const std::string& material, std::string* floor) {
+  auto has = [&](const char* word) { return material.find(word) != std::string::npos; };
+  if (has("tile")) return *floor = "tile", sounds.stepsTile;
+  if (has("grass") || has("earth")) return *floor = "grass", sounds.stepsGrass;
+  if (has("plank") || has("jetty")) return *floor = "jetty", sounds.stepsJetty;
+  return *floor = "wood", sounds.stepsWood;
+}
+
+}  // namespace
+
+void wire_player_footsteps(const level::Level& lvl, GameObject& player_body, const GameSounds& sounds) {
+  AudioSource* step_source = nullptr;
+  for (AudioSource* s : player_body.get_components_in_children<AudioSource>())
+    if (s->clip && s->clip == sounds.footstep) step_source = s;
+  if (!step_source) {
+    log_warning("Footsteps: the player has no step source; every floor sounds the same");
+    return;
+  }
+  FloorFootsteps& steps = player_body.add_component<FloorFootsteps>();
+  steps.source = Ref<AudioSource>(*step_source);
+  // The body's position is above the floor it stands on by up to a body's height.
+  constexpr float kBelow = 0.35f, kAbove = 2.2f;
+  for (const level::Stairs& st : lvl.stairs)
+    steps.patches.push_back({"wood", Vec3{st.x_min, st.y - kBelow, st.z}, Vec3{st.x_max, st.top_y() + kAbove, st.top_z()},
+                             sounds.stepsWood});
+  for (const level::Room& room : lvl.rooms) {
+    if (room.reverb != RoomReverb::TiledBathroom) continue;
+    const float floor = room.storey * lvl.storey_height;
+    steps.patches.push_back({"tile", Vec3{room.min.x, floor - kBelow, room.min.y},
+                             Vec3{room.max.x, floor + kAbove, room.max.y}, sounds.stepsTile});
+  }
+  for (const level::Slab& slab : lvl.floors) {
+    if (!slab.walk) continue;
+    std::string floor;
+    const std::vector<ClipRef>& clips = steps_of_material(sounds, slab.material, &floor);
+    const float top = slab.center.y + slab.size.y * 0.5f;
+    steps.patches.push_back({floor, Vec3{slab.center.x - slab.size.x * 0.5f, top - kBelow, slab.center.z - slab.size.z * 0.5f},
+                             Vec3{slab.center.x + slab.size.x * 0.5f, top + kAbove, slab.center.z + slab.size.z * 0.5f}, clips});
+  }
 }
 
 }  // namespace scenes

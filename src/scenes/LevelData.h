@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/RoomReverb.h"
 #include "engine/core/Math.h"
 
 namespace level {
@@ -101,6 +102,9 @@ struct Room {
   engine::Vec2 min{0.0f};  // x, z
   engine::Vec2 max{0.0f};
   bool outside = false;
+  // How the room sounds (its reverb); "reverb" in the file, else outside rooms sound outside
+  // and the others dry.
+  engine::RoomReverb reverb = engine::RoomReverb::None;
   std::vector<Object> objects;
 };
 

@@ -432,6 +432,11 @@ class Parser {
     room.max = r.vec2("max");
     if (room.max.x <= room.min.x || room.max.y <= room.min.y) refuse(r.field("max"), "must lie beyond min on both axes");
     room.outside = r.boolean("outside", false);
+    room.reverb = room.outside ? engine::RoomReverb::Outside : engine::RoomReverb::None;
+    if (r.has("reverb")) {
+      const std::string name = r.choice("reverb", {"none", "small-room", "bathroom", "hall", "stairwell", "outside"});
+      room.reverb = *engine::room_reverb_from_name(name);
+    }
     const json& objects = r.list("objects");
     for (size_t i = 0; i < objects.size(); ++i)
       room.objects.push_back(object(objects[i], at_index(r.field("objects"), i), room));

@@ -111,10 +111,9 @@ void AudioMixer::update_listener() {
       }
     }
   }
-  if (!l) {
-    pose_ = ListenerPose{};
-    return;
-  }
+  // With no listener enabled (the view handed to a camera without one, as at a capture) the ears
+  // stay where they last were, rather than jumping to the origin and losing what is close by.
+  if (!l) return;
   const Transform& t = l->game_object().transform();
   pose_ = ListenerPose{t.position(), t.right(), t.up(), t.forward()};
 }

@@ -150,4 +150,157 @@ ClipRef concat(std::string name, const std::vector<ClipRef>& clips) {
   return mix_frames(std::move(name), frame_layers);
 }
 
+namespace {
+
+uint32_t next_random(uint32_t& x) {
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  return x;
+}
+float random_unit(uint32_t& x) { return static_cast<float>(next_random(x)) / 4294967296.0f; }  // 0..1
+
+// Runs `step(input, channel) -> output` over every sample, per channel in order.
+template <class Step>
+ClipRef filtered(const AudioClip& clip, Step make_step) {
+  const int ch = clip.channels();
+  std::vector<float> out = clip.samples();
+  for (int c = 0; c < ch; ++c) {
+    auto step = make_step();
+    for (size_t f = 0; f < clip.frames(); ++f) {
+      float& v = out[f * ch + c];
+      v = clip1(step(v));
+    }
+  }
+  return AudioClip::create(clip.name(), ch, clip.sample_rate(), std::move(out));
+}
+
+float nyquist_safe(float hz, int rate) { return std::clamp(hz, 1.0f, 0.45f * static_cast<float>(rate)); }
+
+}  // namespace
+
+ClipRef lowpass(const AudioClip& clip, float hz) {
+  const float a = 1.0f - std::exp(static_cast<float>(-kTwoPi) * nyquist_safe(hz, clip.sample_rate()) / clip.sample_rate());
+  return filtered(clip, [a] {
+    return [a, y = 0.0f](float x) mutable { return y += a * (x - y); };
+  });
+}
+
+ClipRef highpass(const AudioClip& clip, float hz) {
+  const float a = 1.0f - std::exp(static_cast<float>(-kTwoPi) * nyquist_safe(hz, clip.sample_rate()) / clip.sample_rate());
+  return filtered(clip, [a] {
+    return [a, y = 0.0f](float x) mutable {
+      y += a * (x - y);
+      return x - y;
+    };
+  });
+}
+
+ClipRef bandpass(const AudioClip& clip, float hz, float q) {
+  // The constant-peak band-pass of the usual biquad cookbook.
+  const double w = kTwoPi * nyquist_safe(hz, clip.sample_rate()) / clip.sample_rate();
+  const double alpha = std::sin(w) / (2.0 * std::max(0.1f, q));
+  const double a0 = 1.0 + alpha;
+  const double b0 = alpha / a0, b2 = -alpha / a0, a1 = -2.0 * std::cos(w) / a0, a2 = (1.0 - alpha) / a0;
+  return filtered(clip, [=] {
+    return [=, x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0](float x) mutable {
+      const double y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1;
+      x1 = x;
+      y2 = y1;
+      y1 = y;
+      return static_cast<float>(y);
+    };
+  });
+}
+
+ClipRef clicks(std::string name, float rate_hz, float end_rate_hz, float seconds, float jitter, uint32_t seed,
+               int sample_rate) {
+  if (sample_rate <= 0) sample_rate = kDefaultSampleRate;
+  const size_t n = frames_for(seconds, sample_rate);
+  const float j = std::clamp(jitter, 0.0f, 1.0f);
+  uint32_t x = seed ? seed : 0x9e3779b9u;
+  std::vector<float> out(n);
+  double next = 0.0;
+  while (next < static_cast<double>(n)) {
+    const size_t i = static_cast<size_t>(next);
+    out[i] = 1.0f - j * random_unit(x);
+    const double t = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
+    const double rate = std::max(0.5, rate_hz + (end_rate_hz - rate_hz) * t);
+    next += sample_rate / rate * (1.0 + j * (random_unit(x) - 0.5));
+  }
+  return AudioClip::create(std::move(name), 1, sample_rate, std::move(out));
+}
+
+ClipRef voice(std::string name, const VoiceDesc& d, const Envelope& env, int sample_rate) {
+  if (sample_rate <= 0) sample_rate = kDefaultSampleRate;
+  const size_t n = frames_for(d.seconds, sample_rate);
+  const double p0 = std::max(20.0f, d.pitch);
+  const double p1 = d.end_pitch > 0.0f ? std::max(20.0f, d.end_pitch) : p0;
+  const float breath = std::clamp(d.breath, 0.0f, 1.0f);
+  const float rasp = std::clamp(d.rasp, 0.0f, 1.0f);
+  uint32_t x = d.seed ? d.seed : 0x9e3779b9u;
+  std::vector<float> buzz(n);
+  double phase = 0.0;
+  float pulse_gain = 1.0f;
+  for (size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / sample_rate;
+    const double glide = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
+    const double f = (p0 + (p1 - p0) * glide) * (1.0 + d.vibrato_depth * std::sin(kTwoPi * d.vibrato_hz * t));
+    // A falling saw is close to the glottis's sharp closing; a rough voice has pulses of uneven height.
+    const float saw = static_cast<float>(1.0 - 2.0 * phase);
+    const float white = random_unit(x) * 2.0f - 1.0f;
+    buzz[i] = (1.0f - breath) * saw * pulse_gain + breath * white;
+    phase += f / sample_rate;
+    if (phase >= 1.0) {
+      phase -= std::floor(phase);
+      pulse_gain = 1.0f - rasp * random_unit(x);
+    }
+  }
+  ClipRef raw = AudioClip::create("buzz", 1, sample_rate, std::move(buzz));
+  ClipRef f1 = bandpass(*raw, d.formant1, 5.0f);
+  ClipRef f2 = bandpass(*raw, d.formant2, 7.0f);
+  ClipRef body = lowpass(*raw, d.formant1 * 0.6f);
+  ClipRef sum = mix(name, {{f1, 0.4f}, {f2, 0.25f}, {body, 0.15f}});
+  ClipRef shaped = envelope(*normalized(*sum, std::clamp(d.amplitude, 0.0f, 1.0f)), env);
+  return AudioClip::create(std::move(name), 1, sample_rate, shaped->samples());
+}
+
+ClipRef looped(const AudioClip& clip, float seconds, float crossfade) {
+  const int ch = clip.channels();
+  const size_t n = frames_for(seconds, clip.sample_rate());
+  const size_t fade = std::min(n, frames_for(crossfade, clip.sample_rate()));
+  std::vector<float> out(n * ch, 0.0f);
+  for (size_t f = 0; f < n; ++f)
+    for (int c = 0; c < ch; ++c) out[f * ch + c] = clip.sample(f, c);
+  if (n > 0)
+    for (size_t f = n; f < clip.frames(); ++f) {
+      const size_t at = (f - n) % n;
+      for (int c = 0; c < ch; ++c) {
+        float& o = out[at * ch + c];
+        if (fade > 0) {
+          if (f - n >= fade) break;
+          // Equal power: the running-over tail fades out as the clip's own start fades in.
+          const double w = static_cast<double>(f - n) / static_cast<double>(fade);
+          o = clip1(static_cast<float>(o * std::sin(w * kTwoPi / 4.0) + clip.sample(f, c) * std::cos(w * kTwoPi / 4.0)));
+        } else {
+          o = clip1(o + clip.sample(f, c));
+        }
+      }
+    }
+  return AudioClip::create(clip.name(), ch, clip.sample_rate(), std::move(out));
+}
+
+float peak(const AudioClip& clip) {
+  float p = 0.0f;
+  for (float v : clip.samples()) p = std::max(p, std::abs(v));
+  return p;
+}
+
+ClipRef normalized(const AudioClip& clip, float level) {
+  const float p = peak(clip);
+  if (p <= 0.0f) return AudioClip::create(clip.name(), clip.channels(), clip.sample_rate(), clip.samples());
+  return gain(clip, std::clamp(level, 0.0f, 1.0f) / p);
+}
+
 }  // namespace engine::synth

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <string>
 #include <vector>
@@ -47,9 +48,37 @@ class SdlAudioOutput final : public AudioOutput {
   std::vector<float> silence_;
 };
 
+// While it lives, ALSA's own error lines are not printed. Opening the device on a machine without
+// a sound card makes ALSA write a screen of raw lines to stderr before SDL reports the failure,
+// which we log in our own words instead. libasound is the one SDL loads (same soname), looked up
+// at run time so that the game neither links it nor needs it; without it this does nothing.
+// The default handler is back once the device is open, for faults while it plays.
+class QuietAlsa {
+ public:
+  QuietAlsa() {
+    lib_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (lib_) set_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
+    if (set_) set_(&ignore);
+  }
+  ~QuietAlsa() {
+    if (set_) set_(nullptr);
+    if (lib_) dlclose(lib_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static void ignore(const char*, int, const char*, int, const char*, ...) {}
+  void* lib_ = nullptr;
+  SetHandler set_ = nullptr;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioOutput> make_sdl_audio_output() {
+  QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_warning(std::string("Audio: no sound device (") + SDL_GetError() + "); sound is off");
     return nullptr;

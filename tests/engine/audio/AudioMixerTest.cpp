@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -125,4 +132,63 @@ TEST(AudioDeviceTest, WindowedWorldOpensTheDeviceOrFallsBackWithOneLine) {
   s.play();
   for (int i = 0; i < 3; ++i) windowed.frame(0.1f);
   EXPECT_FALSE(s.is_playing());
+}
+
+// Opening the device through ALSA on a machine without a sound card (or with one) writes nothing
+// of ALSA's own to stderr: our one log line is all a player sees.
+TEST(AudioDeviceTest, OpeningThroughAlsaPrintsNoRawAlsaLines) {
+  TestWorld tw;
+  const char* was = std::getenv("SDL_AUDIODRIVER");
+  const std::string previous = was ? was : "";
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  const std::string err_file = (tw.data_dir() / "stderr.txt").string();
+  std::fflush(stderr);
+  const int saved = dup(2);
+  FILE* f = std::fopen(err_file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  dup2(fileno(f), 2);
+  std::string name;
+  {
+    WorldOptions opts;
+    opts.data_dir = tw.data_dir();
+    opts.headless = false;
+    World windowed(opts);
+    name = windowed.service<AudioMixer>().output().name();
+  }
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::fclose(f);
+  if (was) {
+    setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  std::ifstream in(err_file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str().find("ALSA lib"), std::string::npos) << name << ": " << text.str();
+}
+
+// When the view passes to a camera without a listener (the listener's object disabled), the ears
+// stay where they were: a sound next to the player is still next to them, not heard from the
+// world's origin.
+TEST(AudioListenerPose, StaysWhereItWasWhileNoListenerIsEnabled) {
+  TestWorld tw;
+  AudioMixer& mixer = tw->service<AudioMixer>();
+  EXPECT_EQ(mixer.listener_pose().position, Vec3(0.0f));  // never a listener: the origin
+  GameObject& ears = tw.create("ears");
+  ears.add_component<AudioListener>();
+  ears.transform().set_position({12.0f, 1.6f, -4.0f});
+  tw.step();
+  EXPECT_EQ(mixer.listener_pose().position, Vec3(12.0f, 1.6f, -4.0f));
+  ears.set_active(false);
+  tw.step();
+  EXPECT_EQ(mixer.listener_pose().position, Vec3(12.0f, 1.6f, -4.0f));
+  EXPECT_NEAR(mixer.to_listener_space({12.0f, 1.6f, -3.0f}).z, 1.0f, 1e-5f);
+  GameObject& other = tw.create("other ears");
+  other.add_component<AudioListener>();
+  other.transform().set_position({1.0f, 2.0f, 3.0f});
+  tw.step();
+  EXPECT_EQ(mixer.listener_pose().position, Vec3(1.0f, 2.0f, 3.0f));
 }
