@@ -7,6 +7,7 @@
 #include "engine/kits/TouchStick.h"
 #include "engine/kits/TouchZone.h"
 #include "engine/ui/Ui.h"
+#include "scenes/GameHudKeys.h"
 #include "scenes/SaveProblemStrip.h"
 
 namespace scenes {
@@ -130,6 +131,8 @@ void build_touch_controls(GameObject& root, GameHud& h) {
   UiRect& touch_rect = ui_element(root, "TouchControls");
   touch_rect.stretch();
   GameObject& touch = touch_rect.game_object();
+  // Its own canvas, so that the keyboard hints can switch all of it off at once.
+  touch.add_component<Canvas>().sort_order = 11;
   h.controls = touch.add_component<TouchControls>();
   h.touchControls = touch;
   UiRect& stick_rect = ui_element(touch, "PlayerStick");
@@ -152,10 +155,10 @@ void build_touch_controls(GameObject& root, GameHud& h) {
   Image& zone_face = zone_rect.game_object().add_component<Image>();
   zone_face.sprite = Sprite::circle(96);
   zone_face.color = Vec4(0.85f, 0.75f, 0.2f, 0.55f);
-  text_in(zone_rect.game_object(), "E", 44, TextAnchor::MiddleCenter, true);
+  text_in(zone_rect.game_object(), hud_key_name(HudAction::Interact), 44, TextAnchor::MiddleCenter, true);
   TouchZone& zone = zone_rect.game_object().add_component<TouchZone>();
   zone.index = 5;
-  zone.key = Key::E;
+  zone.key = hud_key_code(HudAction::Interact);
   zone.set_shown(false);
   zone.set_enabled(false);
 }
@@ -170,22 +173,22 @@ GameObject& build_game_buttons(GameObject& root, GameHud& h) {
     b.game_object().set_active(false);
     return b.game_object();
   };
-  h.pickUp = hidden(button(gp, "PickUpButton", "Pick Up  [Q]", {1.0f, 1.0f}, {-40.0f, -190.0f}, {200.0f, 84.0f}));
-  h.drop = hidden(button(gp, "DropButton", "Drop  [X]", {1.0f, 1.0f}, {-40.0f, -290.0f}, {200.0f, 70.0f}));
-  h.shot = hidden(button(gp, "BtnShotPlayer", "Shoot  [Space]", {1.0f, 1.0f}, {-260.0f, -190.0f}, {200.0f, 84.0f}));
-  h.stairs = hidden(button(gp, "StairsButton", "Stairs  [R]", {1.0f, 1.0f}, {-260.0f, -290.0f}, {200.0f, 70.0f}));
-  h.crouch = button(gp, "CrouchButton", "Crouch  [C]", {1.0f, 1.0f}, {-40.0f, -40.0f}, {200.0f, 120.0f}).game_object();
+  h.pickUp = hidden(button(gp, "PickUpButton", "Pick up", {1.0f, 1.0f}, {-40.0f, -190.0f}, {200.0f, 84.0f}));
+  h.drop = hidden(button(gp, "DropButton", "Drop", {1.0f, 1.0f}, {-40.0f, -290.0f}, {200.0f, 70.0f}));
+  h.shot = hidden(button(gp, "BtnShotPlayer", "Shoot", {1.0f, 1.0f}, {-260.0f, -190.0f}, {200.0f, 84.0f}));
+  h.stairs = hidden(button(gp, "StairsButton", "Stairs", {1.0f, 1.0f}, {-260.0f, -290.0f}, {200.0f, 70.0f}));
+  h.crouch = button(gp, "CrouchButton", "Crouch", {1.0f, 1.0f}, {-40.0f, -40.0f}, {200.0f, 120.0f}).game_object();
   h.standSprite = h.crouch->get_component<Image>()->sprite;
   h.crouchSprite = Sprite::rounded_rect(64, 64, 30.0f);
-  h.hide = hidden(button(gp, "HideButton", "Hide  [H]", {1.0f, 1.0f}, {-260.0f, -40.0f}, {200.0f, 120.0f}));
-  h.show = hidden(button(gp, "ShowButton", "Come Out  [H]", {1.0f, 1.0f}, {-260.0f, -40.0f}, {200.0f, 120.0f}));
-  h.injection = hidden(button(gp, "ThrowInjection", "Inject  [V]", {1.0f, 1.0f}, {-480.0f, -40.0f}, {200.0f, 120.0f}));
+  h.hide = hidden(button(gp, "HideButton", "Hide", {1.0f, 1.0f}, {-260.0f, -40.0f}, {200.0f, 120.0f}));
+  h.show = hidden(button(gp, "ShowButton", "Come out", {1.0f, 1.0f}, {-260.0f, -40.0f}, {200.0f, 120.0f}));
+  h.injection = hidden(button(gp, "ThrowInjection", "Inject", {1.0f, 1.0f}, {-480.0f, -40.0f}, {200.0f, 120.0f}));
   h.pause = button(gp, "PauseButton", "II", {1.0f, 0.0f}, {-30.0f, 30.0f}, {84.0f, 84.0f}, 34).game_object();
   UiRect& help = ui_element(gp, "Help");
-  help.place({0.0f, 0.0f}, {24.0f, 18.0f}, {900.0f, 30.0f});
-  help.pivot = {0.0f, 0.0f};
+  help.place({0.0f, 1.0f}, {24.0f, -8.0f}, {1000.0f, 30.0f});
+  help.pivot = {0.0f, 1.0f};
   Text& help_text = help.game_object().add_component<Text>();
-  help_text.text = "WASD move   drag look   E interact   Q pick up / use   X drop   C crouch   H hide   F flashlight   Esc pause";
+  help_text.text = hud_help_line();
   help_text.font_size = 18;
   help_text.color = Vec4(0.75f, 0.72f, 0.66f, 0.75f);
   return gp;
@@ -218,6 +221,67 @@ void build_prompts(GameObject& gp, GameHud& h) {
   GameObject& keys = ui_element(prompts.game_object(), "KeyNames").stretch().game_object();
   for (const char* n : {"Key of the back door", "Key of the study door", "Key of the study safe"}) prompt(keys, n, n);
   h.keyNames = keys;
+}
+
+// The status lines: the night and its cost at the top centre, the item in hand top left (below
+// the frame-time overlay's corner), the aimed target's name and key under the crosshair.
+void build_status(GameObject& root, GameObject& gp, GameHud& h) {
+  GameHudStatus& status = root.add_component<GameHudStatus>();
+  h.status = status;
+  auto line = [&](GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size, int font, Vec4 color,
+                  TextAnchor align) -> Text& {
+    UiRect& r = ui_element(parent, name);
+    r.place(anchor, at, size);
+    r.pivot = anchor;
+    Text& t = r.game_object().add_component<Text>();
+    t.font_size = font;
+    t.bold = true;
+    t.alignment = align;
+    t.color = color;
+    t.wrap = false;
+    return t;
+  };
+  UiRect& night_box = ui_element(gp, "NightBox");
+  night_box.place({0.5f, 0.0f}, {0.0f, 12.0f}, {440.0f, 66.0f});
+  night_box.pivot = {0.5f, 0.0f};
+  Image& night_face = night_box.game_object().add_component<Image>();
+  night_face.sprite = Sprite::rounded_rect(64, 32, 12.0f);
+  night_face.color = Vec4(0.0f, 0.0f, 0.0f, 0.45f);
+  night_face.raycast_target = false;
+  status.night = line(night_box.game_object(), "Night", {0.5f, 0.0f}, {0.0f, 4.0f}, {420.0f, 34.0f}, 28, kText,
+                      TextAnchor::MiddleCenter);
+  status.cost = line(night_box.game_object(), "Cost", {0.5f, 0.0f}, {0.0f, 36.0f}, {420.0f, 26.0f}, 18,
+                     Vec4(0.9f, 0.55f, 0.45f, 1.0f), TextAnchor::MiddleCenter);
+  UiRect& held = ui_element(gp, "InHand");
+  held.place({0.0f, 0.0f}, {16.0f, 44.0f}, {330.0f, 64.0f});
+  held.pivot = {0.0f, 0.0f};
+  Image& held_face = held.game_object().add_component<Image>();
+  held_face.sprite = Sprite::rounded_rect(64, 32, 12.0f);
+  held_face.color = Vec4(0.0f, 0.0f, 0.0f, 0.45f);
+  held_face.raycast_target = false;
+  UiRect& icon = ui_element(held.game_object(), "Icon");
+  icon.place({0.0f, 0.5f}, {8.0f, 0.0f}, {48.0f, 48.0f});
+  icon.pivot = {0.0f, 0.5f};
+  Image& icon_image = icon.game_object().add_component<Image>();
+  icon_image.sprite = Sprite::rounded_rect(48, 48, 10.0f);
+  icon_image.raycast_target = false;
+  status.heldIcon = icon_image;
+  status.heldName = line(held.game_object(), "Name", {0.0f, 0.5f}, {66.0f, 0.0f}, {256.0f, 40.0f}, 22, kText,
+                         TextAnchor::MiddleLeft);
+  held.game_object().set_active(false);
+  status.held = held.game_object();
+  Text& aimed = line(gp, "Aimed", {0.5f, 0.5f}, {0.0f, 44.0f}, {700.0f, 36.0f}, 26, Vec4(1.0f, 0.95f, 0.75f, 1.0f),
+                     TextAnchor::MiddleCenter);
+  aimed.game_object().set_active(false);
+  status.aimed = aimed;
+  status.hideButton = h.hide;
+  status.showButton = h.show;
+  status.touchCanvas = h.touchControls->get_component<Canvas>();
+  status.helpLine = gp.transform().find_child("Help");
+  status.buttons = {{h.pickUp, HudAction::PickUp, "Pick up"}, {h.drop, HudAction::Drop, "Drop"},
+                    {h.shot, HudAction::Shoot, "Shoot"},      {h.stairs, HudAction::Stairs, "Stairs"},
+                    {h.crouch, HudAction::Crouch, "Crouch"},  {h.hide, HudAction::Hide, "Hide"},
+                    {h.show, HudAction::Hide, "Come out"},    {h.injection, HudAction::Inject, "Inject"}};
 }
 
 // The fuel gauge: shown while the boat's tank fills.
@@ -262,12 +326,29 @@ void build_day_panels(GameObject& root, GameHud& h) {
   start.place({0.5f, 1.0f}, {0.0f, -60.0f}, {1000.0f, 60.0f});
   start.pivot = {0.5f, 1.0f};
   Text& start_text = start.game_object().add_component<Text>();
-  start_text.text = "You wake up locked in. Find a way out before he finds you.";
+  start_text.text = "You wake up locked in. Find a way out before Orvella finds you.";
   start_text.font_size = 28;
   start_text.alignment = TextAnchor::MiddleCenter;
   start_text.color = kText;
   start.game_object().set_active(false);
   h.startText = start.game_object();
+}
+
+// The capture's announcement: a dark band across the middle with one large line.
+void build_caught_panel(GameObject& root, GameHud& h) {
+  UiRect& band = ui_element(root, "CaughtPanel");
+  band.place({0.5f, 0.5f}, {0.0f, 0.0f}, {1280.0f, 150.0f});
+  band.anchor_min = {0.0f, 0.5f};
+  band.anchor_max = {1.0f, 0.5f};
+  band.size_delta = {0.0f, 150.0f};
+  Image& shade = band.game_object().add_component<Image>();
+  shade.color = Vec4(0.0f, 0.0f, 0.0f, 0.8f);
+  shade.raycast_target = false;
+  Text& t = text_in(band.game_object(), "Caught", 56, TextAnchor::MiddleCenter, true);
+  t.color = Vec4(0.9f, 0.15f, 0.1f, 1.0f);
+  h.caughtText = t;
+  band.game_object().set_active(false);
+  h.caughtPanel = band.game_object();
 }
 
 // The full-screen fade (transparent until a fade drives it).
@@ -360,8 +441,10 @@ GameHud build_hud(World& w) {
   build_touch_controls(root, h);
   GameObject& gp = build_game_buttons(root, h);
   build_prompts(gp, h);
+  build_status(root, gp, h);
   build_fuel_gauge(root, h);
   build_day_panels(root, h);
+  build_caught_panel(root, h);
   build_fade(root, h);
   build_end_panels(root, h);
   build_pause_panel(root, h);

@@ -51,12 +51,14 @@
 #include "game/villain/OrvellaDetection2.h"
 #include "scenes/AdPlacement.h"
 #include "scenes/GameHud.h"
+#include "scenes/GameHudKeys.h"
 #include "scenes/GameSounds.h"
 #include "scenes/HouseBuilder.h"
 #include "scenes/HudShortcuts.h"
 #include "scenes/LevelData.h"
 #include "scenes/MakeRagdollTemplate.h"
 #include "scenes/WorldButton.h"
+#include "state/Preferences.h"
 
 namespace scenes {
 
@@ -823,19 +825,19 @@ void wire_pause_and_end_panels(const GameHud& hud, GameManager& gm) {
 void wire_keyboard(const GameHud& hud) {
   HudShortcuts& keys = hud.canvas->add_component<HudShortcuts>();
   keys.back_key_too = true;
+  auto key = [](HudAction a) { return hud_key_code(a); };
   keys.bindings = {
-      {Key::Escape, {button_of(hud.pause), hud.resume}},
-      {Key::Q, {button_of(hud.pickUp)}},
-      {Key::X, {button_of(hud.drop)}},
-      {Key::R, {button_of(hud.stairs)}},
-      {Key::C, {button_of(hud.crouch)}},
-      {Key::H, {button_of(hud.hide), button_of(hud.show)}},
-      {Key::Space, {button_of(hud.shot)}},
-      {Key::V, {button_of(hud.injection)}},
-      {Key::Enter, {hud.next, hud.overMenu}},
-      {Key::M, {hud.pauseMenu, hud.completeMenu, hud.overMenu}},
-  };
-}
+      {key(HudAction::Pause), {button_of(hud.pause), hud.resume}},
+      {key(HudAction::PickUp), {button_of(hud.pickUp)}},
+      {key(HudAction::Drop), {button_of(hud.drop)}},
+      {key(HudAction::Stairs), {button_of(hud.stairs)}},
+      {key(HudAction::Crouch), {button_of(hud.crouch)}},
+      {key(HudAction::Hide), {button_of(hud.hide), button_of(hud.show)}},
+      {key(HudAction::Shoot), {button_of(hud.shot)}},
+      {key(HudAction::Inject), {button_of(hud.injection)}},
+      {key(HudAction::NextNight), {hud.next, hud.overMenu}},
+      {key(HudAction::MainMenu), {hud.pauseMenu, hud.completeMenu, hud.overMenu}},
+  };}
 
 // The fade, the fuel gauge, and the coin box at one of its places.
 void wire_fade_fuel_and_coin_box(World& w, const House& house, const GameHud& hud, const Player& player) {
@@ -867,11 +869,38 @@ void wire_days(World& w, const House& house, const GameHud& hud, const Player& p
   days.PlayerStick = hud.stick;
   days.EvilHome = house.evilHome;
   days.GameSounds = sounds.voices;
+  days.CaughtPanel = hud.caughtPanel;
+  days.CaughtText = hud.caughtText;
   hud.gamePlayPanel->set_active(false);
   hud.stick->set_active(false);
 }
 
+// The opening line names the villain the player chose.
+void name_the_villain(const GameHud& hud) {
+  const int chosen = Preferences::Instance().Itemselected();
+  const char* name = kVillains[chosen >= 0 && chosen < kVillainCount ? chosen : 0].name;
+  if (Text* t = hud.startText ? hud.startText->get_component<Text>() : nullptr)
+    t->text = std::string("You wake up locked in. Find a way out before ") + name + " finds you.";
+}
+
 }  // namespace
+
+bool start_new_game_if_finished() {
+  Preferences& prefs = Preferences::Instance();
+  const int day = prefs.CurrentDays();
+  const int left = prefs.Days();
+  // A game the menus started has 2 to 4 spare nights on its first night, and its nights fit the
+  // five day panels. Nothing saved yet (a fresh folder), or a night index past the panels (a game
+  // that ended), is no game to go on with.
+  const bool fresh = day == 0 && left <= 0;
+  const bool over = day < 0 || left < 0 || day + left + 1 > kMaxNights;
+  if (!fresh && !over) return false;
+  log_info("No game to go on with (night index " + std::to_string(day) + ", " + std::to_string(left) +
+           " spare): a new game on easy, " + std::to_string(kNewGameSpareNights + 1) + " nights");
+  prefs.Days(kNewGameSpareNights);
+  prefs.CurrentDays(0);
+  return true;
+}
 
 void set_level_file(std::filesystem::path file) { level_file_override() = std::move(file); }
 const std::string& last_level_error() { return last_error(); }
@@ -891,8 +920,10 @@ void build_gameplay_scene(World& w) {
   wire_nav_gates(w, house);
 
   build_lights(w, lvl);
+  start_new_game_if_finished();
   const GameSounds& sounds = make_game_sounds();
   GameHud hud = build_hud(w);
+  name_the_villain(hud);
   Player player = build_player(w, lvl, house, hud, sounds);
   wire_lock_controller(w, house, hud, player);
   std::vector<Ref<GameObject>> villains = build_villains(w, house, player, hud, sounds);

@@ -1,6 +1,7 @@
 // The main-menu panel, the help and how-to-play panels, and the prompts over the menu.
 #include "menus/MainMenuScript.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/GameHudKeys.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
 
@@ -18,15 +19,8 @@ constexpr const char* kHelpText =
     "steering, spark plug, fuel and key.\n\n"
     "If it catches you, you lose a day. When no day is left, the game is over.";
 
-constexpr const char* kHowToText =
-    "Move: the stick, or W A S D.   Look: drag, or the mouse.\n"
-    "Pick up / use: the hand button or E, while the item's name shows.\n"
-    "Drop: the drop button.   Crouch and hide: the crouch button near a hiding place.\n"
-    "Noise carries: a dropped item brings it running.\n\n"
-    "Menus: arrows or Tab move, Enter chooses, Esc goes back.";
-
 // A panel with a title, a long text and a Back button; returns the Back button.
-Button& text_panel(GameObject& panel, const std::string& title, const char* text) {
+Button& text_panel(GameObject& panel, const std::string& title, const std::string& text) {
   GameObject& b = box(panel, "Box", {0.0f, 0.0f}, {900.0f, 560.0f});
   label(b, "Title", {0.0f, -230.0f}, {800.0f, 60.0f}, title, 44, palette::kTitle, TextAnchor::MiddleCenter, true);
   Text& body = label(b, "Text", {0.0f, -10.0f}, {800.0f, 340.0f}, text, 24, palette::kText, TextAnchor::UpperLeft);
@@ -101,7 +95,7 @@ void build_info_panels(MainMenuRefs& r) {
   r.help = &help;
 
   GameObject& how = screen(*r.canvas, "How To Play Panel", palette::kBackdrop, false);
-  Button& how_back = text_panel(how, "How to play", kHowToText);
+  Button& how_back = text_panel(how, "How to play", how_to_play_text());
   bind(how_back, s, &MainMenuScript::PlaySound);
   switch_on_click(how_back, r.main_menu, &how);
   group(how, &how_back, &how_back);
