@@ -7,6 +7,7 @@
 #include "engine/kits/TouchStick.h"
 #include "engine/kits/TouchZone.h"
 #include "engine/ui/Ui.h"
+#include "scenes/GameHudArt.h"
 #include "scenes/GameHudKeys.h"
 #include "scenes/SaveProblemStrip.h"
 
@@ -18,6 +19,16 @@ namespace {
 
 const Vec4 kButtonFace(0.32f, 0.06f, 0.05f, 0.82f);
 const Vec4 kPanelFace(0.02f, 0.02f, 0.03f, 0.88f);
+// The end, pause and rating panels: a face lighter than the night around them, with a red edge,
+// so that the box reads over the darkest scene.
+const Vec4 kBoxFace(0.11f, 0.1f, 0.11f, 0.97f);
+const Vec4 kBoxEdge(0.55f, 0.12f, 0.08f, 1.0f);
+
+// A rounded face drawn at the size it is shown, so that its corners stay round.
+SpritePtr face_of(Vec2 size, float radius) {
+  return Sprite::rounded_rect(static_cast<int>(size.x), static_cast<int>(size.y),
+                              std::min(radius, size.y * 0.5f - 1.0f));
+}
 const Vec4 kText(0.93f, 0.9f, 0.84f, 1.0f);
 
 Text& text_in(GameObject& parent, const std::string& s, int size, TextAnchor align = TextAnchor::MiddleCenter,
@@ -40,7 +51,7 @@ Button& button(GameObject& parent, const std::string& name, const std::string& l
   r.place(anchor, position, size);
   r.pivot = anchor;
   Image& face = r.game_object().add_component<Image>();
-  face.sprite = Sprite::rounded_rect(64, 64, 14.0f);
+  face.sprite = face_of(size, 16.0f);
   face.color = kButtonFace;
   Button& b = r.game_object().add_component<Button>();
   text_in(r.game_object(), label, font, TextAnchor::MiddleCenter, true);
@@ -52,11 +63,17 @@ GameObject& panel(GameObject& parent, const std::string& name, Vec2 size, const 
   shade.stretch();
   Image& dim = shade.game_object().add_component<Image>();
   dim.color = Vec4(0.0f, 0.0f, 0.0f, 0.55f);
+  UiRect& edge = ui_element(shade.game_object(), "Edge");
+  edge.place({0.5f, 0.5f}, {0.0f, 0.0f}, size + Vec2(6.0f));
+  Image& edge_face = edge.game_object().add_component<Image>();
+  edge_face.sprite = face_of(size + Vec2(6.0f), 21.0f);
+  edge_face.color = kBoxEdge;
+  edge_face.raycast_target = false;
   UiRect& box = ui_element(shade.game_object(), "Box");
   box.place({0.5f, 0.5f}, {0.0f, 0.0f}, size);
   Image& face = box.game_object().add_component<Image>();
-  face.sprite = Sprite::rounded_rect(96, 96, 18.0f);
-  face.color = kPanelFace;
+  face.sprite = face_of(size, 18.0f);
+  face.color = kBoxFace;
   UiRect& t = ui_element(box.game_object(), "Title");
   t.place({0.5f, 0.0f}, {0.0f, 26.0f}, {size.x - 40.0f, 60.0f});
   t.pivot = {0.5f, 0.0f};
@@ -70,7 +87,7 @@ GameObject& panel(GameObject& parent, const std::string& name, Vec2 size, const 
   return shade.game_object();
 }
 
-GameObject& box_of(GameObject& panel) { return panel.transform().child(0).game_object(); }
+GameObject& box_of(GameObject& panel) { return *panel.transform().find_child("Box"); }
 
 // A prompt line near the bottom centre (hidden until the interaction shows it).
 GameObject& prompt(GameObject& parent, const std::string& name, const std::string& s) {
@@ -274,6 +291,10 @@ void build_status(GameObject& root, GameObject& gp, GameHud& h) {
                      TextAnchor::MiddleCenter);
   aimed.game_object().set_active(false);
   status.aimed = aimed;
+  status.completePanel = h.levelComplete;
+  status.completePicture = h.completePicture;
+  status.completeTitle = h.completeTitle;
+  status.completeLine = h.completeLine;
   status.hideButton = h.hide;
   status.showButton = h.show;
   status.touchCanvas = h.touchControls->get_component<Canvas>();
@@ -362,17 +383,42 @@ void build_fade(GameObject& root, GameHud& h) {
   h.blackScreen = fade.game_object();
 }
 
-// The level-complete and game-over panels.
+// The level-complete and game-over panels: a picture, the title and a line over two buttons. The
+// level-complete panel's picture, title and line are the escape's (the status sets them).
 void build_end_panels(GameObject& root, GameHud& h) {
-  GameObject& complete = panel(root, "LevelComplete", {620.0f, 380.0f}, "You Escaped!");
-  text_in(box_of(complete), "The night is over.", 26);
-  h.next = button(box_of(complete), "Next", "Next", {0.5f, 1.0f}, {-150.0f, -40.0f}, {240.0f, 80.0f}, 28);
-  h.completeMenu = button(box_of(complete), "MainMenu", "Main Menu", {0.5f, 1.0f}, {150.0f, -40.0f}, {240.0f, 80.0f}, 28);
+  const Vec2 size{700.0f, 520.0f};
+  auto picture = [](GameObject& box, SpritePtr sprite) -> Image& {
+    UiRect& r = ui_element(box, "Picture");
+    r.place({0.5f, 0.0f}, {0.0f, 96.0f}, {360.0f, 180.0f});
+    r.pivot = {0.5f, 0.0f};
+    Image& i = r.game_object().add_component<Image>();
+    i.sprite = std::move(sprite);
+    i.raycast_target = false;
+    return i;
+  };
+  auto line = [](GameObject& box, const char* s) -> Text& {
+    UiRect& r = ui_element(box, "Line");
+    r.place({0.5f, 0.0f}, {0.0f, 292.0f}, {640.0f, 70.0f});
+    r.pivot = {0.5f, 0.0f};
+    Text& t = r.game_object().add_component<Text>();
+    t.text = s;
+    t.font_size = 24;
+    t.alignment = TextAnchor::MiddleCenter;
+    t.color = kText;
+    return t;
+  };
+  GameObject& complete = panel(root, "LevelComplete", size, "Escaped by the Main Door");
+  h.completePicture = picture(box_of(complete), main_door_escape_sprite());
+  h.completeTitle = box_of(complete).transform().find_child("Title")->get_component<Text>();
+  h.completeLine = line(box_of(complete), "You are out of the house and into the night.");
+  h.next = button(box_of(complete), "Next", "Next", {0.5f, 1.0f}, {-150.0f, -36.0f}, {240.0f, 80.0f}, 28);
+  h.completeMenu = button(box_of(complete), "MainMenu", "Main Menu", {0.5f, 1.0f}, {150.0f, -36.0f}, {240.0f, 80.0f}, 28);
   h.levelComplete = complete;
-  GameObject& over = panel(root, "GameOver", {620.0f, 380.0f}, "Game Over");
-  text_in(box_of(over), "You were caught.", 26);
-  h.overReplay = button(box_of(over), "Replay", "Replay", {0.5f, 1.0f}, {-150.0f, -40.0f}, {240.0f, 80.0f}, 28);
-  h.overMenu = button(box_of(over), "MainMenu", "Main Menu", {0.5f, 1.0f}, {150.0f, -40.0f}, {240.0f, 80.0f}, 28);
+  GameObject& over = panel(root, "GameOver", size, "Game Over");
+  picture(box_of(over), game_over_sprite());
+  h.overLine = line(box_of(over), "Caught on your last night.");
+  h.overReplay = button(box_of(over), "Replay", "Replay", {0.5f, 1.0f}, {-150.0f, -36.0f}, {240.0f, 80.0f}, 28);
+  h.overMenu = button(box_of(over), "MainMenu", "Main Menu", {0.5f, 1.0f}, {150.0f, -36.0f}, {240.0f, 80.0f}, 28);
   h.gameOver = over;
 }
 
@@ -441,7 +487,6 @@ GameHud build_hud(World& w) {
   build_touch_controls(root, h);
   GameObject& gp = build_game_buttons(root, h);
   build_prompts(gp, h);
-  build_status(root, gp, h);
   build_fuel_gauge(root, h);
   build_day_panels(root, h);
   build_caught_panel(root, h);
@@ -449,6 +494,7 @@ GameHud build_hud(World& w) {
   build_end_panels(root, h);
   build_pause_panel(root, h);
   build_rate_panel(root, h);
+  build_status(root, gp, h);
   return h;
 }
 

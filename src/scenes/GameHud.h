@@ -44,6 +44,9 @@ struct GameHud {
   // Buttons of the panels.
   engine::Ref<engine::Button> next, completeMenu, overMenu, overReplay, resume, pauseMenu, rate, rateLater;
   engine::Template crosshair;
+  // The level-complete panel's picture, title and line (the escape's own), the game-over line.
+  engine::Ref<engine::Image> completePicture;
+  engine::Ref<engine::Text> completeTitle, completeLine, overLine;
   // The night, the item in hand, the aimed target and the touch/keyboard switch.
   engine::Ref<GameHudStatus> status;
 };

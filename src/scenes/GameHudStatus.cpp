@@ -4,6 +4,7 @@
 #include "engine/ui/Ui.h"
 #include "game/interaction/Detection.h"
 #include "scenes/GameHud.h"
+#include "scenes/GameHudArt.h"
 #include "state/Preferences.h"
 
 namespace scenes {
@@ -112,6 +113,28 @@ void GameHudStatus::late_update() {
   FollowInput();
   ShowHeld();
   ShowAimed();
+  ShowEscape();
+}
+
+GameHudStatus::Escape GameHudStatus::escape_of(const Detection* d) {
+  const bool boat = d && d->IsBoatSteeringAttached && d->IsBoatSparkPlugAttached && d->IsBoatOilFilledAttached &&
+                    d->IsBoatKeyAttached;
+  return boat ? Escape::Boat : Escape::MainDoor;
+}
+
+void GameHudStatus::ShowEscape() {
+  const GameObject* panel = completePanel.get();
+  if (!panel || !panel->active_self()) {
+    escapeShown_ = false;
+    return;
+  }
+  if (escapeShown_) return;
+  escapeShown_ = true;
+  const bool boat = escape_of(Detection::Instance.get()) == Escape::Boat;
+  set_text(completeTitle, boat ? "Escaped by Boat" : "Escaped by the Main Door");
+  set_text(completeLine, boat ? "The boat takes you across the lake, away from the house."
+                              : "You are out of the house and into the night.");
+  if (Image* picture = completePicture.get()) picture->sprite = boat ? boat_escape_sprite() : main_door_escape_sprite();
 }
 
 // A finger's touch turns the touch controls on; a key, the mouse or a click turns them off.

@@ -15,6 +15,8 @@ class Image;
 class Text;
 }  // namespace engine
 
+class Detection;
+
 namespace scenes {
 
 class GameHudStatus : public engine::Behaviour {
@@ -39,6 +41,14 @@ class GameHudStatus : public engine::Behaviour {
   engine::Ref<engine::Canvas> touchCanvas;  // the stick and the interact circle
   engine::Ref<engine::GameObject> helpLine;
   std::vector<ActionButton> buttons;
+  // The level-complete panel, set to the escape's own picture, title and line when it shows.
+  engine::Ref<engine::GameObject> completePanel;
+  engine::Ref<engine::Image> completePicture;
+  engine::Ref<engine::Text> completeTitle, completeLine;
+
+  enum class Escape { MainDoor, Boat };
+  // The escape the player made: by boat once the boat has all four parts, else the main door.
+  static Escape escape_of(const Detection* d);
 
   bool touch_mode() const { return touch_; }
   void set_touch_mode(bool touch);
@@ -58,9 +68,11 @@ class GameHudStatus : public engine::Behaviour {
   void ShowNight();
   void ShowHeld();
   void ShowAimed();
+  void ShowEscape();
 
   bool touch_ = false;
   int shownItem_ = -2;
+  bool escapeShown_ = false;
 };
 
 }  // namespace scenes

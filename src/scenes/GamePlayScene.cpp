@@ -881,6 +881,7 @@ void name_the_villain(const GameHud& hud) {
   const char* name = kVillains[chosen >= 0 && chosen < kVillainCount ? chosen : 0].name;
   if (Text* t = hud.startText ? hud.startText->get_component<Text>() : nullptr)
     t->text = std::string("You wake up locked in. Find a way out before ") + name + " finds you.";
+  if (Text* t = hud.overLine.get()) t->text = std::string("Caught on your last night. ") + name + " keeps the house.";
 }
 
 }  // namespace

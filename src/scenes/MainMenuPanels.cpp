@@ -13,11 +13,13 @@ using namespace menu_ui;
 namespace {
 
 constexpr const char* kHelpText =
-    "You wake up locked in a house at night. Someone lives here, and it does not want you to leave.\n\n"
+    "You wake up locked in a house at night. Orvella lives here (or the villain you chose), and does not "
+    "want you to leave.\n\n"
     "Search the rooms for keys and tools. Carry one item at a time: picking up another drops the first. "
     "Open the padlock, planks, handle and grille of the main door, or repair the boat at the dock: "
     "steering, spark plug, fuel and key.\n\n"
-    "If it catches you, you lose a day. When no day is left, the game is over.";
+    "Each capture costs a night: a game has 3 to 5 nights (the difficulty), and the capture on the last "
+    "night ends it.";
 
 // A panel with a title, a long text and a Back button; returns the Back button.
 Button& text_panel(GameObject& panel, const std::string& title, const std::string& text) {
@@ -38,7 +40,7 @@ void build_main_menu_panel(MainMenuRefs& r) {
 
   label(panel, "Title", {-300.0f, -270.0f}, {620.0f, 90.0f}, "HOUSE ESCAPE", 76, palette::kTitle,
         TextAnchor::MiddleLeft, true);
-  label(panel, "Subtitle", {-300.0f, -205.0f}, {620.0f, 40.0f}, "Five nights. One way out.", 26, palette::kTextDim,
+  label(panel, "Subtitle", {-300.0f, -205.0f}, {620.0f, 40.0f}, "Up to five nights. Two ways out.", 26, palette::kTextDim,
         TextAnchor::MiddleLeft);
 
   UiRect& art = ui_element(panel, "House");

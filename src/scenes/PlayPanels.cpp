@@ -5,6 +5,12 @@
 #include "menus/OptionPanelManager.h"
 #include "menus/Tips_Panel.h"
 #include "menus/pleaseWait.h"
+#include "sound/SoundManager.h"
+#include "state/Preferences.h"
+#include "state/SavedKeys.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/QualitySettings.h"
+#include "scenes/ChosenMarks.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
@@ -32,15 +38,15 @@ void build_options(MainMenuRefs& r) {
 
   label(b, "Difficulty Label", {lx, -170.0f}, {300.0f, 50.0f}, "Difficulty", 26, palette::kText, TextAnchor::MiddleLeft);
   Dropdown& difficulty = dropdown(b, "Difficulty", {dx, -170.0f}, drop_size,
-                                  {"Nightmare (2 days)", "Hard (2 days)", "Normal (3 days)", "Easy (4 days)",
-                                   "Practice (no villain)"},
+                                  {"Nightmare (3 nights, extra locks)", "Hard (3 nights)", "Normal (4 nights)",
+                                   "Easy (5 nights)", "Practice (no villain)"},
                                   0);
   const char* difficulty_texts[] = {
-      "Hard: thick fog, the villain hunts, two days.",
-      "Normal: three days to get out.",
-      "Easy: four days and a clearer night.",
-      "Nightmare: extra locks on the main door, fog up close, two days.",
-      "Practice: an empty house to learn the way out.",
+      "Hard: thick fog, the villain hunts, 3 nights.",
+      "Normal: 4 nights to get out.",
+      "Easy: 5 nights and a clearer sky.",
+      "Nightmare: extra locks on the main door, fog up close, 3 nights.",
+      "Practice: an empty house to learn the ways out.",
   };
   for (int i = 0; i < 5; ++i) {
     Text& t = label(b, std::string("Difficulty Text ") + std::to_string(i), {dx, -125.0f}, {600.0f, 34.0f},
@@ -86,6 +92,44 @@ void build_options(MainMenuRefs& r) {
     if (ref) ref->SoundSettings(1);
   });
   bind(privacy, o, &OptionPanelManager::PrivacyBtnClick);
+
+  // The entries that match the saved values are the ones shown: the difficulty entry whose days
+  // and mode are saved (none when no entry gives them), the music choice, the quality.
+  ChosenMarks& marks = panel.add_component<ChosenMarks>();
+  marks.marks.push_back({tick(music_on), [] { return SoundManager::globalMusicVolume > 0.0f; }});
+  marks.marks.push_back({tick(music_off), [] { return SoundManager::globalMusicVolume <= 0.0f; }});
+  Ref<Dropdown> difficulty_ref(difficulty), quality_ref(quality);
+  std::vector<Ref<GameObject>> texts = o.DifficultyPanels;
+  marks.refreshes.push_back([difficulty_ref, texts] {
+    Dropdown* d = difficulty_ref.get();
+    if (!d || d->is_expanded()) return;
+    struct Row {
+      int days, mode, text;
+    };
+    static constexpr Row kRows[] = {{2, 0, 3}, {2, 1, 0}, {3, 2, 1}, {4, 3, 2}, {2, 4, 4}};
+    const int days = Preferences::Instance().Days();
+    const int mode = World::get().service<SettingsStore>().get_int(saved_keys::kCurrentMode, 0);
+    int match = -1;
+    for (int i = 0; i < 5; ++i)
+      if (kRows[i].days == days && kRows[i].mode == mode) match = i;
+    if (match >= 0 && d->value() != match) d->set_value_without_notify(match);
+    if (Text* caption = d->caption_text.get()) {
+      const std::string shown = match >= 0 ? d->options[static_cast<size_t>(match)] : "Choose a difficulty";
+      if (caption->text != shown) caption->text = shown;
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (GameObject* t = texts[i].get()) {
+        const bool on = match >= 0 && static_cast<int>(i) == kRows[match].text;
+        if (t->active_self() != on) t->set_active(on);
+      }
+  });
+  marks.refreshes.push_back([quality_ref] {
+    Dropdown* d = quality_ref.get();
+    if (!d || d->is_expanded()) return;
+    const int level = QualitySettings::quality_level();
+    const int index = level >= 3 ? 0 : level == 2 ? 1 : 2;  // Medium, Low, Very low
+    if (d->value() != index) d->set_value_without_notify(index);
+  });
 
   Button& back = button(panel, "Back", {-300.0f, 280.0f}, {260.0f, 64.0f}, "Back", 26, palette::kButtonQuiet);
   Button& next = button(panel, "Next", {300.0f, 280.0f}, {260.0f, 64.0f}, "Next", 28);
