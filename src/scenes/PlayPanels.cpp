@@ -14,6 +14,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/PolicyText.h"
 
 namespace scenes {
 
@@ -92,6 +93,9 @@ void build_options(MainMenuRefs& r) {
     if (ref) ref->SoundSettings(1);
   });
   bind(privacy, o, &OptionPanelManager::PrivacyBtnClick);
+  // Without a policy page the policy shipped with the game shows here.
+  GameObject& policy = build_policy_text_panel(*r.canvas);
+  if (o.PrivacyPolicyUrl.empty()) switch_on_click(privacy, &policy, nullptr);
 
   // The entries that match the saved values are the ones shown: the difficulty entry whose days
   // and mode are saved (none when no entry gives them), the music choice, the quality.

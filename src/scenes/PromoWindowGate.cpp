@@ -1,0 +1,24 @@
+#include "scenes/PromoWindowGate.h"
+
+#include "engine/ui/Ui.h"
+
+namespace scenes {
+
+using namespace engine;
+
+void PromoWindowGate::start() { Show(false); }
+
+void PromoWindowGate::late_update() {
+  const Image* p = picture.get();
+  const bool has = p && p->enabled() && p->sprite != nullptr;
+  if (has != showing_) Show(has);
+}
+
+void PromoWindowGate::Show(bool show) {
+  showing_ = show;
+  for (Graphic* g : game_object().get_components_in_children<Graphic>(true))
+    if (g != picture.get()) g->set_enabled(show);
+  for (Button* b : game_object().get_components_in_children<Button>(true)) b->set_enabled(show);
+}
+
+}  // namespace scenes
