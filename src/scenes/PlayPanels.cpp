@@ -23,6 +23,10 @@ using namespace menu_ui;
 
 namespace {
 
+// The difficulty list's first entry, shown while the saved values match no difficulty; choosing
+// it changes nothing. The difficulties follow it, in the order OptionPanelManager numbers them.
+constexpr const char* kNoDifficulty = "Choose a difficulty";
+
 void build_options(MainMenuRefs& r) {
   GameObject& panel = screen(*r.canvas, "Options Panel", palette::kBackdrop, false);
   OptionPanelManager& o = panel.add_component<OptionPanelManager>();
@@ -39,8 +43,8 @@ void build_options(MainMenuRefs& r) {
 
   label(b, "Difficulty Label", {lx, -170.0f}, {300.0f, 50.0f}, "Difficulty", 26, palette::kText, TextAnchor::MiddleLeft);
   Dropdown& difficulty = dropdown(b, "Difficulty", {dx, -170.0f}, drop_size,
-                                  {"Nightmare (3 nights, extra locks)", "Hard (3 nights)", "Normal (4 nights)",
-                                   "Easy (5 nights)", "Practice (no villain)"},
+                                  {kNoDifficulty, "Nightmare (3 nights, extra locks)", "Hard (3 nights)",
+                                   "Normal (4 nights)", "Easy (5 nights)", "Practice (no villain)"},
                                   0);
   const char* difficulty_texts[] = {
       "Hard: thick fog, the villain hunts, 3 nights.",
@@ -78,7 +82,7 @@ void build_options(MainMenuRefs& r) {
 
   Ref<OptionPanelManager> ref(o);
   difficulty.on_value_changed.add_listener([ref](int i) {
-    if (ref) ref->Difficulty_IndexChange(i);
+    if (ref && i > 0) ref->Difficulty_IndexChange(i - 1);
   });
   villain.on_value_changed.add_listener([ref](int i) {
     if (ref) ref->Selection_IndexChange(i);
@@ -116,11 +120,8 @@ void build_options(MainMenuRefs& r) {
     int match = -1;
     for (int i = 0; i < 5; ++i)
       if (kRows[i].days == days && kRows[i].mode == mode) match = i;
-    if (match >= 0 && d->value() != match) d->set_value_without_notify(match);
-    if (Text* caption = d->caption_text.get()) {
-      const std::string shown = match >= 0 ? d->options[static_cast<size_t>(match)] : "Choose a difficulty";
-      if (caption->text != shown) caption->text = shown;
-    }
+    // Entry 0 is "no difficulty"; difficulty i is entry i + 1.
+    if (d->value() != match + 1) d->set_value_without_notify(match + 1);
     for (size_t i = 0; i < texts.size(); ++i)
       if (GameObject* t = texts[i].get()) {
         const bool on = match >= 0 && static_cast<int>(i) == kRows[match].text;

@@ -16,6 +16,8 @@ void PromoWindowGate::late_update() {
 
 void PromoWindowGate::Show(bool show) {
   showing_ = show;
+  // The picture is faded rather than disabled: whether it is enabled is the handler's say.
+  if (Image* p = picture.get()) p->set_fade_alpha(show ? 1.0f : 0.0f);
   for (Graphic* g : game_object().get_components_in_children<Graphic>(true))
     if (g != picture.get()) g->set_enabled(show);
   for (Button* b : game_object().get_components_in_children<Button>(true)) b->set_enabled(show);
