@@ -22,7 +22,7 @@ const Vec4 kPanelFace(0.02f, 0.02f, 0.03f, 0.88f);
 // The end, pause and rating panels: a face lighter than the night around them, with a red edge,
 // so that the box reads over the darkest scene.
 const Vec4 kBoxFace(0.11f, 0.1f, 0.11f, 0.97f);
-const Vec4 kBoxEdge(0.55f, 0.12f, 0.08f, 1.0f);
+const Vec4 kBoxEdge(0.72f, 0.18f, 0.12f, 1.0f);
 
 // A rounded face drawn at the size it is shown, so that its corners stay round.
 SpritePtr face_of(Vec2 size, float radius) {
@@ -82,7 +82,7 @@ GameObject& panel(GameObject& parent, const std::string& name, Vec2 size, const 
   title_text.font_size = 44;
   title_text.bold = true;
   title_text.alignment = TextAnchor::MiddleCenter;
-  title_text.color = Vec4(0.8f, 0.12f, 0.08f, 1.0f);
+  title_text.color = Vec4(0.92f, 0.22f, 0.14f, 1.0f);
   shade.game_object().set_active(false);
   return shade.game_object();
 }

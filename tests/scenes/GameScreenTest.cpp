@@ -2,9 +2,11 @@
 // aimed target, which controls it shows, and that the keys it names are the keys that act.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/kits/TouchControls.h"
@@ -193,6 +195,73 @@ TEST_F(GameScreen, HowToPlayNamesTheKeysTheShortcutsUse) {
     const size_t from = at + std::string(c.line).size();
     const std::string named = how.substr(from, how.find_first_of(" \n", from) - from);
     EXPECT_EQ(named, engine::key_name(bound));
+  }
+}
+
+// Each way out has its own title and picture on the level-complete panel.
+TEST(GameScreenEnd, EachEscapeHasItsOwnTitleAndPicture) {
+  struct Case {
+    bool boat;
+    const char* title;
+  };
+  const Case cases[] = {{false, "Escaped by the Main Door"}, {true, "Escaped by Boat"}};
+  std::vector<const engine::Sprite*> pictures;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Game g;
+    g.Play(1, 2);
+    g.det->IsBoatSteeringAttached = g.det->IsBoatSparkPlugAttached = g.det->IsBoatOilFilledAttached =
+        g.det->IsBoatKeyAttached = c.boat;
+    GameObject* panel = g.Named("LevelComplete");
+    ASSERT_NE(panel, nullptr);
+    panel->set_active(true);
+    g.tw.step(2);
+    GameObject* box = panel->transform().find_child("Box");
+    EXPECT_EQ(box->transform().find_child("Title")->get_component<engine::Text>()->text, c.title);
+    pictures.push_back(box->transform().find_child("Picture")->get_component<engine::Image>()->sprite.get());
+    ASSERT_NE(pictures.back(), nullptr);
+  }
+  EXPECT_NE(pictures[0], pictures[1]);
+}
+
+// Relative luminance of a colour drawn over black at its alpha, and the contrast of two.
+float luminance(engine::Vec4 c) {
+  auto lin = [&](float v) {
+    v *= c.w;
+    return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  return 0.2126f * lin(c.x) + 0.7152f * lin(c.y) + 0.0722f * lin(c.z);
+}
+float contrast(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); }
+
+// The end, pause and rating panels read over a black scene: the box stands out from the night,
+// its texts from the box, and each button's rounded face is drawn at its own shape (a face
+// stretched from another shape cuts its corners off).
+TEST_F(GameScreen, PanelsReadOverADarkSceneAndTheirButtonsKeepTheirCorners) {
+  Play(1, 2);
+  for (const char* name : {"LevelComplete", "GameOver", "PausePanel", "RateUsPanel"}) {
+    SCOPED_TRACE(name);
+    GameObject* panel = Named(name);
+    ASSERT_NE(panel, nullptr);
+    GameObject* box = panel->transform().find_child("Box");
+    GameObject* edge = panel->transform().find_child("Edge");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(edge, nullptr);
+    const float face = luminance(box->get_component<engine::Image>()->color);
+    EXPECT_GE(contrast(luminance(edge->get_component<engine::Image>()->color), 0.0f), 3.0f) << "the edge over black";
+    // Large text (a title) reads at 3:1, the rest at 4.5:1.
+    for (engine::Text* t : box->get_components_in_children<engine::Text>(true)) {
+      const float needed = t->font_size >= 32 || (t->bold && t->font_size >= 24) ? 3.0f : 4.5f;
+      EXPECT_GE(contrast(luminance(t->color), face), needed) << t->game_object().name() << ": " << t->text;
+    }
+    for (engine::Button* b : box->get_components_in_children<engine::Button>(true)) {
+      auto* img = b->get_component<engine::Image>();
+      ASSERT_TRUE(img && img->sprite);
+      const engine::Vec2 size = b->get_component<engine::UiRect>()->size_delta;
+      const float drawn = size.x / size.y;
+      const float made = static_cast<float>(img->sprite->width) / static_cast<float>(img->sprite->height);
+      EXPECT_NEAR(made, drawn, 0.05f * drawn) << b->game_object().name();
+    }
   }
 }
 
