@@ -10,6 +10,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/kits/TouchControls.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/PlayerCapture.h"
 #include "game/interaction/Detection.h"
@@ -196,6 +197,18 @@ TEST_F(GameScreen, HowToPlayNamesTheKeysTheShortcutsUse) {
     const std::string named = how.substr(from, how.find_first_of(" \n", from) - from);
     EXPECT_EQ(named, engine::key_name(bound));
   }
+}
+
+// The first night hands over play with the player looking into the bedroom, not at a wall.
+TEST_F(GameScreen, TheFirstNightStartsFacingIntoTheRoom) {
+  Play(0, 2);
+  GameObject* cam = det->game_object().transform().find_child("Main Camera");
+  ASSERT_NE(cam, nullptr);
+  ASSERT_TRUE(cam->active_in_hierarchy()) << "play has begun";
+  engine::Ray ray{cam->transform().position(), cam->transform().forward()};
+  auto hit = tw->service<engine::PhysicsWorld>().raycast(ray, 20.0f);
+  const float open = hit ? hit->distance : 20.0f;
+  EXPECT_GE(open, 4.0f) << "the view ends " << open << " m ahead";
 }
 
 // Each way out has its own title and picture on the level-complete panel.
