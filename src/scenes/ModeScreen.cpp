@@ -77,7 +77,13 @@ void build_mode_screen(MainMenuRefs& r) {
   for (int i = 0; i < 3; ++i) {
     const int days = kDaysOf[i];
     auto chosen = [days] { return Preferences::Instance().Days() == days; };
-    marks.marks.push_back({tick(*by_difficulty[i]), chosen});
+    // The mark sits under the button: the narrow buttons have no room beside their word.
+    GameObject& mark = tick(*by_difficulty[i]);
+    if (UiRect* r = mark.get_component<UiRect>()) {
+      r->anchored_position = {0.0f, 40.0f};
+      r->size_delta = {16.0f, 16.0f};
+    }
+    marks.marks.push_back({mark, chosen});
     marks.marks.push_back({mode.DiscPanel[static_cast<size_t>(i)], chosen});
   }
   marks.marks.push_back({tick(free), [] { return Preferences::Instance().GameMode() == 1; }});
