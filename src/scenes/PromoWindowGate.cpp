@@ -20,7 +20,9 @@ void PromoWindowGate::Show(bool show) {
   if (Image* p = picture.get()) p->set_fade_alpha(show ? 1.0f : 0.0f);
   for (Graphic* g : game_object().get_components_in_children<Graphic>(true))
     if (g != picture.get()) g->set_enabled(show);
-  for (Button* b : game_object().get_components_in_children<Button>(true)) b->set_enabled(show);
+  // Its buttons go with it, out of the keyboard's reach too.
+  for (Button* b : game_object().get_components_in_children<Button>(true))
+    if (&b->game_object() != &game_object()) b->game_object().set_active(show);
 }
 
 }  // namespace scenes

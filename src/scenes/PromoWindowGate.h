@@ -1,7 +1,7 @@
 #pragma once
 // Shows a promotion window only while it has something to show: its picture has a sprite and is
-// enabled. Otherwise its graphics are off and its buttons take no press, while the window's own
-// handler (on the same object) keeps running and can fill it later.
+// enabled. Otherwise its graphics are off and its buttons hidden, while the window's own handler
+// (on the same object) keeps running and can fill it later.
 #include "engine/core/Engine.h"
 
 namespace engine {

@@ -3,13 +3,15 @@
 // the start of play (the end of the opening cutscene) to the first capture is printed, one line
 // per seed, then the median. A night without a capture within the limit counts as the limit.
 //
-// Usage: first_night_sweep [seeds=50] [limit_seconds=300] [first_seed=1]
+// Usage: first_night_sweep [seeds=50] [limit_seconds=300] [first_seed=1] [level_file]
+// (the shipped house unless a level file is named: a variant to compare)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/Scenes.h"
 #include "state/Preferences.h"
 #include "support/TestWorld.h"
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
   const int seeds = argc > 1 ? std::atoi(argv[1]) : 50;
   const float limit = argc > 2 ? static_cast<float>(std::atof(argv[2])) : 300.0f;
   const int first = argc > 3 ? std::atoi(argv[3]) : 1;
+  if (argc > 4) scenes::set_level_file(argv[4]);
   std::vector<float> times;
   int caught = 0;
   for (int s = first; s < first + seeds; ++s) {
