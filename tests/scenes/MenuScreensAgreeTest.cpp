@@ -154,4 +154,67 @@ TEST_F(MenuScreens, TheExitPromptShowsNoEmptyPromotionWindow) {
     EXPECT_TRUE(b->is_active_and_enabled()) << b->game_object().name();
 }
 
+// A new player's first run through the real input, keyboard and mouse, from a fresh data folder:
+// consent, the menu, the mode screen (choices marked as made), a level, the night with its game
+// screen, pause, and back to the menu.
+TEST_F(MenuScreens, AFirstRunByKeyboardAndMouseFromConsentToPlayAndBack) {
+  Input& input = tw->service<Input>();
+  auto key = [&](Key k) {
+    input.press_key(k);
+    tw.step(2);
+  };
+  auto mouse_click = [&](const std::string& name, const std::string& under) {
+    GameObject* o = named(name, under);
+    ASSERT_NE(o, nullptr) << name;
+    ASSERT_TRUE(o->active_in_hierarchy()) << name;
+    const ScreenRect r = ui_screen_rect(*o);
+    input.set_mouse_position({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    tw.step();
+    input.set_mouse_button(0, true);
+    tw.step();
+    input.set_mouse_button(0, false);
+    tw.step(2);
+  };
+  load("Splash");
+  ASSERT_TRUE(shown("Privacy Panel"));
+  mouse_click("Read Policy", "Privacy Panel");
+  EXPECT_TRUE(shown("Policy Text Panel"));
+  key(Key::Enter);  // its Back has the focus
+  EXPECT_FALSE(shown("Policy Text Panel"));
+  mouse_click("Accept", "Privacy Panel");
+  ASSERT_TRUE(tw.step_until([&] { return tw->scene_name() == "MainMenu"; }, 60 * 5));
+  tw.step();
+  EXPECT_EQ(text("Subtitle", "Main Menu Panel"), "Up to five nights. Two ways out.");
+
+  mouse_click("Play", "Main Menu Panel");
+  ASSERT_TRUE(shown("Mode Panel"));
+  EXPECT_TRUE(shown("Tick", "Normal")) << "the mode screen starts a normal game, and says so";
+  EXPECT_TRUE(shown("Description 1", "Mode Panel"));
+  mouse_click("Easy", "Mode Panel");
+  EXPECT_TRUE(shown("Tick", "Easy"));
+  EXPECT_FALSE(shown("Tick", "Normal"));
+  EXPECT_TRUE(shown("Description 2", "Mode Panel"));
+  mouse_click("Challenge Mode", "Mode Panel");
+  EXPECT_EQ(Preferences::Instance().GameMode(), 2);
+  mouse_click("Level 1", "");
+  ASSERT_TRUE(tw.step_until([&] { return tw->scene_name() == "GamePlay"; }, 60 * 14));
+  tw.advance(11.0);  // the night's panel and the opening cutscene
+
+  auto hud = [&](const std::string& name) {
+    GameObject* o = named(name);
+    return o && o->active_in_hierarchy() ? o->get_component<Text>()->text : std::string();
+  };
+  EXPECT_EQ(hud("Night"), "Night 1 of 5");
+  EXPECT_EQ(hud("Cost"), "A capture costs a night (4 spare)");
+  EXPECT_NE(hud("Help").find("Q pick up"), std::string::npos) << "the key line of keyboard play";
+  input.set_mouse_position({700.0f, 400.0f});  // looking about with the mouse keeps the key hints
+  tw.step(2);
+  EXPECT_NE(hud("Help").find("Q pick up"), std::string::npos);
+  key(Key::Escape);
+  EXPECT_TRUE(shown("PausePanel"));
+  mouse_click("MainMenu", "PausePanel");
+  tw.step();
+  EXPECT_EQ(tw->scene_name(), "MainMenu");
+}
+
 }  // namespace
