@@ -198,10 +198,10 @@ void build_tips_and_loading(MainMenuRefs& r) {
   label(tips, "Title", {0.0f, -230.0f}, {900.0f, 64.0f}, "Before you go in", 44, palette::kTitle,
         TextAnchor::MiddleCenter, true);
   Text& text = label(tips, "Tips", {0.0f, -20.0f}, {820.0f, 300.0f},
-                     "- It hears what you drop. Put things down where it cannot reach you.\n"
+                     "- The villain hears what you drop: put things down where it cannot reach you.\n"
                      "- Hide in wardrobes and under beds, and wait until the steps fade.\n"
-                     "- Keys lie somewhere new every day.\n"
-                     "- The boat needs its steering, spark plug, fuel and key.",
+                     "- Keys lie somewhere new every night.\n"
+                     "- Two ways out: the main door, or the boat (it needs its steering, spark plug, fuel and key).",
                      26, palette::kText, TextAnchor::UpperLeft);
   text.wrap = true;
   Button& next = button(tips, "Next", {0.0f, 240.0f}, {280.0f, 66.0f}, "I am ready", 28);
