@@ -19,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/kits/ScriptedPlayer.h"
 #include "scenes/Demos.h"
+#include "scenes/GameHudStatus.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/LevelData.h"
 #include "scenes/AdSettings.h"
@@ -93,6 +94,7 @@ int run(const AppOptions& options) {
     if (options.quality) engine::QualitySettings::set_quality_level(*options.quality);
     engine::DesktopAdsNetwork::fill = options.demo_ads;
     if (options.demo_ads) scenes::use_demo_ads();
+    scenes::GameHudStatus::start_in_touch_mode = options.touch;
 
     engine::Renderer* renderer = nullptr;
     if (window) {

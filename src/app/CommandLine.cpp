@@ -66,6 +66,7 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, AppOpti
   auto* quality_opt =
       cli.add_option("--quality", quality, "Graphics quality level 1-5")->check(whole_number(1, 5, "a quality level, 1 to 5"));
   cli.add_flag("--show-frame-time", o.show_frame_time, "Show the frame-time overlay (F3 toggles)");
+  cli.add_flag("--touch", o.touch, "Show the touch stick and buttons in play from the start (else after the first touch)");
   cli.add_option("--promo-url", o.promo_url, "Download the cross-promotion descriptor from URL (http or https)");
   cli.add_flag("--demo-ads", o.demo_ads, "Simulated ads fill on this machine (nothing is sent)");
   long long seed = 0;

@@ -1,5 +1,6 @@
 #include "scenes/GameHudStatus.h"
 
+#include "engine/core/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
 #include "game/interaction/Detection.h"
@@ -12,6 +13,8 @@ namespace scenes {
 using namespace engine;
 
 bool GameHudStatus::start_in_touch_mode = false;
+
+HE_STATICS_RESET({ GameHudStatus::start_in_touch_mode = false; });
 
 namespace {
 
@@ -152,7 +155,8 @@ void GameHudStatus::FollowInput() {
     if (moved.x != 0.0f || moved.y != 0.0f) typed = true;
   }
   if (touched && !touch_) set_touch_mode(true);
-  else if (typed && !touched && touch_) set_touch_mode(false);
+  // Asked for touch controls, the screen keeps them whatever else is used.
+  else if (typed && !touched && touch_ && !start_in_touch_mode) set_touch_mode(false);
 }
 
 void GameHudStatus::ShowNight() {

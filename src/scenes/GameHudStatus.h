@@ -21,8 +21,8 @@ namespace scenes {
 
 class GameHudStatus : public engine::Behaviour {
  public:
-  // Touch controls from the start, whatever the input (set before the scene loads; a `--touch`
-  // run or a touch device).
+  // Touch controls from the start and for good, whatever the input (set before the scene loads;
+  // a `--touch` run or a touch device).
   static bool start_in_touch_mode;
 
   struct ActionButton {
