@@ -24,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "autoplay/ScriptedPlayer.h"
 #include "autoplay/Demos.h"
+#include "scenes/GameHudStatus.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/LevelData.h"
 #include "scenes/AdSettings.h"
@@ -168,6 +169,7 @@ int run(const AppOptions& options) {
     if (quality) engine::QualitySettings::set_quality_level(*quality);
     engine::DesktopAdsNetwork::fill = demo_ads;
     if (demo_ads) scenes::use_demo_ads();
+    scenes::GameHudStatus::start_in_touch_mode = options.touch;
 
     engine::Renderer* renderer = nullptr;
     if (window) {

@@ -20,6 +20,7 @@ struct AppOptions {
   int max_fps = -1;                  // frame cap; -1: none with a window (vsync paces), 60 headless
   std::optional<int> quality;        // starting quality level 1..5
   bool show_frame_time = false;
+  bool touch = false;  // the game screen shows its touch controls from the start
   bool demo_ads = false;             // the desktop ad networks fill (simulated ads, nothing sent)
   std::string promo_url;             // where the cross-promotion descriptor is downloaded from
   std::string demo;                  // play a built-in demo script, then exit (its success is the exit code)

@@ -51,7 +51,7 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, AppOpti
                           ->check(positive_number("a number of seconds greater than 0"));
   std::string data_dir;
   cli.add_option("--data-dir", data_dir, "Folder of the saved state (default: $XDG_DATA_HOME/house-escape)");
-  cli.add_option("--scene", o.scene, "Start in this scene (default: the first of the build list, else Demo)");
+  cli.add_option("--scene", o.scene, "Start in this scene (default: the first of the build list, else Demo). GamePlay goes on with the saved night; with nothing saved, or saved nights past the five of a game, it starts a new game on easy (5 nights)");
   std::string screenshot;
   cli.add_option("--screenshot", screenshot, "Write a PNG of the last rendered frame to FILE, then exit (with --demo: at its end)");
   cli.add_option("--width", o.width, "Window width")->check(whole_number(64, 16384, "a whole number of pixels, 64 to 16384"));
@@ -68,6 +68,7 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, AppOpti
   auto* quality_opt =
       cli.add_option("--quality", quality, "Graphics quality level 1-5")->check(whole_number(1, 5, "a quality level, 1 to 5"));
   cli.add_flag("--show-frame-time", o.show_frame_time, "Show the frame-time overlay (F3 toggles)");
+  cli.add_flag("--touch", o.touch, "Show the touch stick and buttons in play from the start (else after the first touch)");
   cli.add_option("--promo-url", o.promo_url, "Download the cross-promotion descriptor from URL (http or https)");
   cli.add_flag("--demo-ads", o.demo_ads, "Simulated ads fill on this machine (nothing is sent)");
   long long seed = 0;

@@ -1,5 +1,7 @@
 #include "scenes/GameBindings.h"
 
+#include "scenes/GameHudKeys.h"
+
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -65,6 +67,7 @@ BindingTable saved() {
 void save(const BindingTable& table) {
   store().set_string(kSavedKey, table.save());
   store().flush();
+  use_hud_bindings(table);  // the game screen's and the help texts' key names follow at once
 }
 
 void apply_movement(const BindingTable& table, engine::Input& input) {

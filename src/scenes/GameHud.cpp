@@ -8,6 +8,8 @@
 #include "engine/kits/TouchZone.h"
 #include "engine/ui/Ui.h"
 #include "figures/ItemModels.h"
+#include "scenes/GameHudArt.h"
+#include "scenes/GameHudKeys.h"
 #include "scenes/SaveProblemStrip.h"
 
 namespace scenes {
@@ -18,6 +20,16 @@ namespace {
 
 const Vec4 kButtonFace(0.32f, 0.06f, 0.05f, 0.82f);
 const Vec4 kPanelFace(0.02f, 0.02f, 0.03f, 0.88f);
+// The end, pause and rating panels: a face lighter than the night around them, with a red edge,
+// so that the box reads over the darkest scene.
+const Vec4 kBoxFace(0.11f, 0.1f, 0.11f, 0.97f);
+const Vec4 kBoxEdge(0.72f, 0.18f, 0.12f, 1.0f);
+
+// A rounded face drawn at the size it is shown, so that its corners stay round.
+SpritePtr face_of(Vec2 size, float radius) {
+  return Sprite::rounded_rect(static_cast<int>(size.x), static_cast<int>(size.y),
+                              std::min(radius, size.y * 0.5f - 1.0f));
+}
 const Vec4 kText(0.93f, 0.9f, 0.84f, 1.0f);
 
 Text& text_in(GameObject& parent, const std::string& s, int size, TextAnchor align = TextAnchor::MiddleCenter,
@@ -40,7 +52,7 @@ Button& button(GameObject& parent, const std::string& name, const std::string& l
   r.place(anchor, position, size);
   r.pivot = anchor;
   Image& face = r.game_object().add_component<Image>();
-  face.sprite = Sprite::rounded_rect(64, 64, 14.0f);
+  face.sprite = face_of(size, 16.0f);
   face.color = kButtonFace;
   Button& b = r.game_object().add_component<Button>();
   text_in(r.game_object(), label, font, TextAnchor::MiddleCenter, true);
@@ -52,11 +64,17 @@ GameObject& panel(GameObject& parent, const std::string& name, Vec2 size, const 
   shade.stretch();
   Image& dim = shade.game_object().add_component<Image>();
   dim.color = Vec4(0.0f, 0.0f, 0.0f, 0.55f);
+  UiRect& edge = ui_element(shade.game_object(), "Edge");
+  edge.place({0.5f, 0.5f}, {0.0f, 0.0f}, size + Vec2(6.0f));
+  Image& edge_face = edge.game_object().add_component<Image>();
+  edge_face.sprite = face_of(size + Vec2(6.0f), 21.0f);
+  edge_face.color = kBoxEdge;
+  edge_face.raycast_target = false;
   UiRect& box = ui_element(shade.game_object(), "Box");
   box.place({0.5f, 0.5f}, {0.0f, 0.0f}, size);
   Image& face = box.game_object().add_component<Image>();
-  face.sprite = Sprite::rounded_rect(96, 96, 18.0f);
-  face.color = kPanelFace;
+  face.sprite = face_of(size, 18.0f);
+  face.color = kBoxFace;
   UiRect& t = ui_element(box.game_object(), "Title");
   t.place({0.5f, 0.0f}, {0.0f, 26.0f}, {size.x - 40.0f, 60.0f});
   t.pivot = {0.5f, 0.0f};
@@ -65,12 +83,12 @@ GameObject& panel(GameObject& parent, const std::string& name, Vec2 size, const 
   title_text.font_size = 44;
   title_text.bold = true;
   title_text.alignment = TextAnchor::MiddleCenter;
-  title_text.color = Vec4(0.8f, 0.12f, 0.08f, 1.0f);
+  title_text.color = Vec4(0.92f, 0.22f, 0.14f, 1.0f);
   shade.game_object().set_active(false);
   return shade.game_object();
 }
 
-GameObject& box_of(GameObject& panel) { return panel.transform().child(0).game_object(); }
+GameObject& box_of(GameObject& panel) { return *panel.transform().find_child("Box"); }
 
 // A prompt line near the bottom centre (hidden until the interaction shows it).
 GameObject& prompt(GameObject& parent, const std::string& name, const std::string& s) {
@@ -131,6 +149,8 @@ void build_touch_controls(GameObject& root, GameHud& h) {
   UiRect& touch_rect = ui_element(root, "TouchControls");
   touch_rect.stretch();
   GameObject& touch = touch_rect.game_object();
+  // Its own canvas, so that the keyboard hints can switch all of it off at once.
+  touch.add_component<Canvas>().sort_order = 11;
   h.controls = touch.add_component<TouchControls>();
   h.touchControls = touch;
   UiRect& stick_rect = ui_element(touch, "PlayerStick");
@@ -153,10 +173,10 @@ void build_touch_controls(GameObject& root, GameHud& h) {
   Image& zone_face = zone_rect.game_object().add_component<Image>();
   zone_face.sprite = Sprite::circle(96);
   zone_face.color = Vec4(0.85f, 0.75f, 0.2f, 0.55f);
-  text_in(zone_rect.game_object(), "E", 44, TextAnchor::MiddleCenter, true);
+  text_in(zone_rect.game_object(), hud_key_name(HudAction::Interact), 44, TextAnchor::MiddleCenter, true);
   TouchZone& zone = zone_rect.game_object().add_component<TouchZone>();
   zone.index = 5;
-  zone.key = Key::E;
+  zone.key = hud_key_code(HudAction::Interact);
   zone.set_shown(false);
   zone.set_enabled(false);
 }
@@ -171,22 +191,22 @@ GameObject& build_game_buttons(GameObject& root, GameHud& h) {
     b.game_object().set_active(false);
     return b.game_object();
   };
-  h.pickUp = hidden(button(gp, "PickUpButton", "Pick Up  [Q]", {1.0f, 1.0f}, {-40.0f, -190.0f}, {200.0f, 84.0f}));
-  h.drop = hidden(button(gp, "DropButton", "Drop  [X]", {1.0f, 1.0f}, {-40.0f, -290.0f}, {200.0f, 70.0f}));
-  h.shot = hidden(button(gp, "BtnShotPlayer", "Shoot  [Space]", {1.0f, 1.0f}, {-260.0f, -190.0f}, {200.0f, 84.0f}));
-  h.stairs = hidden(button(gp, "StairsButton", "Stairs  [R]", {1.0f, 1.0f}, {-260.0f, -290.0f}, {200.0f, 70.0f}));
-  h.crouch = button(gp, "CrouchButton", "Crouch  [C]", {1.0f, 1.0f}, {-40.0f, -40.0f}, {200.0f, 120.0f}).game_object();
+  h.pickUp = hidden(button(gp, "PickUpButton", "Pick up", {1.0f, 1.0f}, {-40.0f, -190.0f}, {200.0f, 84.0f}));
+  h.drop = hidden(button(gp, "DropButton", "Drop", {1.0f, 1.0f}, {-40.0f, -290.0f}, {200.0f, 70.0f}));
+  h.shot = hidden(button(gp, "BtnShotPlayer", "Shoot", {1.0f, 1.0f}, {-260.0f, -190.0f}, {200.0f, 84.0f}));
+  h.stairs = hidden(button(gp, "StairsButton", "Stairs", {1.0f, 1.0f}, {-260.0f, -290.0f}, {200.0f, 70.0f}));
+  h.crouch = button(gp, "CrouchButton", "Crouch", {1.0f, 1.0f}, {-40.0f, -40.0f}, {200.0f, 120.0f}).game_object();
   h.standSprite = h.crouch->get_component<Image>()->sprite;
   h.crouchSprite = Sprite::rounded_rect(64, 64, 30.0f);
-  h.hide = hidden(button(gp, "HideButton", "Hide  [H]", {1.0f, 1.0f}, {-260.0f, -40.0f}, {200.0f, 120.0f}));
-  h.show = hidden(button(gp, "ShowButton", "Come Out  [H]", {1.0f, 1.0f}, {-260.0f, -40.0f}, {200.0f, 120.0f}));
-  h.injection = hidden(button(gp, "ThrowInjection", "Inject  [V]", {1.0f, 1.0f}, {-480.0f, -40.0f}, {200.0f, 120.0f}));
+  h.hide = hidden(button(gp, "HideButton", "Hide", {1.0f, 1.0f}, {-260.0f, -40.0f}, {200.0f, 120.0f}));
+  h.show = hidden(button(gp, "ShowButton", "Come out", {1.0f, 1.0f}, {-260.0f, -40.0f}, {200.0f, 120.0f}));
+  h.injection = hidden(button(gp, "ThrowInjection", "Inject", {1.0f, 1.0f}, {-480.0f, -40.0f}, {200.0f, 120.0f}));
   h.pause = button(gp, "PauseButton", "II", {1.0f, 0.0f}, {-30.0f, 30.0f}, {84.0f, 84.0f}, 34).game_object();
   UiRect& help = ui_element(gp, "Help");
-  help.place({0.0f, 0.0f}, {24.0f, 18.0f}, {900.0f, 30.0f});
-  help.pivot = {0.0f, 0.0f};
+  help.place({0.0f, 1.0f}, {24.0f, -8.0f}, {1000.0f, 30.0f});
+  help.pivot = {0.0f, 1.0f};
   Text& help_text = help.game_object().add_component<Text>();
-  help_text.text = "WASD move   drag look   E interact   Q pick up / use   X drop   C crouch   H hide   F flashlight   Esc pause";
+  help_text.text = hud_help_line();
   help_text.font_size = 18;
   help_text.color = Vec4(0.75f, 0.72f, 0.66f, 0.75f);
   return gp;
@@ -226,6 +246,71 @@ void build_prompts(GameObject& gp, GameHud& h) {
   GameObject& keys = ui_element(prompts.game_object(), "KeyNames").stretch().game_object();
   for (const char* n : {"Key of the back door", "Key of the study door", "Key of the study safe"}) prompt(keys, n, n);
   h.keyNames = keys;
+}
+
+// The status lines: the night and its cost at the top centre, the item in hand top left (below
+// the frame-time overlay's corner), the aimed target's name and key under the crosshair.
+void build_status(GameObject& root, GameObject& gp, GameHud& h) {
+  GameHudStatus& status = root.add_component<GameHudStatus>();
+  h.status = status;
+  auto line = [&](GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size, int font, Vec4 color,
+                  TextAnchor align) -> Text& {
+    UiRect& r = ui_element(parent, name);
+    r.place(anchor, at, size);
+    r.pivot = anchor;
+    Text& t = r.game_object().add_component<Text>();
+    t.font_size = font;
+    t.bold = true;
+    t.alignment = align;
+    t.color = color;
+    t.wrap = false;
+    return t;
+  };
+  UiRect& night_box = ui_element(gp, "NightBox");
+  night_box.place({0.5f, 0.0f}, {0.0f, 12.0f}, {440.0f, 66.0f});
+  night_box.pivot = {0.5f, 0.0f};
+  Image& night_face = night_box.game_object().add_component<Image>();
+  night_face.sprite = Sprite::rounded_rect(64, 32, 12.0f);
+  night_face.color = Vec4(0.0f, 0.0f, 0.0f, 0.45f);
+  night_face.raycast_target = false;
+  status.night = line(night_box.game_object(), "Night", {0.5f, 0.0f}, {0.0f, 4.0f}, {420.0f, 34.0f}, 28, kText,
+                      TextAnchor::MiddleCenter);
+  status.cost = line(night_box.game_object(), "Cost", {0.5f, 0.0f}, {0.0f, 36.0f}, {420.0f, 26.0f}, 18,
+                     Vec4(0.9f, 0.55f, 0.45f, 1.0f), TextAnchor::MiddleCenter);
+  UiRect& held = ui_element(gp, "InHand");
+  held.place({0.0f, 0.0f}, {16.0f, 44.0f}, {330.0f, 64.0f});
+  held.pivot = {0.0f, 0.0f};
+  Image& held_face = held.game_object().add_component<Image>();
+  held_face.sprite = Sprite::rounded_rect(64, 32, 12.0f);
+  held_face.color = Vec4(0.0f, 0.0f, 0.0f, 0.45f);
+  held_face.raycast_target = false;
+  UiRect& icon = ui_element(held.game_object(), "Icon");
+  icon.place({0.0f, 0.5f}, {8.0f, 0.0f}, {48.0f, 48.0f});
+  icon.pivot = {0.0f, 0.5f};
+  Image& icon_image = icon.game_object().add_component<Image>();
+  icon_image.sprite = Sprite::rounded_rect(48, 48, 10.0f);
+  icon_image.raycast_target = false;
+  status.heldIcon = icon_image;
+  status.heldName = line(held.game_object(), "Name", {0.0f, 0.5f}, {66.0f, 0.0f}, {256.0f, 40.0f}, 22, kText,
+                         TextAnchor::MiddleLeft);
+  held.game_object().set_active(false);
+  status.held = held.game_object();
+  Text& aimed = line(gp, "Aimed", {0.5f, 0.5f}, {0.0f, 44.0f}, {700.0f, 36.0f}, 26, Vec4(1.0f, 0.95f, 0.75f, 1.0f),
+                     TextAnchor::MiddleCenter);
+  aimed.game_object().set_active(false);
+  status.aimed = aimed;
+  status.completePanel = h.levelComplete;
+  status.completePicture = h.completePicture;
+  status.completeTitle = h.completeTitle;
+  status.completeLine = h.completeLine;
+  status.hideButton = h.hide;
+  status.showButton = h.show;
+  status.touchCanvas = h.touchControls->get_component<Canvas>();
+  status.helpLine = gp.transform().find_child("Help");
+  status.buttons = {{h.pickUp, HudAction::PickUp, "Pick up"}, {h.drop, HudAction::Drop, "Drop"},
+                    {h.shot, HudAction::Shoot, "Shoot"},      {h.stairs, HudAction::Stairs, "Stairs"},
+                    {h.crouch, HudAction::Crouch, "Crouch"},  {h.hide, HudAction::Hide, "Hide"},
+                    {h.show, HudAction::Hide, "Come out"},    {h.injection, HudAction::Inject, "Inject"}};
 }
 
 // The fuel gauge: shown while the boat's tank fills.
@@ -270,12 +355,29 @@ void build_day_panels(GameObject& root, GameHud& h) {
   start.place({0.5f, 1.0f}, {0.0f, -60.0f}, {1000.0f, 60.0f});
   start.pivot = {0.5f, 1.0f};
   Text& start_text = start.game_object().add_component<Text>();
-  start_text.text = "You wake up locked in. Find a way out before he finds you.";
+  start_text.text = "You wake up locked in. Find a way out before Orvella finds you.";
   start_text.font_size = 28;
   start_text.alignment = TextAnchor::MiddleCenter;
   start_text.color = kText;
   start.game_object().set_active(false);
   h.startText = start.game_object();
+}
+
+// The capture's announcement: a dark band across the middle with one large line.
+void build_caught_panel(GameObject& root, GameHud& h) {
+  UiRect& band = ui_element(root, "CaughtPanel");
+  band.place({0.5f, 0.5f}, {0.0f, 0.0f}, {1280.0f, 150.0f});
+  band.anchor_min = {0.0f, 0.5f};
+  band.anchor_max = {1.0f, 0.5f};
+  band.size_delta = {0.0f, 150.0f};
+  Image& shade = band.game_object().add_component<Image>();
+  shade.color = Vec4(0.0f, 0.0f, 0.0f, 0.8f);
+  shade.raycast_target = false;
+  Text& t = text_in(band.game_object(), "Caught", 56, TextAnchor::MiddleCenter, true);
+  t.color = Vec4(0.9f, 0.15f, 0.1f, 1.0f);
+  h.caughtText = t;
+  band.game_object().set_active(false);
+  h.caughtPanel = band.game_object();
 }
 
 // The full-screen fade (transparent until a fade drives it).
@@ -289,17 +391,42 @@ void build_fade(GameObject& root, GameHud& h) {
   h.blackScreen = fade.game_object();
 }
 
-// The level-complete and game-over panels.
+// The level-complete and game-over panels: a picture, the title and a line over two buttons. The
+// level-complete panel's picture, title and line are the escape's (the status sets them).
 void build_end_panels(GameObject& root, GameHud& h) {
-  GameObject& complete = panel(root, "LevelComplete", {620.0f, 380.0f}, "You Escaped!");
-  text_in(box_of(complete), "The night is over.", 26);
-  h.next = button(box_of(complete), "Next", "Next", {0.5f, 1.0f}, {-150.0f, -40.0f}, {240.0f, 80.0f}, 28);
-  h.completeMenu = button(box_of(complete), "MainMenu", "Main Menu", {0.5f, 1.0f}, {150.0f, -40.0f}, {240.0f, 80.0f}, 28);
+  const Vec2 size{700.0f, 520.0f};
+  auto picture = [](GameObject& box, SpritePtr sprite) -> Image& {
+    UiRect& r = ui_element(box, "Picture");
+    r.place({0.5f, 0.0f}, {0.0f, 96.0f}, {360.0f, 180.0f});
+    r.pivot = {0.5f, 0.0f};
+    Image& i = r.game_object().add_component<Image>();
+    i.sprite = std::move(sprite);
+    i.raycast_target = false;
+    return i;
+  };
+  auto line = [](GameObject& box, const char* s) -> Text& {
+    UiRect& r = ui_element(box, "Line");
+    r.place({0.5f, 0.0f}, {0.0f, 292.0f}, {640.0f, 70.0f});
+    r.pivot = {0.5f, 0.0f};
+    Text& t = r.game_object().add_component<Text>();
+    t.text = s;
+    t.font_size = 24;
+    t.alignment = TextAnchor::MiddleCenter;
+    t.color = kText;
+    return t;
+  };
+  GameObject& complete = panel(root, "LevelComplete", size, "Escaped by the Main Door");
+  h.completePicture = picture(box_of(complete), main_door_escape_sprite());
+  h.completeTitle = box_of(complete).transform().find_child("Title")->get_component<Text>();
+  h.completeLine = line(box_of(complete), "You are out of the house and into the night.");
+  h.next = button(box_of(complete), "Next", "Next", {0.5f, 1.0f}, {-150.0f, -36.0f}, {240.0f, 80.0f}, 28);
+  h.completeMenu = button(box_of(complete), "MainMenu", "Main Menu", {0.5f, 1.0f}, {150.0f, -36.0f}, {240.0f, 80.0f}, 28);
   h.levelComplete = complete;
-  GameObject& over = panel(root, "GameOver", {620.0f, 380.0f}, "Game Over");
-  text_in(box_of(over), "You were caught.", 26);
-  h.overReplay = button(box_of(over), "Replay", "Replay", {0.5f, 1.0f}, {-150.0f, -40.0f}, {240.0f, 80.0f}, 28);
-  h.overMenu = button(box_of(over), "MainMenu", "Main Menu", {0.5f, 1.0f}, {150.0f, -40.0f}, {240.0f, 80.0f}, 28);
+  GameObject& over = panel(root, "GameOver", size, "Game Over");
+  picture(box_of(over), game_over_sprite());
+  h.overLine = line(box_of(over), "Caught on your last night.");
+  h.overReplay = button(box_of(over), "Replay", "Replay", {0.5f, 1.0f}, {-150.0f, -36.0f}, {240.0f, 80.0f}, 28);
+  h.overMenu = button(box_of(over), "MainMenu", "Main Menu", {0.5f, 1.0f}, {150.0f, -36.0f}, {240.0f, 80.0f}, 28);
   h.gameOver = over;
 }
 
@@ -370,10 +497,12 @@ GameHud build_hud(World& w) {
   build_prompts(gp, h);
   build_fuel_gauge(root, h);
   build_day_panels(root, h);
+  build_caught_panel(root, h);
   build_fade(root, h);
   build_end_panels(root, h);
   build_pause_panel(root, h);
   build_rate_panel(root, h);
+  build_status(root, gp, h);
   return h;
 }
 

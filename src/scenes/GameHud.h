@@ -6,11 +6,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Sprite.h"
+#include "scenes/GameHudStatus.h"
 
 namespace engine {
 class Button;
 class Image;
 class Slider;
+class Text;
 class TouchControls;
 }  // namespace engine
 
@@ -32,6 +34,8 @@ struct GameHud {
   O dayPanel;      // child d (an Image) shows day d
   std::vector<engine::Ref<engine::Image>> days;
   O startText;     // shown with the opening cutscene
+  O caughtPanel;   // the capture's announcement, over everything but the fade
+  engine::Ref<engine::Text> caughtText;
   O blackScreen;   // the full-screen fade (an Image)
   engine::Ref<engine::Image> fuelFill;
   engine::Ref<engine::Slider> aimSensitivity;  // on the pause panel
@@ -40,6 +44,11 @@ struct GameHud {
   // Buttons of the panels.
   engine::Ref<engine::Button> next, completeMenu, overMenu, overReplay, resume, pauseMenu, rate, rateLater;
   engine::Template crosshair;
+  // The level-complete panel's picture, title and line (the escape's own), the game-over line.
+  engine::Ref<engine::Image> completePicture;
+  engine::Ref<engine::Text> completeTitle, completeLine, overLine;
+  // The night, the item in hand, the aimed target and the touch/keyboard switch.
+  engine::Ref<GameHudStatus> status;
 };
 
 // Names of the carried items as the prompts show them, in item order.

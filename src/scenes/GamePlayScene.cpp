@@ -56,6 +56,7 @@
 #include "figures/VillainFigures.h"
 #include "scenes/AdPlacement.h"
 #include "scenes/GameHud.h"
+#include "scenes/GameHudKeys.h"
 #include "scenes/GameSounds.h"
 #include "scenes/HouseBuilder.h"
 #include "scenes/HudShortcuts.h"
@@ -63,6 +64,7 @@
 #include "scenes/LevelData.h"
 #include "scenes/MakeRagdollTemplate.h"
 #include "scenes/WorldButton.h"
+#include "state/Preferences.h"
 
 namespace scenes {
 
@@ -886,11 +888,39 @@ void wire_days(World& w, const House& house, const GameHud& hud, const Player& p
   days.PlayerStick = hud.stick;
   days.EvilHome = house.evilHome;
   days.GameSounds = sounds.voices;
+  days.CaughtPanel = hud.caughtPanel;
+  days.CaughtText = hud.caughtText;
   hud.gamePlayPanel->set_active(false);
   hud.stick->set_active(false);
 }
 
+// The opening line names the villain the player chose.
+void name_the_villain(const GameHud& hud) {
+  const int chosen = Preferences::Instance().Itemselected();
+  const char* name = kVillains[chosen >= 0 && chosen < kVillainCount ? chosen : 0].name;
+  if (Text* t = hud.startText ? hud.startText->get_component<Text>() : nullptr)
+    t->text = std::string("You wake up locked in. Find a way out before ") + name + " finds you.";
+  if (Text* t = hud.overLine.get()) t->text = std::string("Caught on your last night. ") + name + " keeps the house.";
+}
+
 }  // namespace
+
+bool start_new_game_if_finished() {
+  Preferences& prefs = Preferences::Instance();
+  const int day = prefs.CurrentDays();
+  const int left = prefs.Days();
+  // A game the menus started has 2 to 4 spare nights on its first night, and its nights fit the
+  // five day panels. Nothing saved yet (a fresh folder), or a night index past the panels (a game
+  // that ended), is no game to go on with.
+  const bool fresh = day == 0 && left <= 0;
+  const bool over = day < 0 || left < 0 || day + left + 1 > kMaxNights;
+  if (!fresh && !over) return false;
+  log_info("No game to go on with (night index " + std::to_string(day) + ", " + std::to_string(left) +
+           " spare): a new game on easy, " + std::to_string(kNewGameSpareNights + 1) + " nights");
+  prefs.Days(kNewGameSpareNights);
+  prefs.CurrentDays(0);
+  return true;
+}
 
 void set_level_file(std::filesystem::path file) { level_file_override() = std::move(file); }
 const std::string& last_level_error() { return last_error(); }
@@ -910,8 +940,10 @@ void build_gameplay_scene(World& w) {
   wire_nav_gates(w, house);
 
   build_lights(w, lvl);
+  start_new_game_if_finished();
   const GameSounds& sounds = make_game_sounds();
   GameHud hud = build_hud(w);
+  name_the_villain(hud);
   Player player = build_player(w, lvl, house, hud, sounds);
   wire_lock_controller(w, house, hud, player);
   std::vector<Ref<GameObject>> villains = build_villains(w, house, player, hud, sounds);

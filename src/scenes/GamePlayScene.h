@@ -16,6 +16,16 @@ inline constexpr const char* kMenuSceneName = "MainMenu";
 // on screen, and the main menu is loaded (when there is one).
 void build_gameplay_scene(engine::World& w);
 
+// Nights a game can have (one day panel each), and the spare nights of a new game started by the
+// game scene itself: the menus' easy difficulty.
+inline constexpr int kMaxNights = 5;
+inline constexpr int kNewGameSpareNights = 4;
+
+// Called by each build: when the saved values hold no game to go on with (nothing saved yet, or a
+// night index and spare nights that no game of kMaxNights reaches), saves a new game on easy, night
+// index 0 with kNewGameSpareNights spare, and returns true. A game the menus started is kept.
+bool start_new_game_if_finished();
+
 // The level file the next builds read (tests, tools); empty: the shipped house.
 void set_level_file(std::filesystem::path file);
 // The last refusal's message ("" after a good build).

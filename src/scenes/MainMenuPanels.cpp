@@ -1,6 +1,7 @@
 // The main-menu panel, the help and how-to-play panels, and the prompts over the menu.
 #include "menus/MainMenuScript.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/GameHudKeys.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
 
@@ -12,21 +13,16 @@ using namespace menu_ui;
 namespace {
 
 constexpr const char* kHelpText =
-    "You wake up locked in a house at night. Someone lives here, and it does not want you to leave.\n\n"
+    "You wake up locked in a house at night. Orvella lives here (or the villain you chose), and does not "
+    "want you to leave.\n\n"
     "Search the rooms for keys and tools. Carry one item at a time: picking up another drops the first. "
     "Open the padlock, planks, handle and grille of the main door, or repair the boat at the dock: "
     "steering, spark plug, fuel and key.\n\n"
-    "If it catches you, you lose a day. When no day is left, the game is over.";
-
-constexpr const char* kHowToText =
-    "Move: the stick, or W A S D.   Look: drag, or the mouse.\n"
-    "Pick up / use: the hand button or E, while the item's name shows.\n"
-    "Drop: the drop button.   Crouch and hide: the crouch button near a hiding place.\n"
-    "Noise carries: a dropped item brings it running.\n\n"
-    "Menus: arrows or Tab move, Enter chooses, Esc goes back.";
+    "Each capture costs a night: a game has 3 to 5 nights (the difficulty), and the capture on the last "
+    "night ends it.";
 
 // A panel with a title, a long text and a Back button; returns the Back button.
-Button& text_panel(GameObject& panel, const std::string& title, const char* text) {
+Button& text_panel(GameObject& panel, const std::string& title, const std::string& text) {
   GameObject& b = box(panel, "Box", {0.0f, 0.0f}, {900.0f, 560.0f});
   label(b, "Title", {0.0f, -230.0f}, {800.0f, 60.0f}, title, 44, palette::kTitle, TextAnchor::MiddleCenter, true);
   Text& body = label(b, "Text", {0.0f, -10.0f}, {800.0f, 340.0f}, text, 24, palette::kText, TextAnchor::UpperLeft);
@@ -44,7 +40,7 @@ void build_main_menu_panel(MainMenuRefs& r) {
 
   label(panel, "Title", {-300.0f, -270.0f}, {620.0f, 90.0f}, "HOUSE ESCAPE", 76, palette::kTitle,
         TextAnchor::MiddleLeft, true);
-  label(panel, "Subtitle", {-300.0f, -205.0f}, {620.0f, 40.0f}, "Five nights. One way out.", 26, palette::kTextDim,
+  label(panel, "Subtitle", {-300.0f, -205.0f}, {620.0f, 40.0f}, "Up to five nights. Two ways out.", 26, palette::kTextDim,
         TextAnchor::MiddleLeft);
 
   UiRect& art = ui_element(panel, "House");
@@ -101,7 +97,7 @@ void build_info_panels(MainMenuRefs& r) {
   r.help = &help;
 
   GameObject& how = screen(*r.canvas, "How To Play Panel", palette::kBackdrop, false);
-  Button& how_back = text_panel(how, "How to play", kHowToText);
+  Button& how_back = text_panel(how, "How to play", how_to_play_text());
   bind(how_back, s, &MainMenuScript::PlaySound);
   switch_on_click(how_back, r.main_menu, &how);
   group(how, &how_back, &how_back);

@@ -6,6 +6,8 @@
 #include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/PromoPages.h"
+#include "scenes/PromoWindowGate.h"
+#include "promo/SelfCrossPromotionHandler.h"
 
 namespace scenes {
 
@@ -46,7 +48,18 @@ void add_menu_promotion_pages(MainMenuRefs& r) {
 void add_exit_promotion(MainMenuRefs& r) {
   PromoPageAnchors anchors;
   anchors.exit_prompt = r.exit_prompt_box;
-  build_promo_pages(anchors);
+  PromoPageObjects pages = build_promo_pages(anchors);
+  // The window shows once a promoted app's picture has arrived, never as an empty square; its
+  // caption wraps within the window.
+  if (promo::SelfCrossPromotionHandler* h = pages.self_promo) {
+    PromoWindowGate& gate = h->game_object().add_component<PromoWindowGate>();
+    gate.picture = h->PromoImage;
+    if (GameObject* caption = child_named(h->game_object(), "Caption"))
+      if (Text* t = caption->get_component<Text>()) {
+        t->font_size = 22;
+        t->wrap = true;
+      }
+  }
 }
 
 }  // namespace scenes

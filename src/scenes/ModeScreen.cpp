@@ -1,6 +1,7 @@
 // The mode screen: free or challenge mode, the difficulty by number of days, and continue.
 #include "menus/GameTypeMain.h"
 #include "menus/MainMenuScript.h"
+#include "scenes/ChosenMarks.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
@@ -56,10 +57,11 @@ void build_mode_screen(MainMenuRefs& r) {
   bind(hard, mode, &GameTypeMain::BtnHard);
   bind(normal, mode, &GameTypeMain::BtnNormal);
   bind(easy, mode, &GameTypeMain::BtnEasy);
+  // A difficulty is its number of nights: "days" spare nights plus the first.
   const char* descriptions[] = {
-      "Hard: 2 days.\nOne capture and the next ends it.",
-      "Normal: 3 days.\nThe house forgives twice.",
-      "Easy: 4 days.\nTime to learn every room.",
+      "Hard: 3 nights.\nThe third capture ends the game.",
+      "Normal: 4 nights.\nThe fourth capture ends the game.",
+      "Easy: 5 nights.\nTime to learn every room.",
   };
   for (int i = 0; i < 3; ++i) {
     Text& t = label(diff, std::string("Description ") + std::to_string(i), {0.0f, 60.0f}, {460.0f, 120.0f},
@@ -67,6 +69,26 @@ void build_mode_screen(MainMenuRefs& r) {
     t.game_object().set_active(false);
     mode.DiscPanel.push_back(t.game_object());
   }
+
+  // The chosen mode and difficulty are marked, and the description shown is the chosen one's.
+  ChosenMarks& marks = panel.add_component<ChosenMarks>();
+  const int kDaysOf[] = {2, 3, 4};  // hard, normal, easy
+  Button* by_difficulty[] = {&hard, &normal, &easy};
+  for (int i = 0; i < 3; ++i) {
+    const int days = kDaysOf[i];
+    auto chosen = [days] { return Preferences::Instance().Days() == days; };
+    // The mark sits under the button: the narrow buttons have no room beside their word.
+    GameObject& mark = tick(*by_difficulty[i]);
+    if (UiRect* r = mark.get_component<UiRect>()) {
+      r->anchored_position = {0.0f, 40.0f};
+      r->size_delta = {16.0f, 16.0f};
+    }
+    marks.marks.push_back({mark, chosen});
+    marks.marks.push_back({mode.DiscPanel[static_cast<size_t>(i)], chosen});
+  }
+  marks.marks.push_back({tick(free), [] { return Preferences::Instance().GameMode() == 1; }});
+  marks.marks.push_back({tick(free_video), [] { return Preferences::Instance().GameMode() == 1; }});
+  marks.marks.push_back({tick(challenge), [] { return Preferences::Instance().GameMode() == 2; }});
 
   Button& back = button(panel, "Back", {-300.0f, 250.0f}, {260.0f, 66.0f}, "Back", 26, palette::kButtonQuiet);
   Button& go_on = button(panel, "Continue", {300.0f, 250.0f}, {260.0f, 66.0f}, "Continue", 28);

@@ -6,9 +6,16 @@
 #include "menus/Tips_Panel.h"
 #include "menus/pleaseWait.h"
 #include "scenes/ControlsPanel.h"
+#include "sound/SoundManager.h"
+#include "state/Preferences.h"
+#include "state/SavedKeys.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/QualitySettings.h"
+#include "scenes/ChosenMarks.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/PolicyText.h"
 
 namespace scenes {
 
@@ -16,6 +23,10 @@ using namespace engine;
 using namespace menu_ui;
 
 namespace {
+
+// The difficulty list's first entry, shown while the saved values match no difficulty; choosing
+// it changes nothing. The difficulties follow it, in the order OptionPanelManager numbers them.
+constexpr const char* kNoDifficulty = "Choose a difficulty";
 
 void build_options(MainMenuRefs& r) {
   GameObject& panel = screen(*r.canvas, "Options Panel", palette::kBackdrop, false);
@@ -33,15 +44,15 @@ void build_options(MainMenuRefs& r) {
 
   label(b, "Difficulty Label", {lx, -170.0f}, {300.0f, 50.0f}, "Difficulty", 26, palette::kText, TextAnchor::MiddleLeft);
   Dropdown& difficulty = dropdown(b, "Difficulty", {dx, -170.0f}, drop_size,
-                                  {"Nightmare (2 days)", "Hard (2 days)", "Normal (3 days)", "Easy (4 days)",
-                                   "Practice (no villain)"},
+                                  {kNoDifficulty, "Nightmare (3 nights, extra locks)", "Hard (3 nights)",
+                                   "Normal (4 nights)", "Easy (5 nights)", "Practice (no villain)"},
                                   0);
   const char* difficulty_texts[] = {
-      "Hard: thick fog, the villain hunts, two days.",
-      "Normal: three days to get out.",
-      "Easy: four days and a clearer night.",
-      "Nightmare: extra locks on the main door, fog up close, two days.",
-      "Practice: an empty house to learn the way out.",
+      "Hard: thick fog, the villain hunts, 3 nights.",
+      "Normal: 4 nights to get out.",
+      "Easy: 5 nights and a clearer sky.",
+      "Nightmare: extra locks on the main door, fog up close, 3 nights.",
+      "Practice: an empty house to learn the ways out.",
   };
   for (int i = 0; i < 5; ++i) {
     Text& t = label(b, std::string("Difficulty Text ") + std::to_string(i), {dx, -125.0f}, {600.0f, 34.0f},
@@ -72,7 +83,7 @@ void build_options(MainMenuRefs& r) {
 
   Ref<OptionPanelManager> ref(o);
   difficulty.on_value_changed.add_listener([ref](int i) {
-    if (ref) ref->Difficulty_IndexChange(i);
+    if (ref && i > 0) ref->Difficulty_IndexChange(i - 1);
   });
   villain.on_value_changed.add_listener([ref](int i) {
     if (ref) ref->Selection_IndexChange(i);
@@ -87,6 +98,44 @@ void build_options(MainMenuRefs& r) {
     if (ref) ref->SoundSettings(1);
   });
   bind(privacy, o, &OptionPanelManager::PrivacyBtnClick);
+  // Without a policy page the policy shipped with the game shows here.
+  GameObject& policy = build_policy_text_panel(*r.canvas);
+  if (o.PrivacyPolicyUrl.empty()) switch_on_click(privacy, &policy, nullptr);
+
+  // The entries that match the saved values are the ones shown: the difficulty entry whose days
+  // and mode are saved (none when no entry gives them), the music choice, the quality.
+  ChosenMarks& marks = panel.add_component<ChosenMarks>();
+  marks.marks.push_back({tick(music_on), [] { return SoundManager::globalMusicVolume > 0.0f; }});
+  marks.marks.push_back({tick(music_off), [] { return SoundManager::globalMusicVolume <= 0.0f; }});
+  Ref<Dropdown> difficulty_ref(difficulty), quality_ref(quality);
+  std::vector<Ref<GameObject>> texts = o.DifficultyPanels;
+  marks.refreshes.push_back([difficulty_ref, texts] {
+    Dropdown* d = difficulty_ref.get();
+    if (!d || d->is_expanded()) return;
+    struct Row {
+      int days, mode, text;
+    };
+    static constexpr Row kRows[] = {{2, 0, 3}, {2, 1, 0}, {3, 2, 1}, {4, 3, 2}, {2, 4, 4}};
+    const int days = Preferences::Instance().Days();
+    const int mode = World::get().service<SettingsStore>().get_int(saved_keys::kCurrentMode, 0);
+    int match = -1;
+    for (int i = 0; i < 5; ++i)
+      if (kRows[i].days == days && kRows[i].mode == mode) match = i;
+    // Entry 0 is "no difficulty"; difficulty i is entry i + 1.
+    if (d->value() != match + 1) d->set_value_without_notify(match + 1);
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (GameObject* t = texts[i].get()) {
+        const bool on = match >= 0 && static_cast<int>(i) == kRows[match].text;
+        if (t->active_self() != on) t->set_active(on);
+      }
+  });
+  marks.refreshes.push_back([quality_ref] {
+    Dropdown* d = quality_ref.get();
+    if (!d || d->is_expanded()) return;
+    const int level = QualitySettings::quality_level();
+    const int index = level >= 3 ? 0 : level == 2 ? 1 : 2;  // Medium, Low, Very low
+    if (d->value() != index) d->set_value_without_notify(index);
+  });
 
   Button& back = button(panel, "Back", {-300.0f, 280.0f}, {260.0f, 64.0f}, "Back", 26, palette::kButtonQuiet);
   Button& next = button(panel, "Next", {300.0f, 280.0f}, {260.0f, 64.0f}, "Next", 28);
@@ -150,10 +199,10 @@ void build_tips_and_loading(MainMenuRefs& r) {
   label(tips, "Title", {0.0f, -230.0f}, {900.0f, 64.0f}, "Before you go in", 44, palette::kTitle,
         TextAnchor::MiddleCenter, true);
   Text& text = label(tips, "Tips", {0.0f, -20.0f}, {820.0f, 300.0f},
-                     "- It hears what you drop. Put things down where it cannot reach you.\n"
+                     "- The villain hears what you drop: put things down where it cannot reach you.\n"
                      "- Hide in wardrobes and under beds, and wait until the steps fade.\n"
-                     "- Keys lie somewhere new every day.\n"
-                     "- The boat needs its steering, spark plug, fuel and key.",
+                     "- Keys lie somewhere new every night.\n"
+                     "- Two ways out: the main door, or the boat (it needs its steering, spark plug, fuel and key).",
                      26, palette::kText, TextAnchor::UpperLeft);
   text.wrap = true;
   Button& next = button(tips, "Next", {0.0f, 240.0f}, {280.0f, 66.0f}, "I am ready", 28);

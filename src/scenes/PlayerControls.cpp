@@ -1,5 +1,7 @@
 #include "scenes/PlayerControls.h"
 
+#include "scenes/GameHudKeys.h"
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/kits/FirstPersonCharacter.h"
@@ -47,6 +49,7 @@ void wire_player_controls(const GameHud& hud, FirstPersonCharacter& fpc) {
 void wire_shortcuts(const GameHud& hud) {
   const BindingTable table = gb::saved();
   gb::apply_movement(table, World::get().service<Input>());
+  use_hud_bindings(table);
 
   HudShortcuts& keys = hud.canvas->add_component<HudShortcuts>();
   keys.table = table;

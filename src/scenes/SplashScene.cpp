@@ -7,6 +7,7 @@
 #include "scenes/AdBootstrap.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/PolicyText.h"
 
 namespace scenes {
 
@@ -51,6 +52,9 @@ void build_splash_scene(World& w) {
   bind(accept, update, &PrivacyUpdate::AcceptPrivacy);
   bind(decline, update, &PrivacyUpdate::DeclinePrivacy);
   bind(read, update, &PrivacyUpdate::VisitPrivacy);
+  // Without a policy page the policy shipped with the game shows here.
+  GameObject& policy = build_policy_text_panel(root);
+  if (update.PrivacyPolicyUrl.empty()) switch_on_click(read, &policy, nullptr);
   group(privacy, &accept, nullptr, true);
 
   CallPrivacy& call = w.create("Privacy Check").add_component<CallPrivacy>();

@@ -30,7 +30,8 @@ TEST(LevelLoader, ShippedHouseLoads) {
   level::LoadResult r = level::load_level(level::house_file());
   ASSERT_TRUE(r) << r.error;
   EXPECT_EQ(r.level->rooms.size(), 15u);
-  EXPECT_EQ(r.level->objects_of(level::Kind::WayPoint).size(), 15u);
+  // No patrol way point in the master bedroom (the first night's start) or the bathroom behind it.
+  EXPECT_EQ(r.level->objects_of(level::Kind::WayPoint).size(), 13u);
   EXPECT_EQ(r.level->objects_of(level::Kind::Coin).size(), 24u);
   EXPECT_EQ(r.level->explore_sets.size(), 4u);
   // Items inside a drawer are listed with it.

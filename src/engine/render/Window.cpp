@@ -99,8 +99,30 @@ int Window::drawable_height() const {
 }
 
 void Window::set_fullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-    fullscreen_ = on;
+  SDL_Window* window = static_cast<SDL_Window*>(window_);
+  if (on == fullscreen_) return;
+  if (on) {
+    // The window itself is first made the size of its display: where nothing manages windows
+    // (a bare X server) the fullscreen request alone leaves the window as it was while the
+    // drawable size reads the display's, and the picture is drawn cropped.
+    SDL_GetWindowPosition(window, &windowed_x_, &windowed_y_);
+    SDL_GetWindowSize(window, &windowed_w_, &windowed_h_);
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+      SDL_SetWindowPosition(window, bounds.x, bounds.y);
+      SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) fullscreen_ = true;
+    return;
+  }
+  if (SDL_SetWindowFullscreen(window, 0) != 0) return;
+  fullscreen_ = false;
+  // Back to the size and place it had before (a window manager may have done so already).
+  if (windowed_w_ > 0 && windowed_h_ > 0) {
+    SDL_SetWindowSize(window, windowed_w_, windowed_h_);
+    SDL_SetWindowPosition(window, windowed_x_, windowed_y_);
+  }
 }
 
 void Window::set_vsync(bool on) {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerCapture.h"
 #include "state/Preferences.h"
@@ -104,9 +105,11 @@ void DaysController::CaptureCheck() {
     // Saved before the wait: leaving the game now still keeps the lost day.
     prefs.Days(days - 1);
     prefs.CurrentDays(prefs.CurrentDays() + 1);
+    AnnounceCapture(days - 1);
     start_routine(ReloadDay());
     return;
   }
+  AnnounceCapture(-1);
   if (days < 0) {
     // A damaged store: counting on from below 0 would let the game go on without end.
     engine::log_error("DaysController: saved days " + std::to_string(days) + " is below 0, no day is left");
@@ -120,6 +123,7 @@ engine::Routine DaysController::ReloadDay() {
 }
 
 void DaysController::CallGameOverCutScene() {
+  if (engine::GameObject* p = CaughtPanel.get()) p->set_active(false);
   SetActive(Player, true, "Player");
   SetActive(MainCamera, true, "MainCamera");
   if (!PlayerCapture::GameOverCutScene || !PlayerCapture::GameOverCutScene()) {
@@ -128,6 +132,17 @@ void DaysController::CallGameOverCutScene() {
   cancel_invoke(kGameOverCallKey);
   // Its voices end with it.
   engine::destroy(game_object(), kRemoveSeconds);
+}
+
+std::string DaysController::CaughtMessage(int days_left) {
+  if (days_left < 0) return "Caught \xE2\x80\x94 no night left";
+  const int nights = days_left + 1;
+  return "Caught \xE2\x80\x94 " + std::to_string(nights) + (nights == 1 ? " night left" : " nights left");
+}
+
+void DaysController::AnnounceCapture(int days_left) {
+  if (engine::Text* t = CaughtText.get()) t->text = CaughtMessage(days_left);
+  if (engine::GameObject* p = CaughtPanel.get()) p->set_active(true);
 }
 
 // ---- Player voices

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -7,6 +8,7 @@
 namespace engine {
 class AudioSource;
 class Image;
+class Text;
 }  // namespace engine
 
 // The days of a game, one per load of the game scene. At start it shows the day's panel for
@@ -38,6 +40,14 @@ class DaysController : public engine::Behaviour {
   engine::Ref<engine::GameObject> PlayerStick;  // the movement stick
   engine::Ref<engine::GameObject> EvilHome;     // the house content switched on when play begins
   std::vector<engine::ClipRef> GameSounds;      // the player voices [>= 1]
+  // [opt] The capture's announcement ("Caught — 2 nights left"), shown from the capture until
+  // the scene reloads or the game-over cutscene takes over, and its text.
+  engine::Ref<engine::GameObject> CaughtPanel;
+  engine::Ref<engine::Text> CaughtText;
+
+  // What the announcement says when a capture leaves `days_left` captures survivable (-1: none
+  // was left, the game is over).
+  static std::string CaughtMessage(int days_left);
 
   // ---- State
   engine::Ref<engine::AudioSource> SoundPlayer;  // the audio source of this object, taken at start
@@ -56,6 +66,7 @@ class DaysController : public engine::Behaviour {
   void CallGameOverCutScene();
   void CaptureCheck();
   void RandomVoice();
+  void AnnounceCapture(int days_left);
   // The panel object of day `day`; an index outside daysPanel is logged and clamped.
   engine::GameObject* DayPanel(int day) const;
 
