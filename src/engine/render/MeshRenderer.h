@@ -2,7 +2,11 @@
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 
+#include <memory>
+
 namespace engine {
+
+struct MeshData;
 
 // The built-in meshes, centred on the object's origin before its scale:
 //   Box       1 x 1 x 1
@@ -21,6 +25,9 @@ class MeshRenderer : public Behaviour {
 
   PrimitiveType primitive = PrimitiveType::Box;
   Material material;
+  // [opt] A mesh of its own (merged static geometry), drawn instead of the primitive. Shared:
+  // the renderer uploads it once per mesh and lets it go when the last owner does.
+  std::shared_ptr<const MeshData> mesh;
   bool visible() const { return enabled() && game_object().active_in_hierarchy(); }
 };
 
