@@ -36,6 +36,8 @@ namespace {
 struct Pose {
   Vec3 at;
   Quat turn;
+  Vec3 torch_at;  // the flashlight, which follows the view a little behind
+  Quat torch_turn;
 };
 
 constexpr int kPoseEvery = 6;           // frames of the play between kept poses (0.1 s)
@@ -71,8 +73,10 @@ std::vector<Pose> record_poses() {
       w.frame(dt);
       if (++frame % kPoseEvery != 0 || w.scene_name() != scenes::kGamePlaySceneName) continue;
       GameObject* cam = w.find_with_tag("MainCamera");
-      if (!cam || !cam->active_in_hierarchy()) continue;
-      out.push_back({cam->transform().position(), cam->transform().rotation()});
+      GameObject* torch = w.find("Flashlight");
+      if (!cam || !torch || !cam->active_in_hierarchy()) continue;
+      out.push_back({cam->transform().position(), cam->transform().rotation(), torch->transform().position(),
+                     torch->transform().rotation()});
     }
     return out;
 }
@@ -156,13 +160,16 @@ void BM_DemoWalkRendered(benchmark::State& state) {
   // The day's panel and the opening cutscene, then the play's own view.
   for (int i = 0; i < 12 * 60; ++i) world.frame(1.0f / 60.0f);
   GameObject* cam = world.find_with_tag("MainCamera");
-  if (!cam) {
+  GameObject* torch = world.find("Flashlight");
+  if (!cam || !torch) {
     state.SkipWithError("the house has no main camera");
     return;
   }
   auto draw = [&](const Pose& p) {
     cam->transform().set_position(p.at);
     cam->transform().set_rotation(p.turn);
+    torch->transform().set_position(p.torch_at);
+    torch->transform().set_rotation(p.torch_turn);
     auto begin = std::chrono::steady_clock::now();
     renderer.draw_now();
     renderer.finish();

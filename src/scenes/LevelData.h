@@ -18,7 +18,9 @@ namespace level {
 struct Material {
   engine::Vec4 color{1.0f};
   engine::Vec3 emission{0.0f};
-  bool planks = false;     // wood-plank texture
+  bool planks = false;     // wood-plank texture (texture == "planks")
+  std::string texture;     // a generated texture's name (engine::TextureGenerator), or empty
+  float texture_size = 1.0f;  // metres one repeat of the texture covers on merged surfaces
   bool invisible = false;  // collides, is never drawn
 };
 
@@ -101,6 +103,9 @@ struct Room {
   engine::Vec2 min{0.0f};  // x, z
   engine::Vec2 max{0.0f};
   bool outside = false;
+  // The room's own surfaces (empty: the material of the floor, wall or slab itself): the top of
+  // the floors, the faces of the walls and the underside of the slab above, inside its bounds.
+  std::string floor_material, wall_material, ceiling_material;
   std::vector<Object> objects;
 };
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/platform/AssetPaths.h"
+#include "engine/render/TextureGenerator.h"
 #include "scenes/LevelData.h"
 
 namespace level {
@@ -238,7 +239,17 @@ class Parser {
       Material mat;
       mat.color = m.color("color");
       if (m.has("emission")) mat.emission = Vec3(m.color("emission"));
-      if (m.has("texture")) mat.planks = m.choice("texture", {"planks", "none"}) == "planks";
+      if (m.has("texture")) {
+        std::string t = m.text("texture");
+        if (t != "none" && !engine::TextureGenerator::known(t)) {
+          std::string names;
+          for (std::string_view n : engine::TextureGenerator::names()) names += std::string(names.empty() ? "" : ", ") + std::string(n);
+          refuse(m.field("texture"), "no texture named \"" + t + "\" (textures: none, " + names + ")");
+        }
+        if (t != "none") mat.texture = t;
+        mat.planks = t == "planks";
+      }
+      mat.texture_size = m.number("texture_size", 1.0f, 0.05f, 50.0f);
       mat.invisible = m.boolean("invisible", false);
       m.finish();
       level.materials[it.key()] = mat;
@@ -345,6 +356,13 @@ class Parser {
     room.max = r.vec2("max");
     if (room.max.x <= room.min.x || room.max.y <= room.min.y) refuse(r.field("max"), "must lie beyond min on both axes");
     room.outside = r.boolean("outside", false);
+    if (r.has("materials")) {
+      Reader m(r.raw("materials"), r.field("materials"));
+      if (m.has("floor")) room.floor_material = material(m, "floor");
+      if (m.has("walls")) room.wall_material = material(m, "walls");
+      if (m.has("ceiling")) room.ceiling_material = material(m, "ceiling");
+      m.finish();
+    }
     const json& objects = r.list("objects");
     for (size_t i = 0; i < objects.size(); ++i)
       room.objects.push_back(object(objects[i], at_index(r.field("objects"), i), room));
