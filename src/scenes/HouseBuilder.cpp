@@ -24,6 +24,7 @@
 #include "game/avatar/Drawer_System.h"
 #include "game/avatar/Door.h"
 #include "game/flow/BoatRun.h"
+#include "scenes/HouseDressing.h"
 #include "scenes/HouseSurfaces.h"
 
 namespace scenes {
@@ -50,6 +51,7 @@ class Builder {
     root_ = &w_.create("House");
     navAreas_ = &w_.create("Nav areas", root_);
     build_structure();
+    HouseDressing(w_, *root_, lvl_, surfaces_).build();
     surfaces_.build(w_, *root_);
     // The villains' home first: way points and the start are filled in by the rooms.
     GameObject& evil = w_.create("EvilHome");
@@ -378,7 +380,11 @@ class Builder {
     light.color = o.color;
     light.intensity = o.intensity;
     light.range = o.range;
-    look("Bulb", PrimitiveType::Sphere, Vec3(0.0f), Vec3(0.09f), Vec4(1.0f, 0.85f, 0.6f, 1.0f), l, o.color * 0.8f);
+    // The bulb glows in its light's colour, whatever light falls on it.
+    GameObject& bulb = look("Bulb", PrimitiveType::Sphere, Vec3(0.0f), Vec3(0.09f), Vec4(1.0f, 0.85f, 0.6f, 1.0f), l);
+    MeshRenderer& glow = *bulb.get_component<MeshRenderer>();
+    glow.material.unlit = true;
+    glow.material.color = Vec4(glm::min(Vec3(1.0f), o.color * 0.6f + Vec3(0.4f)), 1.0f);
     if (o.flicker) {
       LightFlicker& f = l.add_component<LightFlicker>();
       f.seed = static_cast<uint32_t>(o.at.x * 131.0f + o.at.z * 17.0f + o.at.y * 7.0f);
@@ -870,7 +876,9 @@ class Builder {
     GameObject& water = placed("Lake", o, Vec3(0.0f, 0.0f, 40.0f), &room);
     water.transform().set_position(Vec3(water.transform().position().x, -0.6f, water.transform().position().z));
     water.transform().set_local_scale(Vec3(160.0f, 0.1f, 110.0f));
-    water.add_component<MeshRenderer>(PrimitiveType::Box, make_material(mat("water")));
+    Material lake = make_material(mat("water"));
+    lake.tiling = Vec2(160.0f, 110.0f) / std::max(mat("water").texture_size, 0.05f);  // its texture in metres
+    water.add_component<MeshRenderer>(PrimitiveType::Box, lake);
   }
 
   void cutscene(const level::Object& o) {

@@ -124,6 +124,7 @@ struct Wall {
   float thickness = 0.2f;
   std::string material;
   std::vector<Opening> openings;
+  std::vector<Opening> windows;  // drawn (frame, glass, moonlight), not cut out of the wall
 };
 
 struct Slab {

@@ -321,6 +321,23 @@ class Parser {
       o.finish();
       w.openings.push_back(op);
     }
+    // Windows are drawn only: the wall stays whole for bodies, rays and the navmesh.
+    const json& windows = r.list("windows", false);
+    for (size_t i = 0; i < windows.size(); ++i) {
+      Reader o(windows[i], at_index(r.field("windows"), i));
+      Opening win;
+      win.at = o.number("at");
+      win.width = o.number("width", 1.0f, 0.2f, 10.0f);
+      win.height = o.number("height", 1.2f, 0.2f, 10.0f);
+      win.sill = o.number("sill", 0.9f, 0.0f, 10.0f);
+      if (win.at - win.width / 2 < lo || win.at + win.width / 2 > hi) refuse(o.field("at"), "the window does not fit in the wall");
+      if (win.sill + win.height > w.height) refuse(o.field("height"), "the window is taller than the wall");
+      for (const Opening& op : w.openings)
+        if (std::abs(op.at - win.at) < (op.width + win.width) / 2 && win.sill < op.sill + op.height && op.sill < win.sill + win.height)
+          refuse(o.field("at"), "the window overlaps an opening of the wall");
+      o.finish();
+      w.windows.push_back(win);
+    }
     r.finish();
     return w;
   }

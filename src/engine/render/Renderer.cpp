@@ -174,7 +174,7 @@ void main() {
 #endif
     color = vec3(1.0) - exp(-color * u_fog.w);
   }
-  if (u_fog.z > 0.5) {
+  if (u_fog.z > 0.5 && v_emission.w < 1.5) {
     float f = clamp((u_fog.y - v_depth) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
     color = mix(u_fog_color, color, f);
   }
@@ -188,7 +188,7 @@ struct Instance {
   float model[16];
   float normal[9];
   float color[4];
-  float emission[4];  // rgb, unlit flag
+  float emission[4];  // rgb, then 0 lit, 1 unlit, 2 sky (unlit, no fog)
   float uv[4];        // tiling, offset
 };
 static_assert(sizeof(Instance) == 37 * sizeof(float));
@@ -751,7 +751,7 @@ void Renderer::Impl::draw_scene(int width, int height) {
       inst.color[0] = mat.color.r, inst.color[1] = mat.color.g, inst.color[2] = mat.color.b,
       inst.color[3] = mat.color.a;
       inst.emission[0] = mat.emission.r, inst.emission[1] = mat.emission.g, inst.emission[2] = mat.emission.b,
-      inst.emission[3] = mat.unlit ? 1.0f : 0.0f;
+      inst.emission[3] = mat.sky ? 2.0f : mat.unlit ? 1.0f : 0.0f;
       inst.uv[0] = mat.tiling.x, inst.uv[1] = mat.tiling.y, inst.uv[2] = 0.0f, inst.uv[3] = 0.0f;
       // Distance to the nearest point of the bounds: big merged meshes sort by where they begin.
       item.distance = std::max(0.0f, distance(centre, eye) - (custom ? radius : 0.0f));
