@@ -30,7 +30,7 @@ constexpr View kViews[] = {
     {"night-ground-floor.png", {5.4f, 1.6f, 1.0f}, {1.0f, 0.8f, 6.5f}},
     {"night-kitchen.png", {12.8f, 1.6f, 1.2f}, {17.0f, 0.9f, 7.5f}},
     {"night-stairs.png", {7.0f, 1.6f, 0.9f}, {6.9f, 2.6f, 6.0f}},
-    {"night-yard.png", {15.0f, 1.7f, 15.0f}, {8.0f, 4.2f, 24.0f}},
+    {"night-yard.png", {15.0f, 1.7f, 15.0f}, {8.0f, 3.0f, 24.0f}},
     {"night-dock.png", {9.0f, 1.7f, 23.0f}, {9.0f, 0.2f, 32.0f}},
 };
 

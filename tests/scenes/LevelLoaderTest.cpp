@@ -112,6 +112,12 @@ TEST(LevelLoader, BadFieldsAreNamedByPath) {
        "rooms[2].materials.floor: no material named \"lino\""},
       {"room surface", [](json& d) { d["rooms"][2]["materials"]["skirting"] = "wood"; },
        "rooms[2].materials.skirting: unknown field"},
+      {"window past the wall's end", [](json& d) { d["walls"][0]["windows"][0]["at"] = 17.8; },
+       "walls[0].windows[0].at: the window does not fit in the wall"},
+      {"window over the door", [](json& d) { d["walls"][0]["windows"][0]["at"] = 9.2; },
+       "walls[0].windows[0].at: the window overlaps an opening of the wall"},
+      {"window above the wall", [](json& d) { d["walls"][0]["windows"][0]["sill"] = 2.5; },
+       "walls[0].windows[0].height: the window is taller than the wall"},
       {"too many explore sets", [](json& d) { while (d["prop_sets"]["explore"].size() <= 10) d["prop_sets"]["explore"].push_back(d["prop_sets"]["explore"][0]); },
        "prop_sets.explore: expected at most 10 explore sets"},
   };
