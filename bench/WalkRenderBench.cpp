@@ -123,6 +123,14 @@ const std::vector<Pose>& walk_poses() {
   return poses;
 }
 
+// CPU time of the whole process (all of the rasteriser's threads), in seconds: steadier than the
+// wall clock on a busy machine.
+double cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
 double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
@@ -180,7 +188,9 @@ void BM_DemoWalkRendered(benchmark::State& state) {
 
   std::vector<double> times, flat;
   long draws = 0, triangles = 0;
+  double cpu = 0.0, flat_cpu = 0.0;
   for (auto _ : state) {
+    const double cpu_start = cpu_seconds();
     times.clear();
     draws = triangles = 0;
     for (const Pose& p : poses) {
@@ -188,13 +198,16 @@ void BM_DemoWalkRendered(benchmark::State& state) {
       draws += renderer.stats().draw_calls;
       triangles += renderer.stats().triangles;
     }
+    cpu = cpu_seconds() - cpu_start;
     double total = 0.0;
     for (double t : times) total += t;
     state.SetIterationTime(total);
   }
   renderer.set_trivial_shading(true);
   for (size_t i = 0; i < poses.size(); i += 10) draw(poses[i]);
+  const double flat_start = cpu_seconds();
   for (const Pose& p : poses) flat.push_back(draw(p));
+  flat_cpu = cpu_seconds() - flat_start;
   renderer.set_trivial_shading(false);
 
   const double n = static_cast<double>(poses.size());
@@ -208,6 +221,9 @@ void BM_DemoWalkRendered(benchmark::State& state) {
   state.counters["flat_median_ms"] = flat_median * 1e3;
   state.counters["flat_low1_ms"] = flat_low * 1e3;
   state.counters["ratio"] = median / flat_median;
+  state.counters["cpu_ms"] = cpu / n * 1e3;  // per frame, all threads
+  state.counters["flat_cpu_ms"] = flat_cpu / n * 1e3;
+  state.counters["cpu_ratio"] = cpu / std::max(flat_cpu, 1e-9);
   state.counters["draws"] = static_cast<double>(draws) / n;
   state.counters["tris"] = static_cast<double>(triangles) / n;
   rusage usage{};

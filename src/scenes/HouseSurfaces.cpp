@@ -13,6 +13,10 @@ using namespace engine;
 namespace {
 constexpr size_t kMaxVertices = 65532;
 constexpr float kProbe = 0.05f;  // how far in front of a face its room is looked up
+// Surfaces are also cut on a grid of this many metres, and each cell of a room is a mesh of its
+// own: a lamp or a window's moonlight then shades only the cells that it reaches.
+constexpr float kCell = 3.0f;
+int cell_of(float v) { return static_cast<int>(std::floor(v / kCell)); }
 }  // namespace
 
 HouseSurfaces::HouseSurfaces(const level::Level& lvl) : lvl_(lvl) {
@@ -21,6 +25,9 @@ HouseSurfaces::HouseSurfaces(const level::Level& lvl) : lvl_(lvl) {
     cuts_z_.insert(cuts_z_.end(), {r.min.y, r.max.y});
   }
   for (auto* cuts : {&cuts_x_, &cuts_z_}) {
+    if (cuts->empty()) continue;
+    auto [lo, hi] = std::minmax_element(cuts->begin(), cuts->end());
+    for (int k = cell_of(*lo); k <= cell_of(*hi) + 1; ++k) cuts->push_back(static_cast<float>(k) * kCell);
     std::sort(cuts->begin(), cuts->end());
     cuts->erase(std::unique(cuts->begin(), cuts->end()), cuts->end());
   }
@@ -87,7 +94,7 @@ void HouseSurfaces::add_face(Vec3 c, Vec3 u, Vec3 v, Vec3 n, const std::string& 
       }
       const level::Material& lm = lvl_.materials.at(m);
       if (lm.invisible) return;
-      Bucket& b = buckets_[{room ? room->name : std::string(), m, indoors}];
+      Bucket& b = buckets_[{room ? room->name : std::string(), m, indoors, cell_of(c2.x), cell_of(c2.z)}];
       b.room = room ? room->name : "Outside";
       b.material = m;
       b.sheltered = indoors;

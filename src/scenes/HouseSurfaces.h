@@ -1,7 +1,7 @@
 #pragma once
-// The house's static structure (floors, walls, stair treads, trim) merged into one mesh per room
-// and material, so that a room is drawn in a few calls and each call is shaded only by the lights
-// that reach that room. Faces take the material that their room names for its floor, walls or
+// The house's static structure (floors, walls, stair treads, trim) merged into one mesh per room,
+// material and 3 m cell, so that a room is drawn in a few calls and each call is shaded only by
+// the lights that reach that part of the room. Faces take the material that their room names for its floor, walls or
 // ceiling (a face belongs to the room in front of it; faces are split at room bounds), and are
 // mapped in world units, so a texture keeps its size across pieces of any length. Faces in no
 // room, or in an outside room, keep the piece's own material and see the moon.
@@ -28,7 +28,7 @@ class HouseSurfaces {
   // The six faces of an axis-aligned box of full extents `size` (faces narrower than a millimetre
   // are left out).
   void add_box(engine::Vec3 center, engine::Vec3 size, const std::string& material, Role role);
-  // One object under `parent` per room and material (named "Surfaces <room>: <material>"), each
+  // One object under `parent` per room, material and cell (named "Surfaces <room>: <material>"), each
   // with a MeshRenderer of its merged mesh. The builder's faces are handed over and cleared.
   void build(engine::World& w, engine::GameObject& parent);
 
@@ -48,7 +48,7 @@ class HouseSurfaces {
 
   const level::Level& lvl_;
   std::vector<float> cuts_x_, cuts_z_;  // room bounds that faces are split at
-  std::map<std::tuple<std::string, std::string, bool>, Bucket> buckets_;
+  std::map<std::tuple<std::string, std::string, bool, int, int>, Bucket> buckets_;  // room, material, sheltered, cell
 };
 
 }  // namespace scenes

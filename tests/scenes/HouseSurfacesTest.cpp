@@ -112,24 +112,29 @@ TEST(HouseSurfaces, FacesWindOutwardAndMapTheTextureInMetres) {
   s.add_box({20.0f, 1.0f, 20.0f}, {2.0f, 2.0f, 2.0f}, "wall", HouseSurfaces::Role::Plain);  // in the open
   GameObject& root = tw.create("Root");
   s.build(tw.world(), root);
-  auto renderers = tw->find_objects_of_type<MeshRenderer>();
-  ASSERT_EQ(renderers.size(), 1u);
-  const MeshData& m = *renderers[0]->mesh;
-  ASSERT_EQ(m.indices.size(), 36u);
-  EXPECT_NEAR(m.bounds_center.x, 20.0f, 1e-4f);
-  EXPECT_NEAR(m.bounding_radius, std::sqrt(3.0f), 1e-4f);
-  auto vertex = [&](int i) { return &m.vertices[static_cast<size_t>(i) * MeshData::kFloatsPerVertex]; };
+  // The far faces fall in other cells of the grid: several meshes, 12 triangles in all.
+  size_t indices = 0;
   float umin = 1e9f, umax = -1e9f;
-  for (size_t t = 0; t < m.indices.size(); t += 3) {
-    const float* a = vertex(m.indices[t]);
-    const float* b = vertex(m.indices[t + 1]);
-    const float* c = vertex(m.indices[t + 2]);
-    Vec3 pa(a[0], a[1], a[2]), pb(b[0], b[1], b[2]), pc(c[0], c[1], c[2]), n(a[3], a[4], a[5]);
-    EXPECT_GT(glm::dot(glm::cross(pb - pa, pc - pa), n), 0.0f) << "triangle " << t / 3;
-    EXPECT_GT(glm::dot(pa - Vec3(20.0f, 1.0f, 20.0f), n), 0.0f) << "the normal points out";
-    umin = std::min({umin, a[6], b[6], c[6]});
-    umax = std::max({umax, a[6], b[6], c[6]});
+  for (MeshRenderer* mr : tw->find_objects_of_type<MeshRenderer>()) {
+    const MeshData& m = *mr->mesh;
+    indices += m.indices.size();
+    auto vertex = [&](int i) { return &m.vertices[static_cast<size_t>(i) * MeshData::kFloatsPerVertex]; };
+    for (int i = 0; i < m.vertex_count(); ++i) {
+      const float* v = vertex(i);
+      EXPECT_LE(glm::length(Vec3(v[0], v[1], v[2]) - m.bounds_center), m.bounding_radius + 1e-4f) << "inside its bounds";
+    }
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+      const float* a = vertex(m.indices[t]);
+      const float* b = vertex(m.indices[t + 1]);
+      const float* c = vertex(m.indices[t + 2]);
+      Vec3 pa(a[0], a[1], a[2]), pb(b[0], b[1], b[2]), pc(c[0], c[1], c[2]), n(a[3], a[4], a[5]);
+      EXPECT_GT(glm::dot(glm::cross(pb - pa, pc - pa), n), 0.0f) << "triangle " << t / 3;
+      EXPECT_GT(glm::dot(pa - Vec3(20.0f, 1.0f, 20.0f), n), 0.0f) << "the normal points out";
+      umin = std::min({umin, a[6], b[6], c[6]});
+      umax = std::max({umax, a[6], b[6], c[6]});
+    }
   }
+  EXPECT_EQ(indices, 36u);
   EXPECT_NEAR(umax - umin, 1.0f, 1e-4f) << "2 m of box over a 2 m texture: one repeat";
 }
 
