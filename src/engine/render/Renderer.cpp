@@ -578,7 +578,7 @@ namespace {
 
 struct ShaderLights {
   int count = 0;
-  int counts[3] = {0, 0, 0};  // directional, spot, point (the order in the arrays)
+  int counts[3] = {0, 0, 0};  // directional, then spot and point lights together (points as open spots), 0
   float pos[kMaxShaderLights * 4];
   float dir[kMaxShaderLights * 4];
   float color[kMaxShaderLights * 4];
@@ -645,11 +645,14 @@ ShaderLights shader_lights(const std::vector<LightCandidate>& all, uint32_t mask
   std::vector<int> chosen;
   for (int i = 0; i < static_cast<int>(all.size()); ++i)
     if (mask & (1u << i)) chosen.push_back(i);
-  std::stable_sort(chosen.begin(), chosen.end(), [&](int a, int b) { return all[a].type < all[b].type; });
+  // Point lights go in the spot slots with a cone that takes nothing away: one variant per count
+  // of lights rather than per mix of kinds keeps the shaders few (each one the rasteriser compiles
+  // costs a hitch and memory) for the price of a smoothstep.
+  std::stable_sort(chosen.begin(), chosen.end(), [&](int a, int b) { return (all[a].type > 0) < (all[b].type > 0); });
   ShaderLights out;
   for (int i = 0; i < static_cast<int>(chosen.size()) && i < kMaxShaderLights; ++i) {
     const LightCandidate& l = all[chosen[i]];
-    ++out.counts[l.type];
+    ++out.counts[l.type == 0 ? 0 : 1];
     float* ps = out.pos + i * 4;
     float* ds = out.dir + i * 4;
     float* cs = out.color + i * 4;
@@ -657,7 +660,12 @@ ShaderLights shader_lights(const std::vector<LightCandidate>& all, uint32_t mask
     ps[0] = l.pos.x, ps[1] = l.pos.y, ps[2] = l.pos.z, ps[3] = 0.0f;
     ds[0] = l.dir.x, ds[1] = l.dir.y, ds[2] = l.dir.z, ds[3] = 1.0f / (l.range * l.range);
     cs[0] = l.color[0], cs[1] = l.color[1], cs[2] = l.color[2], cs[3] = 0.0f;
-    ks[0] = l.cone[0], ks[1] = l.cone[1], ks[2] = 0.0f, ks[3] = 0.0f;
+    if (l.type == 2) {
+      ks[0] = -3.0f, ks[1] = -2.0f;  // every direction is inside
+    } else {
+      ks[0] = l.cone[0], ks[1] = l.cone[1];
+    }
+    ks[2] = 0.0f, ks[3] = 0.0f;
     ++out.count;
   }
   out.ids = mask;
