@@ -26,8 +26,9 @@ HouseSurfaces::HouseSurfaces(const level::Level& lvl) : lvl_(lvl) {
   }
   for (auto* cuts : {&cuts_x_, &cuts_z_}) {
     if (cuts->empty()) continue;
-    auto [lo, hi] = std::minmax_element(cuts->begin(), cuts->end());
-    for (int k = cell_of(*lo); k <= cell_of(*hi) + 1; ++k) cuts->push_back(static_cast<float>(k) * kCell);
+    auto [lo_at, hi_at] = std::minmax_element(cuts->begin(), cuts->end());
+    const int first = cell_of(*lo_at), last = cell_of(*hi_at) + 1;  // read before the cuts grow
+    for (int k = first; k <= last; ++k) cuts->push_back(static_cast<float>(k) * kCell);
     std::sort(cuts->begin(), cuts->end());
     cuts->erase(std::unique(cuts->begin(), cuts->end()), cuts->end());
   }
