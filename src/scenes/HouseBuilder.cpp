@@ -22,12 +22,15 @@
 #include "figures/ItemModels.h"
 #include "figures/PropModels.h"
 #include "figures/StandIn.h"
+#include "engine/render/TextureGenerator.h"
 #include "game/avatar/ChestBox.h"
 #include "game/avatar/Coin.h"
 #include "game/avatar/ChestBoxManager.h"
 #include "game/avatar/Drawer_System.h"
 #include "game/avatar/Door.h"
 #include "game/flow/BoatRun.h"
+#include "scenes/HouseDressing.h"
+#include "scenes/HouseSurfaces.h"
 
 namespace scenes {
 
@@ -36,27 +39,6 @@ using level::Kind;
 using level::Nav;
 
 namespace {
-
-TexturePtr plank_texture() {
-  static TexturePtr shared = [] {
-    auto t = std::make_shared<Texture>();
-    t->width = 64;
-    t->height = 256;
-    t->pixels.resize(static_cast<size_t>(t->width) * t->height * 4);
-    for (int y = 0; y < t->height; ++y)
-      for (int x = 0; x < t->width; ++x) {
-        int plank = x / 16;
-        float tone = (plank % 2 ? 0.85f : 1.0f) * (0.9f + 0.1f * std::sin(static_cast<float>(y) * 0.19f + plank * 1.3f));
-        bool seam = x % 16 == 0 || (y + plank * 89) % 256 == 0;
-        float v = seam ? 0.35f : tone;
-        uint8_t* p = &t->pixels[(static_cast<size_t>(y) * t->width + x) * 4];
-        p[0] = p[1] = p[2] = static_cast<uint8_t>(std::clamp(v * 255.0f, 0.0f, 255.0f));
-        p[3] = 255;
-      }
-    return t;
-  }();
-  return shared;
-}
 
 Quat yaw_of(float degrees) { return quat_from_euler(Vec3(0.0f, degrees, 0.0f)); }
 
@@ -67,13 +49,15 @@ constexpr float kDoorwayAreaMargin = 0.4f;
 
 class Builder {
  public:
-  Builder(World& w, const level::Level& lvl) : w_(w), lvl_(lvl) {}
+  Builder(World& w, const level::Level& lvl) : w_(w), lvl_(lvl), surfaces_(lvl) {}
 
   House build() {
     house_.items.resize(level::kItemNames.size());
     root_ = &w_.create("House");
     navAreas_ = &w_.create("Nav areas", root_);
     build_structure();
+    HouseDressing(w_, *root_, lvl_, surfaces_).build();
+    surfaces_.build(w_, *root_);
     // The villains' home first: way points and the start are filled in by the rooms.
     GameObject& evil = w_.create("EvilHome");
     evil.set_active(false);
@@ -186,6 +170,22 @@ class Builder {
                   bool collide = true, Nav nav = Nav::Block) {
     return solid(name, PrimitiveType::Box, center, size, material, parent, collide, nav);
   }
+  // A piece of the house's structure: its collider and nav source like box(), its faces drawn by
+  // the room's merged surfaces.
+  GameObject& structure_box(const std::string& name, Vec3 center, Vec3 size, const std::string& material,
+                            GameObject* parent, Nav nav, HouseSurfaces::Role role, bool collide = true) {
+    GameObject& o = w_.create(name, parent);
+    o.transform().set_position(center);
+    o.transform().set_local_scale(size);
+    if (collide) o.add_component<BoxCollider>().set_size(Vec3(1.0f));
+    if (nav != Nav::None) {
+      NavMeshSource& src = o.add_component<NavMeshSource>();
+      src.set_box(Vec3(1.0f));
+      src.walkable = nav == Nav::Walk;
+    }
+    surfaces_.add_box(center, size, material, role);
+    return o;
+  }
   // A mesh-only piece under `parent`, placed in its local space (no collider, no nav).
   GameObject& look(const std::string& name, PrimitiveType type, Vec3 local, Vec3 size, Vec4 color, GameObject& parent,
                    Vec3 emission = Vec3(0.0f)) {
@@ -233,7 +233,8 @@ class Builder {
   }
 
   void slab(const level::Slab& s) {
-    GameObject& o = box(s.name, s.center, s.size, s.material, root_, true, s.walk ? Nav::Walk : Nav::Block);
+    GameObject& o = structure_box(s.name, s.center, s.size, s.material, root_, s.walk ? Nav::Walk : Nav::Block,
+                                  HouseSurfaces::Role::Slab);
     if (s.walk) o.set_tag("Floor");
   }
 
@@ -248,7 +249,7 @@ class Builder {
       float mid = (a + b) / 2.0f;
       Vec3 c = along_x ? Vec3(mid, (y0 + y1) / 2.0f, line) : Vec3(line, (y0 + y1) / 2.0f, mid);
       Vec3 size = along_x ? Vec3(b - a, y1 - y0, t) : Vec3(t, y1 - y0, b - a);
-      box("Wall", c, size, wall.material, root_);
+      structure_box("Wall", c, size, wall.material, root_, Nav::Block, HouseSurfaces::Role::Wall);
     };
     std::vector<level::Opening> openings = wall.openings;
     std::sort(openings.begin(), openings.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
@@ -273,8 +274,9 @@ class Builder {
       float z0 = s.z + s.run * static_cast<float>(i - 1);
       float z1 = i == s.risers ? s.top_z() + 0.1f : s.z + s.run * static_cast<float>(i);
       float y1 = s.y + s.rise * static_cast<float>(i);
-      GameObject& tread = box("Tread", Vec3(cx, (s.y + y1) / 2.0f, (z0 + z1) / 2.0f), Vec3(width, y1 - s.y, z1 - z0),
-                              s.material, &flight, true, Nav::None);
+      GameObject& tread = structure_box("Tread", Vec3(cx, (s.y + y1) / 2.0f, (z0 + z1) / 2.0f),
+                                        Vec3(width, y1 - s.y, z1 - z0), s.material, &flight, Nav::None,
+                                        HouseSurfaces::Role::Plain);
       tread.set_tag("Floor");
     }
     // The agents walk a ramp over the treads; the player climbs the steps themselves.
@@ -383,7 +385,11 @@ class Builder {
     light.color = o.color;
     light.intensity = o.intensity;
     light.range = o.range;
-    look("Bulb", PrimitiveType::Sphere, Vec3(0.0f), Vec3(0.09f), Vec4(1.0f, 0.85f, 0.6f, 1.0f), l, o.color * 0.8f);
+    // The bulb glows in its light's colour, whatever light falls on it.
+    GameObject& bulb = look("Bulb", PrimitiveType::Sphere, Vec3(0.0f), Vec3(0.09f), Vec4(1.0f, 0.85f, 0.6f, 1.0f), l);
+    MeshRenderer& glow = *bulb.get_component<MeshRenderer>();
+    glow.material.unlit = true;
+    glow.material.color = Vec4(glm::min(Vec3(1.0f), o.color * 0.6f + Vec3(0.4f)), 1.0f);
     if (o.flicker) {
       LightFlicker& f = l.add_component<LightFlicker>();
       f.seed = static_cast<uint32_t>(o.at.x * 131.0f + o.at.z * 17.0f + o.at.y * 7.0f);
@@ -1002,7 +1008,9 @@ class Builder {
     GameObject& water = placed("Lake", o, Vec3(0.0f, 0.0f, 40.0f), &room);
     water.transform().set_position(Vec3(water.transform().position().x, -0.6f, water.transform().position().z));
     water.transform().set_local_scale(Vec3(160.0f, 0.1f, 110.0f));
-    water.add_component<MeshRenderer>(PrimitiveType::Box, make_material(mat("water")));
+    Material lake = make_material(mat("water"));
+    lake.tiling = Vec2(160.0f, 110.0f) / std::max(mat("water").texture_size, 0.05f);  // its texture in metres
+    water.add_component<MeshRenderer>(PrimitiveType::Box, lake);
   }
 
   void cutscene(const level::Object& o) {
@@ -1036,6 +1044,7 @@ class Builder {
 
   World& w_;
   const level::Level& lvl_;
+  HouseSurfaces surfaces_;
   House house_;
   GameObject* root_ = nullptr;
   GameObject* navAreas_ = nullptr;  // the nav areas, under the house: always active
@@ -1101,9 +1110,9 @@ void build_dropped_item(GameObject& root, int item) {
 Material make_material(const level::Material& m) {
   Material out = Material::of_color(m.color);
   out.emission = m.emission;
-  if (m.planks) {
-    out.texture = plank_texture();
-    out.tiling = {4.0f, 2.0f};
+  if (!m.texture.empty()) {
+    out.texture = TextureGenerator::get(m.texture);
+    out.tiling = m.planks ? Vec2(4.0f, 2.0f) : Vec2(2.0f, 2.0f);
   }
   return out;
 }

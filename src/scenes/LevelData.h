@@ -19,7 +19,9 @@ namespace level {
 struct Material {
   engine::Vec4 color{1.0f};
   engine::Vec3 emission{0.0f};
-  bool planks = false;     // wood-plank texture
+  bool planks = false;     // wood-plank texture (texture == "planks")
+  std::string texture;     // a generated texture's name (engine::TextureGenerator), or empty
+  float texture_size = 1.0f;  // metres one repeat of the texture covers on merged surfaces
   bool invisible = false;  // collides, is never drawn
 };
 
@@ -105,6 +107,9 @@ struct Room {
   // How the room sounds (its reverb); "reverb" in the file, else outside rooms sound outside
   // and the others dry.
   engine::RoomReverb reverb = engine::RoomReverb::None;
+  // The room's own surfaces (empty: the material of the floor, wall or slab itself): the top of
+  // the floors, the faces of the walls and the underside of the slab above, inside its bounds.
+  std::string floor_material, wall_material, ceiling_material;
   std::vector<Object> objects;
 };
 
@@ -123,6 +128,7 @@ struct Wall {
   float thickness = 0.2f;
   std::string material;
   std::vector<Opening> openings;
+  std::vector<Opening> windows;  // drawn (frame, glass, moonlight), not cut out of the wall
 };
 
 struct Slab {

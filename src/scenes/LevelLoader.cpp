@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/AssetPaths.h"
+#include "engine/render/TextureGenerator.h"
 #include "scenes/LevelData.h"
 
 namespace level {
@@ -325,7 +326,17 @@ class Parser {
       Material mat;
       mat.color = m.color("color");
       if (m.has("emission")) mat.emission = Vec3(m.color("emission"));
-      if (m.has("texture")) mat.planks = m.choice("texture", {"planks", "none"}) == "planks";
+      if (m.has("texture")) {
+        std::string t = m.text("texture");
+        if (t != "none" && !engine::TextureGenerator::known(t)) {
+          std::string names;
+          for (std::string_view n : engine::TextureGenerator::names()) names += std::string(names.empty() ? "" : ", ") + std::string(n);
+          refuse(m.field("texture"), "no texture named \"" + t + "\" (textures: none, " + names + ")");
+        }
+        if (t != "none") mat.texture = t;
+        mat.planks = t == "planks";
+      }
+      mat.texture_size = m.number("texture_size", 1.0f, 0.05f, 50.0f);
       mat.invisible = m.boolean("invisible", false);
       m.finish();
       level.materials[it.key()] = mat;
@@ -397,6 +408,23 @@ class Parser {
       o.finish();
       w.openings.push_back(op);
     }
+    // Windows are drawn only: the wall stays whole for bodies, rays and the navmesh.
+    const json& windows = r.list("windows", false);
+    for (size_t i = 0; i < windows.size(); ++i) {
+      Reader o(windows[i], at_index(r.field("windows"), i));
+      Opening win;
+      win.at = o.number("at");
+      win.width = o.number("width", 1.0f, 0.2f, 10.0f);
+      win.height = o.number("height", 1.2f, 0.2f, 10.0f);
+      win.sill = o.number("sill", 0.9f, 0.0f, 10.0f);
+      if (win.at - win.width / 2 < lo || win.at + win.width / 2 > hi) refuse(o.field("at"), "the window does not fit in the wall");
+      if (win.sill + win.height > w.height) refuse(o.field("height"), "the window is taller than the wall");
+      for (const Opening& op : w.openings)
+        if (std::abs(op.at - win.at) < (op.width + win.width) / 2 && win.sill < op.sill + op.height && op.sill < win.sill + win.height)
+          refuse(o.field("at"), "the window overlaps an opening of the wall");
+      o.finish();
+      w.windows.push_back(win);
+    }
     r.finish();
     return w;
   }
@@ -436,6 +464,13 @@ class Parser {
     if (r.has("reverb")) {
       const std::string name = r.choice("reverb", {"none", "small-room", "bathroom", "hall", "stairwell", "outside"});
       room.reverb = *engine::room_reverb_from_name(name);
+    }
+    if (r.has("materials")) {
+      Reader m(r.raw("materials"), r.field("materials"));
+      if (m.has("floor")) room.floor_material = material(m, "floor");
+      if (m.has("walls")) room.wall_material = material(m, "walls");
+      if (m.has("ceiling")) room.ceiling_material = material(m, "ceiling");
+      m.finish();
     }
     const json& objects = r.list("objects");
     for (size_t i = 0; i < objects.size(); ++i)

@@ -41,6 +41,11 @@ TEST(LevelLoader, ShippedHouseLoads) {
   ASSERT_NE(drawer, nullptr);
   ASSERT_EQ(drawer->contains.size(), 1u);
   EXPECT_EQ(level::kItemNames[drawer->contains[0].item], "security_key");
+  // Rooms name their surfaces; materials name generated textures.
+  EXPECT_EQ(r.level->rooms[2].name, "Kitchen");
+  EXPECT_EQ(r.level->rooms[2].floor_material, "kitchen_floor");
+  EXPECT_EQ(r.level->materials.at("kitchen_floor").texture, "tiles_kitchen");
+  EXPECT_TRUE(r.level->materials.at("floorwood").planks);
 }
 
 TEST(LevelLoader, MissingFileAndNotJson) {
@@ -100,6 +105,20 @@ TEST(LevelLoader, BadFieldsAreNamedByPath) {
       {"second main door", [](json& d) { d["rooms"][0]["objects"].push_back({{"kind", "main_door"}, {"at", {1, 0, 0}}}); },
        "rooms: expected exactly one main_door"},
       {"format", [](json& d) { d["format"] = 2; }, "format: version 2 is not supported"},
+      {"unknown texture", [](json& d) { d["materials"]["plaster"]["texture"] = "marble"; },
+       "materials.plaster.texture: no texture named \"marble\""},
+      {"texture size", [](json& d) { d["materials"]["plaster"]["texture_size"] = 0.0; },
+       "materials.plaster.texture_size: expected a number from 0.05"},
+      {"room floor material", [](json& d) { d["rooms"][2]["materials"]["floor"] = "lino"; },
+       "rooms[2].materials.floor: no material named \"lino\""},
+      {"room surface", [](json& d) { d["rooms"][2]["materials"]["skirting"] = "wood"; },
+       "rooms[2].materials.skirting: unknown field"},
+      {"window past the wall's end", [](json& d) { d["walls"][0]["windows"][0]["at"] = 17.8; },
+       "walls[0].windows[0].at: the window does not fit in the wall"},
+      {"window over the door", [](json& d) { d["walls"][0]["windows"][0]["at"] = 9.2; },
+       "walls[0].windows[0].at: the window overlaps an opening of the wall"},
+      {"window above the wall", [](json& d) { d["walls"][0]["windows"][0]["sill"] = 2.5; },
+       "walls[0].windows[0].height: the window is taller than the wall"},
       {"too many explore sets", [](json& d) { while (d["prop_sets"]["explore"].size() <= 10) d["prop_sets"]["explore"].push_back(d["prop_sets"]["explore"][0]); },
        "prop_sets.explore: expected at most 10 explore sets"},
   };

@@ -89,7 +89,9 @@ unsigned TextureCache::get(const Source& s) {
   bool mips = s.smooth && s.repeat;  // tiled surfaces shimmer without mipmaps; UI images need none
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  s.smooth ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
+                  // The nearest mip level, filtered: a software rasteriser pays nearly twice for
+                  // blending two levels, and at night the step between them does not show.
+                  s.smooth ? (mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR) : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.smooth ? GL_LINEAR : GL_NEAREST);
   GLint wrap = s.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

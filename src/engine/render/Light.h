@@ -8,8 +8,9 @@ enum class LightType { Point, Spot, Directional };
 
 // A light at its object's position; spot and directional lights shine along the object's
 // forward axis (a flashlight is a spot light on a child of the camera, or on the camera itself).
-// The renderer draws the most important few (see QualityPreset::max_lights): directional lights
-// first, then spots and points by closeness to the camera.
+// Each draw is shaded by the most important few of the lights that reach its meshes (see
+// QualityPreset::max_lights): directional lights first (not on sheltered materials), then spots
+// and points by how near their reach comes to the camera.
 class Light : public Behaviour {
  public:
   Light() = default;

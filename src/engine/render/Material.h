@@ -12,6 +12,8 @@ struct Material {
   Vec2 tiling{1.0f, 1.0f};       // texture repeats across the surface
   Vec3 emission{0.0f};           // added light, linear RGB
   bool unlit = false;            // colour as is, no lights (signs, screens)
+  bool sheltered = false;        // indoors: directional light (the moon) does not reach it
+  bool sky = false;              // unlit and never fogged: the moon and the stars
 
   static Material of_color(Vec4 c) {
     Material m;

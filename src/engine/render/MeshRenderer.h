@@ -4,7 +4,11 @@
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 
+#include <memory>
+
 namespace engine {
+
+struct MeshData;
 
 // The built-in meshes, centred on the object's origin before its scale:
 //   Box       1 x 1 x 1

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
@@ -12,7 +13,8 @@ struct MeshData {
   static constexpr int kFloatsPerVertex = 8;
   std::vector<float> vertices;
   std::vector<uint16_t> indices;
-  float bounding_radius = 0.0f;  // around the origin
+  float bounding_radius = 0.0f;  // around bounds_center
+  Vec3 bounds_center{0.0f};      // the origin for the built-in primitives
 
   int vertex_count() const { return static_cast<int>(vertices.size()) / kFloatsPerVertex; }
 };

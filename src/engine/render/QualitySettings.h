@@ -8,7 +8,7 @@ struct QualityPreset {
   const char* name;
   float render_scale;  // scene resolution relative to the window [Limit: 0.25..1]
   int msaa_samples;    // 0 (off), 2 or 4
-  int max_lights;      // point and spot lights drawn per frame (directional lights count too)
+  int max_lights;      // lights one draw shades, of those that reach it (directional lights count too)
   bool specular;       // highlights of the lights on surfaces
 };
 

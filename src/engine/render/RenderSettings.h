@@ -17,6 +17,9 @@ class RenderSettings : public Service {
   float fog_end_distance = 300.0f;
   Vec3 fog_rgb{0.05f, 0.05f, 0.07f};
   Vec3 ambient_rgb{0.2f, 0.2f, 0.22f};  // light that reaches every surface
+  // Scales lit colour before the tone curve (1 - e^-x) that every lit surface goes through:
+  // about linear up to 0.3, then a shoulder that never quite reaches white.
+  float exposure = 1.25f;
 
   void reset();  // back to the defaults above
   void scene_unloading() override { reset(); }

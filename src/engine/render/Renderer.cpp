@@ -34,6 +34,7 @@ namespace {
 
 constexpr int kMaxShaderLights = 8;
 constexpr int kPrimitiveCount = 6;
+constexpr int kCustomMesh = 2 * kPrimitiveCount;
 
 const char* kSceneVertex = R"(
 layout(location = 0) in vec3 a_pos;
@@ -74,7 +75,11 @@ void main() {
 // Compiled per set of lights (DIR_COUNT, SPOT_COUNT and POINT_COUNT are constants, so that the
 // loops unroll and no branch picks the light type: a software rasteriser runs a loop with a
 // uniform bound several times slower), per TEXTURED, and with SPECULAR on higher quality levels.
-// The lights come in that order: directional, spot, point.
+// The lights come in that order: directional, spot, point. Each draw gets only the lights whose
+// range reaches it, so most of the frame runs a variant with one or two lights.
+// Lit colour goes through the exposure and a tone curve (1 - e^-x: linear in the dark, a soft
+// shoulder towards white), so that a flashlight close to a wall brightens it without burning it
+// out; unlit colour is drawn as is. Fog mixes in after the curve, to the fog colour as given.
 const char* kSceneFragment = R"(
 #define LIGHT_COUNT (DIR_COUNT + SPOT_COUNT + POINT_COUNT)
 #define LIGHT_SLOTS (LIGHT_COUNT > 0 ? LIGHT_COUNT : 1)
@@ -91,7 +96,7 @@ uniform vec4 u_light_pos[LIGHT_SLOTS];    // position, unused
 uniform vec4 u_light_dir[LIGHT_SLOTS];    // direction it shines, 1 / range^2
 uniform vec4 u_light_color[LIGHT_SLOTS];  // colour * intensity, unused
 uniform vec4 u_light_cone[LIGHT_SLOTS];   // spot: cos of the outer and inner half angles
-uniform vec4 u_fog;                       // start, end, on, unused
+uniform vec4 u_fog;                       // start, end, on, exposure
 uniform vec3 u_fog_color;
 layout(location = 0) out vec4 o_color;
 
@@ -122,12 +127,15 @@ vec3 towards(int i, out float att) {
 }
 
 void main() {
+#ifdef TRIVIAL
+  o_color = v_color;
+#else
 #ifdef TEXTURED
   vec4 base = texture(u_tex, vec2(v_uv.x, 1.0 - v_uv.y)) * v_color;
 #else
   vec4 base = v_color;
 #endif
-  vec3 color = base.rgb;
+  vec3 color = base.rgb + v_emission.rgb;
   if (v_emission.w < 0.5) {
     g_diffuse = u_ambient;
 #if LIGHT_COUNT > 0
@@ -145,8 +153,10 @@ void main() {
     for (int i = DIR_COUNT; i < DIR_COUNT + SPOT_COUNT; ++i) {
       float att;
       vec3 l = towards(i, att);
-      att *= smoothstep(u_light_cone[i].x, u_light_cone[i].y, dot(-l, u_light_dir[i].xyz));
-      shine(i, l, att);
+      // A soft edge: the cone fades from its inner angle out to the outer one, squared so that
+      // the middle is a little brighter than the rim.
+      float cone = smoothstep(u_light_cone[i].x, u_light_cone[i].y, dot(-l, u_light_dir[i].xyz));
+      shine(i, l, att * cone * cone);
     }
 #endif
 #if POINT_COUNT > 0
@@ -156,19 +166,20 @@ void main() {
       shine(i, l, att);
     }
 #endif
-    color = base.rgb * g_diffuse;
+    color = base.rgb * g_diffuse + v_emission.rgb;
 #ifdef SPECULAR
 #if LIGHT_COUNT > 0
     color += g_specular;
 #endif
 #endif
+    color = vec3(1.0) - exp(-color * u_fog.w);
   }
-  color += v_emission.rgb;
-  if (u_fog.z > 0.5) {
+  if (u_fog.z > 0.5 && v_emission.w < 1.5) {
     float f = clamp((u_fog.y - v_depth) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
     color = mix(u_fog_color, color, f);
   }
   o_color = vec4(color, base.a);
+#endif
 }
 )";
 
@@ -177,7 +188,7 @@ struct Instance {
   float model[16];
   float normal[9];
   float color[4];
-  float emission[4];  // rgb, unlit flag
+  float emission[4];  // rgb, then 0 lit, 1 unlit, 2 sky (unlit, no fog)
   float uv[4];        // tiling, offset
 };
 static_assert(sizeof(Instance) == 37 * sizeof(float));
@@ -189,24 +200,39 @@ struct Mesh {
 };
 
 struct BatchKey {
-  int primitive;
+  int primitive;             // kCustomMesh: `mesh`
   const Texture* texture;
-  const MeshData* custom = nullptr;  // a mesh made in code, else the primitive
+  const MeshData* mesh;
+  bool sheltered;
   bool operator==(const BatchKey&) const = default;
 };
 struct BatchKeyHash {
   size_t operator()(const BatchKey& k) const {
-    return (std::hash<const void*>()(k.texture) * 31 + static_cast<size_t>(k.primitive)) * 31 +
-           std::hash<const void*>()(k.custom);
+    size_t h = std::hash<const void*>()(k.texture) * 31 + static_cast<size_t>(k.primitive);
+    return (h * 31 + std::hash<const void*>()(k.mesh)) * 2 + (k.sheltered ? 1 : 0);
   }
+};
+
+struct Item {
+  float distance;  // to the camera
+  Vec4 sphere;     // world bounds: centre, radius (which lights reach it)
+  uint32_t lights; // bit i: the frame's light candidate i shines on it
+  Instance data;
 };
 
 struct Batch {
   BatchKey key;
   TexturePtr texture;  // keeps the texture alive while the frame draws
+  std::shared_ptr<const MeshData> mesh;
   bool transparent = false;
-  std::vector<std::pair<float, Instance>> items;  // distance to the camera, data
-  const Mesh* custom = nullptr;  // the uploaded mesh made in code (key.custom), else null
+  std::vector<Item> items;
+};
+
+// A mesh of a MeshRenderer's own, on the GPU; released once its owner is gone.
+struct CustomMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei index_count = 0;
+  std::weak_ptr<const MeshData> owner;
 };
 
 struct Target {
@@ -280,12 +306,6 @@ struct Renderer::Impl {
   // Built on first use; key: see program_key().
   std::unordered_map<uint32_t, SceneProgram> programs;
   std::array<Mesh, kPrimitiveCount> meshes;
-  // Meshes made in code, uploaded on first sight; an entry whose mesh has gone is freed.
-  struct CustomMesh {
-    std::weak_ptr<const MeshData> source;
-    Mesh gpu;
-  };
-  std::unordered_map<const MeshData*, CustomMesh> custom_meshes;
   GLuint instance_vbo = 0;
   size_t instance_capacity = 0;
   Target scene;    // scaled or multisampled scene (else the scene goes straight to the window)
@@ -294,9 +314,11 @@ struct Renderer::Impl {
   UiPainter painter;
   gl::TextureCache textures;
   std::unordered_map<BatchKey, size_t, BatchKeyHash> batch_index;
+  std::unordered_map<const MeshData*, CustomMesh> custom_meshes;
   std::vector<Batch> batches;
   std::vector<Instance> upload;
   bool overlay = false;
+  bool trivial = false;
   float smoothed_dt = 0.0f;
   bool keep_last = false;
   bool shader_error_logged = false;
@@ -314,23 +336,14 @@ struct Renderer::Impl {
   const SceneProgram* program_for(const int (&counts)[3], bool specular, bool textured, std::string* error);
   void shutdown();
   void draw_scene(int width, int height);
-  void select_lights(const Camera& cam);
+  const CustomMesh* custom_mesh(const std::shared_ptr<const MeshData>& mesh);
+  void release_custom_meshes(bool all);
   void read_back(int width, int height);
   void wait_for_frame_slot();
   void release_fences();
   void upload_mesh(const MeshData& data, Mesh& m);
-  const Mesh& custom_mesh(const std::shared_ptr<const MeshData>& data);
-  void sweep_custom_meshes();
 };
 
-namespace {
-void free_mesh(Mesh& m) {
-  if (m.vao) glDeleteVertexArrays(1, &m.vao);
-  if (m.vbo) glDeleteBuffers(1, &m.vbo);
-  if (m.ibo) glDeleteBuffers(1, &m.ibo);
-  m = Mesh{};
-}
-}  // namespace
 
 void Renderer::Impl::upload_mesh(const MeshData& data, Mesh& m) {
   m.radius = data.bounding_radius;
@@ -359,27 +372,6 @@ void Renderer::Impl::upload_mesh(const MeshData& data, Mesh& m) {
     glVertexAttribDivisor(a, 1);
   }
   glBindVertexArray(0);
-}
-
-const Mesh& Renderer::Impl::custom_mesh(const std::shared_ptr<const MeshData>& data) {
-  CustomMesh& c = custom_meshes[data.get()];
-  if (c.gpu.vao && c.source.expired()) free_mesh(c.gpu);  // the address was reused
-  if (!c.gpu.vao) {
-    c.source = data;
-    upload_mesh(*data, c.gpu);
-  }
-  return c.gpu;
-}
-
-void Renderer::Impl::sweep_custom_meshes() {
-  for (auto it = custom_meshes.begin(); it != custom_meshes.end();) {
-    if (it->second.source.expired()) {
-      free_mesh(it->second.gpu);
-      it = custom_meshes.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 Renderer::Renderer(World& world) : Service(world), impl_(std::make_unique<Impl>(world)) {}
@@ -428,6 +420,7 @@ bool Renderer::is_open() const { return impl_->window != nullptr; }
 const std::string& Renderer::description() const { return impl_->description; }
 bool Renderer::is_gles() const { return impl_->gles; }
 Window* Renderer::window() const { return impl_->window.get(); }
+void Renderer::set_trivial_shading(bool on) { impl_->trivial = on; }
 void Renderer::set_frame_time_overlay(bool on) { impl_->overlay = on; }
 bool Renderer::frame_time_overlay() const { return impl_->overlay; }
 void Renderer::set_keep_last_frame(bool on) { impl_->keep_last = on; }
@@ -442,19 +435,19 @@ void Renderer::scene_unloading() {
   // The old scene's textures go with it; the cache lets them go on its next sweep.
   impl_->batches.clear();
   impl_->batch_index.clear();
-  if (impl_->window) impl_->sweep_custom_meshes();
 }
 
 const SceneProgram* Renderer::Impl::program_for(const int (&counts)[3], bool specular, bool textured,
                                                 std::string* error) {
   uint32_t key = static_cast<uint32_t>(counts[0] | counts[1] << 4 | counts[2] << 8) | (specular ? 1u << 12 : 0u) |
-                 (textured ? 1u << 13 : 0u);
+                 (textured ? 1u << 13 : 0u) | (trivial ? 1u << 14 : 0u);
   SceneProgram& p = programs[key];
   if (p.id) return &p;
   std::string defines = "#define DIR_COUNT " + std::to_string(counts[0]) + "\n#define SPOT_COUNT " +
                         std::to_string(counts[1]) + "\n#define POINT_COUNT " + std::to_string(counts[2]) + "\n";
   if (specular) defines += "#define SPECULAR 1\n";
   if (textured) defines += "#define TEXTURED 1\n";
+  if (trivial) defines += "#define TRIVIAL 1\n";
   p.id = gl::build_program(gles, kSceneVertex, (defines + kSceneFragment).c_str(), error);
   if (!p.id) {
     programs.erase(key);
@@ -500,6 +493,61 @@ void Renderer::Impl::wait_for_frame_slot() {
   }
 }
 
+// The GPU copy of a MeshRenderer's own mesh, made on first use. A cached entry counts only while
+// its owner is the same mesh (a freed mesh's address may come back with other data).
+const CustomMesh* Renderer::Impl::custom_mesh(const std::shared_ptr<const MeshData>& mesh) {
+  auto it = custom_meshes.find(mesh.get());
+  if (it != custom_meshes.end()) {
+    if (it->second.owner.lock() == mesh) return &it->second;
+    CustomMesh& old = it->second;
+    glDeleteVertexArrays(1, &old.vao);
+    glDeleteBuffers(1, &old.vbo);
+    glDeleteBuffers(1, &old.ibo);
+    custom_meshes.erase(it);
+  }
+  if (mesh->indices.empty() || mesh->vertices.empty()) return nullptr;
+  CustomMesh m;
+  m.owner = mesh;
+  m.index_count = static_cast<GLsizei>(mesh->indices.size());
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(float)), mesh->vertices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &m.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint16_t)),
+               mesh->indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+  for (GLuint a = 3; a <= 12; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  return &(custom_meshes[mesh.get()] = m);
+}
+
+void Renderer::Impl::release_custom_meshes(bool all) {
+  for (auto it = custom_meshes.begin(); it != custom_meshes.end();) {
+    if (all || it->second.owner.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = custom_meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void Renderer::Impl::release_fences() {
   for (GLsync f : in_flight) glDeleteSync(f);
   in_flight.clear();
@@ -509,9 +557,13 @@ void Renderer::Impl::shutdown() {
   release_fences();
   painter.shutdown();
   textures.clear();
-  for (Mesh& m : meshes) free_mesh(m);
-  for (auto& [key, c] : custom_meshes) free_mesh(c.gpu);
-  custom_meshes.clear();
+  release_custom_meshes(true);
+  for (Mesh& m : meshes) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    m = Mesh{};
+  }
   if (instance_vbo) glDeleteBuffers(1, &instance_vbo);
   instance_vbo = 0;
   instance_capacity = 0;
@@ -528,56 +580,97 @@ namespace {
 
 struct ShaderLights {
   int count = 0;
-  int counts[3] = {0, 0, 0};  // directional, spot, point (the order in the arrays)
+  int counts[3] = {0, 0, 0};  // directional, then spot and point lights together (points as open spots), 0
   float pos[kMaxShaderLights * 4];
   float dir[kMaxShaderLights * 4];
   float color[kMaxShaderLights * 4];
   float cone[kMaxShaderLights * 4];
+  uint32_t ids = 0;  // bit i: candidate i (tells two draws with the same lights apart)
 };
 
 int type_order(LightType t) { return t == LightType::Directional ? 0 : t == LightType::Spot ? 1 : 2; }
 
-// The `max_lights` most important lights: directional ones first, then those whose reach comes
-// closest to the camera.
-ShaderLights gather_lights(World& world, const Camera& cam, int max_lights) {
-  struct Candidate {
-    float score;
-    Light* light;
-  };
-  std::vector<Candidate> found;
+// A light of this frame, in world terms.
+struct LightCandidate {
+  float score;  // lower first: directional lights, then those whose reach comes nearest the camera
+  int type;     // type_order
+  Vec3 pos, dir;
+  float range;
+  float color[3];
+  float cone[2];
+};
+
+// Every light that shines this frame, most important first (at most 32 are considered).
+std::vector<LightCandidate> collect_lights(World& world, const Camera& cam) {
+  std::vector<LightCandidate> found;
   Vec3 eye = cam.transform().position();
   for (Light* l : world.find_objects_of_type<Light>()) {
     if (!l->visible() || l->intensity <= 0.0f) continue;
     if (l->type != LightType::Directional && l->range <= 0.0f) continue;
-    float score = -1e9f;
-    if (l->type != LightType::Directional) score = distance(l->transform().position(), eye) - l->range;
-    found.push_back({score, l});
+    LightCandidate c;
+    c.type = type_order(l->type);
+    c.pos = l->transform().position();
+    c.dir = l->transform().forward();
+    c.range = std::max(l->range, 1e-3f);
+    c.score = l->type == LightType::Directional ? -1e9f : distance(c.pos, eye) - l->range;
+    c.color[0] = l->color.r * l->intensity, c.color[1] = l->color.g * l->intensity, c.color[2] = l->color.b * l->intensity;
+    float half = glm::radians(std::clamp(l->spot_angle, 1.0f, 179.0f) * 0.5f);
+    // Full light inside 40 % of the half angle, fading out to the rim.
+    c.cone[0] = std::cos(half), c.cone[1] = std::cos(half * 0.4f);
+    found.push_back(c);
   }
-  std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
-  int limit = std::min({max_lights, kMaxShaderLights, static_cast<int>(found.size())});
-  found.resize(static_cast<size_t>(std::max(limit, 0)));
-  std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-    return type_order(a.light->type) < type_order(b.light->type);
-  });
+  std::stable_sort(found.begin(), found.end(), [](const LightCandidate& a, const LightCandidate& b) { return a.score < b.score; });
+  if (found.size() > 32) found.resize(32);
+  return found;
+}
+
+// Whether a point or spot light's range reaches a sphere (centre, radius); spots also need the
+// sphere to touch their cone.
+bool reaches(const LightCandidate& l, const Vec4& sphere) {
+  if (l.type == 0) return true;
+  Vec3 c(sphere);
+  Vec3 d = c - l.pos;
+  float dist = glm::length(d);
+  if (dist > l.range + sphere.w) return false;
+  if (l.type == 1 && dist > sphere.w) {
+    // Angle from the axis to the centre, less the angle the sphere spans from the light.
+    float cos_to = glm::dot(d / dist, l.dir);
+    float spread = std::asin(std::min(1.0f, sphere.w / dist));
+    float outer = std::acos(std::clamp(l.cone[0], -1.0f, 1.0f));
+    if (std::acos(std::clamp(cos_to, -1.0f, 1.0f)) - spread > outer) return false;
+  }
+  return true;
+}
+
+// The shader's arrays for the candidates in `mask`: directional, then spot, then point lights.
+ShaderLights shader_lights(const std::vector<LightCandidate>& all, uint32_t mask) {
+  std::vector<int> chosen;
+  for (int i = 0; i < static_cast<int>(all.size()); ++i)
+    if (mask & (1u << i)) chosen.push_back(i);
+  // Point lights go in the spot slots with a cone that takes nothing away: one variant per count
+  // of lights rather than per mix of kinds keeps the shaders few (each one the rasteriser compiles
+  // costs a hitch and memory) for the price of a smoothstep.
+  std::stable_sort(chosen.begin(), chosen.end(), [&](int a, int b) { return (all[a].type > 0) < (all[b].type > 0); });
   ShaderLights out;
-  for (int i = 0; i < limit; ++i) {
-    Light& l = *found[i].light;
-    ++out.counts[type_order(l.type)];
-    Vec3 p = l.transform().position();
-    Vec3 d = l.transform().forward();
-    float half = glm::radians(std::clamp(l.spot_angle, 1.0f, 179.0f) * 0.5f);
-    float range = std::max(l.range, 1e-3f);
+  for (int i = 0; i < static_cast<int>(chosen.size()) && i < kMaxShaderLights; ++i) {
+    const LightCandidate& l = all[chosen[i]];
+    ++out.counts[l.type == 0 ? 0 : 1];
     float* ps = out.pos + i * 4;
     float* ds = out.dir + i * 4;
     float* cs = out.color + i * 4;
     float* ks = out.cone + i * 4;
-    ps[0] = p.x, ps[1] = p.y, ps[2] = p.z, ps[3] = 0.0f;
-    ds[0] = d.x, ds[1] = d.y, ds[2] = d.z, ds[3] = 1.0f / (range * range);
-    cs[0] = l.color.r * l.intensity, cs[1] = l.color.g * l.intensity, cs[2] = l.color.b * l.intensity, cs[3] = 0.0f;
-    // The edge of the cone softens over its outer quarter.
-    ks[0] = std::cos(half), ks[1] = std::cos(half * 0.75f), ks[2] = 0.0f, ks[3] = 0.0f;
+    ps[0] = l.pos.x, ps[1] = l.pos.y, ps[2] = l.pos.z, ps[3] = 0.0f;
+    ds[0] = l.dir.x, ds[1] = l.dir.y, ds[2] = l.dir.z, ds[3] = 1.0f / (l.range * l.range);
+    cs[0] = l.color[0], cs[1] = l.color[1], cs[2] = l.color[2], cs[3] = 0.0f;
+    if (l.type == 2) {
+      ks[0] = -3.0f, ks[1] = -2.0f;  // every direction is inside
+    } else {
+      ks[0] = l.cone[0], ks[1] = l.cone[1];
+    }
+    ks[2] = 0.0f, ks[3] = 0.0f;
+    ++out.count;
   }
-  out.count = limit;
+  out.ids = mask;
   return out;
 }
 
@@ -617,7 +710,7 @@ void Renderer::Impl::draw_scene(int width, int height) {
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  stats.instances = stats.culled = stats.lights = 0;
+  stats.instances = stats.culled = stats.lights = stats.triangles = 0;
 
   if (cam) {
     // The camera's aspect follows the drawn image (Screen is kept at the drawable size).
@@ -629,13 +722,13 @@ void Renderer::Impl::draw_scene(int width, int height) {
     for (MeshRenderer* mr : world.find_objects_of_type<MeshRenderer>()) {
       if (!mr->enabled()) continue;
       const Material& mat = mr->material;
+      const bool custom = mr->mesh != nullptr;
+      if (custom && mr->mesh->indices.empty()) continue;
       int prim = static_cast<int>(mr->primitive);
-      const MeshData* custom = mr->mesh && !mr->mesh->indices.empty() ? mr->mesh.get() : nullptr;
-      const Mesh& gpu = custom ? custom_mesh(mr->mesh) : meshes[prim];
       Mat4 model = mr->transform().local_to_world();
-      Vec3 centre(model[3]);
       float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-      float radius = gpu.radius * scale;
+      Vec3 centre = custom ? Vec3(model * Vec4(mr->mesh->bounds_center, 1.0f)) : Vec3(model[3]);
+      float radius = (custom ? mr->mesh->bounding_radius : meshes[prim].radius) * scale;
       bool inside = true;
       for (const Vec4& p : planes)
         if (glm::dot(Vec3(p), centre) + p.w < -radius) {
@@ -648,15 +741,19 @@ void Renderer::Impl::draw_scene(int width, int height) {
       }
       const Texture* tex = mat.texture && mat.texture->valid() ? mat.texture.get() : nullptr;
       bool transparent = mat.color.a < 0.999f;
-      BatchKey key{prim + (transparent ? kPrimitiveCount : 0), tex, custom};
+      int kind = custom ? kCustomMesh : prim + (transparent ? kPrimitiveCount : 0);
+      BatchKey key{kind, tex, custom ? mr->mesh.get() : nullptr, mat.sheltered};
       auto it = batch_index.find(key);
       if (it == batch_index.end()) {
         it = batch_index.emplace(key, batches.size()).first;
-        batches.push_back(Batch{key, nullptr, transparent, {}, custom ? &gpu : nullptr});
+        batches.push_back(Batch{key, nullptr, nullptr, transparent, {}});
       }
       Batch& b = batches[it->second];
       b.texture = tex ? mat.texture : nullptr;
-      Instance inst;
+      b.transparent = transparent;
+      if (custom) b.mesh = mr->mesh;
+      Item item;
+      Instance& inst = item.data;
       copy_mat4(model, inst.model);
       glm::mat3 nm = glm::inverseTranspose(glm::mat3(model));
       for (int c = 0; c < 3; ++c)
@@ -664,28 +761,57 @@ void Renderer::Impl::draw_scene(int width, int height) {
       inst.color[0] = mat.color.r, inst.color[1] = mat.color.g, inst.color[2] = mat.color.b,
       inst.color[3] = mat.color.a;
       inst.emission[0] = mat.emission.r, inst.emission[1] = mat.emission.g, inst.emission[2] = mat.emission.b,
-      inst.emission[3] = mat.unlit ? 1.0f : 0.0f;
+      inst.emission[3] = mat.sky ? 2.0f : mat.unlit ? 1.0f : 0.0f;
       inst.uv[0] = mat.tiling.x, inst.uv[1] = mat.tiling.y, inst.uv[2] = 0.0f, inst.uv[3] = 0.0f;
-      b.items.emplace_back(distance(centre, eye), inst);
+      // Distance to the nearest point of the bounds: big merged meshes sort by where they begin.
+      item.distance = std::max(0.0f, distance(centre, eye) - (custom ? radius : 0.0f));
+      item.sphere = Vec4(centre, radius);
+      b.items.push_back(item);
     }
 
-    // Opaque meshes front to back (the depth test then skips hidden pixels before they are
-    // shaded), batches by their nearest mesh; blended ones afterwards, back to front.
+    // Each mesh gets the lights that reach it (the most important few); meshes of a batch with
+    // the same lights are drawn together. Opaque draws front to back (the depth test then skips
+    // hidden pixels before they are shaded), each by its nearest mesh; blended ones afterwards,
+    // back to front.
+    std::vector<LightCandidate> all_lights = collect_lights(world, *cam);
+    const int light_limit = trivial ? 0 : std::min(q.max_lights, kMaxShaderLights);
     upload.clear();
-    std::vector<std::pair<Batch*, size_t>> order;
+    struct Draw {
+      Batch* batch;
+      size_t first, count;
+      uint32_t lights;
+      float distance;
+    };
+    std::vector<Draw> order;
     for (Batch& b : batches) {
       if (b.items.empty()) continue;
-      if (b.transparent) {
-        std::sort(b.items.begin(), b.items.end(), [](auto& a, auto& c) { return a.first > c.first; });
-      } else {
-        std::sort(b.items.begin(), b.items.end(), [](auto& a, auto& c) { return a.first < c.first; });
+      for (Item& item : b.items) {
+        item.lights = 0;
+        int n = 0;
+        for (int i = 0; i < static_cast<int>(all_lights.size()) && n < light_limit; ++i) {
+          const LightCandidate& l = all_lights[i];
+          if (l.type == 0 ? !b.key.sheltered : reaches(l, item.sphere)) {
+            item.lights |= 1u << i;
+            ++n;
+          }
+        }
       }
-      order.emplace_back(&b, upload.size());
-      for (auto& item : b.items) upload.push_back(item.second);
+      const bool back_to_front = b.transparent;
+      std::sort(b.items.begin(), b.items.end(), [&](const Item& x, const Item& y) {
+        if (x.lights != y.lights) return x.lights < y.lights;
+        return back_to_front ? x.distance > y.distance : x.distance < y.distance;
+      });
+      for (size_t i = 0; i < b.items.size();) {
+        size_t j = i;
+        while (j < b.items.size() && b.items[j].lights == b.items[i].lights) ++j;
+        order.push_back({&b, upload.size(), j - i, b.items[i].lights, b.items[i].distance});
+        for (size_t k = i; k < j; ++k) upload.push_back(b.items[k].data);
+        i = j;
+      }
     }
-    std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) {
-      if (a.first->transparent != b.first->transparent) return !a.first->transparent;
-      return !a.first->transparent && a.first->items.front().first < b.first->items.front().first;
+    std::stable_sort(order.begin(), order.end(), [](const Draw& a, const Draw& b) {
+      if (a.batch->transparent != b.batch->transparent) return !a.batch->transparent;
+      return a.batch->transparent ? a.distance > b.distance : a.distance < b.distance;
     });
 
     if (!upload.empty()) {
@@ -695,13 +821,13 @@ void Renderer::Impl::draw_scene(int width, int height) {
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity), nullptr, GL_STREAM_DRAW);
       glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload.data());
 
-      ShaderLights lights = gather_lights(world, *cam, q.max_lights);
-      stats.lights = lights.count;
+      int most_lights = 0;
       RenderSettings& rs = world.service<RenderSettings>();
       Vec3 fwd = cam->transform().forward();
       const SceneProgram* current = nullptr;
-      // Binds the variant for a batch and gives it this frame's camera, lights and fog.
-      auto use_program = [&](bool textured) {
+      uint32_t current_lights = ~0u;
+      // Binds the variant for a draw and gives it this frame's camera and fog, and its lights.
+      auto use_program = [&](bool textured, const ShaderLights& lights) {
         std::string error;
         const SceneProgram* p = program_for(lights.counts, q.specular, textured, &error);
         if (!p) {
@@ -709,22 +835,26 @@ void Renderer::Impl::draw_scene(int width, int height) {
           shader_error_logged = true;
           return false;
         }
-        if (p == current) return true;
-        current = p;
-        glUseProgram(p->id);
-        glUniformMatrix4fv(p->u_view_proj, 1, GL_FALSE, &vp[0][0]);
-        glUniform1i(p->u_tex, 0);
-        glUniform3f(p->u_camera, eye.x, eye.y, eye.z);
-        glUniform3f(p->u_camera_forward, fwd.x, fwd.y, fwd.z);
-        glUniform3f(p->u_ambient, rs.ambient_rgb.r, rs.ambient_rgb.g, rs.ambient_rgb.b);
-        if (lights.count > 0) {
+        if (p != current) {
+          current = p;
+          current_lights = ~0u;
+          glUseProgram(p->id);
+          glUniformMatrix4fv(p->u_view_proj, 1, GL_FALSE, &vp[0][0]);
+          glUniform1i(p->u_tex, 0);
+          glUniform3f(p->u_camera, eye.x, eye.y, eye.z);
+          glUniform3f(p->u_camera_forward, fwd.x, fwd.y, fwd.z);
+          glUniform3f(p->u_ambient, rs.ambient_rgb.r, rs.ambient_rgb.g, rs.ambient_rgb.b);
+          glUniform4f(p->u_fog, rs.fog_start_distance, rs.fog_end_distance, rs.fog_enabled ? 1.0f : 0.0f,
+                      std::max(rs.exposure, 0.0f));
+          glUniform3f(p->u_fog_color, rs.fog_rgb.r, rs.fog_rgb.g, rs.fog_rgb.b);
+        }
+        if (lights.count > 0 && lights.ids != current_lights) {
+          current_lights = lights.ids;
           glUniform4fv(p->u_light_pos, lights.count, lights.pos);
           glUniform4fv(p->u_light_dir, lights.count, lights.dir);
           glUniform4fv(p->u_light_color, lights.count, lights.color);
           glUniform4fv(p->u_light_cone, lights.count, lights.cone);
         }
-        glUniform4f(p->u_fog, rs.fog_start_distance, rs.fog_end_distance, rs.fog_enabled ? 1.0f : 0.0f, 0.0f);
-        glUniform3f(p->u_fog_color, rs.fog_rgb.r, rs.fog_rgb.g, rs.fog_rgb.b);
         return true;
       };
       glActiveTexture(GL_TEXTURE0);
@@ -735,15 +865,29 @@ void Renderer::Impl::draw_scene(int width, int height) {
       glCullFace(GL_BACK);
       glFrontFace(GL_CW);  // our meshes wind counter-clockwise in a left-handed world
       bool blending = false;
-      for (auto& [b, first] : order) {
+      for (const Draw& draw : order) {
+        Batch* b = draw.batch;
         if (b->transparent && !blending) {
           blending = true;
           glEnable(GL_BLEND);
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
           glDepthMask(GL_FALSE);
         }
-        if (!use_program(b->texture != nullptr)) continue;
-        const Mesh& m = b->custom ? *b->custom : meshes[b->key.primitive % kPrimitiveCount];
+        GLuint vao = 0;
+        GLsizei index_count = 0;
+        if (b->key.primitive == kCustomMesh) {
+          const CustomMesh* cm = b->mesh ? custom_mesh(b->mesh) : nullptr;
+          if (!cm) continue;
+          vao = cm->vao;
+          index_count = cm->index_count;
+        } else {
+          const Mesh& m = meshes[b->key.primitive % kPrimitiveCount];
+          vao = m.vao;
+          index_count = m.index_count;
+        }
+        ShaderLights lights = shader_lights(all_lights, draw.lights);
+        most_lights = std::max(most_lights, lights.count);
+        if (!use_program(b->texture != nullptr, lights)) continue;
         GLuint tex = gl::white_texture();
         if (b->texture) {
           const Texture& t = *b->texture;
@@ -751,10 +895,10 @@ void Renderer::Impl::draw_scene(int width, int height) {
                               t.pixels.data(), 4, t.smooth, t.repeat});
         }
         glBindTexture(GL_TEXTURE_2D, tex);
-        glBindVertexArray(m.vao);
+        glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
         const GLsizei stride = sizeof(Instance);
-        const char* base = reinterpret_cast<const char*>(first * sizeof(Instance));
+        const char* base = reinterpret_cast<const char*>(draw.first * sizeof(Instance));
         for (int c = 0; c < 4; ++c)
           glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, model) + c * 16);
         for (int c = 0; c < 3; ++c)
@@ -762,18 +906,23 @@ void Renderer::Impl::draw_scene(int width, int height) {
         glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, color));
         glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, emission));
         glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, uv));
-        glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(b->items.size()));
+        glDrawElementsInstanced(GL_TRIANGLES, index_count, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(draw.count));
         ++stats.draw_calls;
-        stats.instances += static_cast<int>(b->items.size());
+        stats.triangles += index_count / 3 * static_cast<int>(draw.count);
+        stats.instances += static_cast<int>(draw.count);
       }
+      stats.lights = most_lights;
       glBindVertexArray(0);
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
       glDisable(GL_CULL_FACE);
       glDisable(GL_DEPTH_TEST);
-      // Hold no texture past the frame (the scene may free them).
-      for (Batch& b : batches) b.texture.reset();
+      // Hold no texture or mesh past the frame (the scene may free them).
+      for (Batch& b : batches) {
+        b.texture.reset();
+        b.mesh.reset();
+      }
     }
   }
 
@@ -808,7 +957,10 @@ void Renderer::render() {
   ++d.frames;
   d.wait_for_frame_slot();
   d.draw_scene(w, h);
-  if (d.frames % 300 == 0) d.textures.sweep();
+  if (d.frames % 300 == 0) {
+    d.textures.sweep();
+    d.release_custom_meshes(false);
+  }
   d.frame_open = true;
 }
 

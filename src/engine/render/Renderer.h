@@ -38,6 +38,10 @@ class Renderer : public Service {
   void set_frame_time_overlay(bool on);
   bool frame_time_overlay() const;
 
+  // Draws the scene in flat colour without light or fog: the floor of what a frame can cost,
+  // which the benchmarks compare the real shading against.
+  void set_trivial_shading(bool on);
+
   // Keeps a copy of every presented frame (for screenshots and tests; costs a read-back).
   void set_keep_last_frame(bool on);
   // The last kept frame: RGBA8, rows from the top, the window's drawable size. Null until a
@@ -50,7 +54,8 @@ class Renderer : public Service {
     int draw_calls = 0;       // scene and UI
     int instances = 0;        // meshes drawn
     int culled = 0;           // meshes outside the view
-    int lights = 0;           // lights used this frame
+    int lights = 0;           // most lights that one draw shaded this frame
+    int triangles = 0;        // scene triangles submitted
     int width = 0, height = 0;              // drawable size
     int scene_width = 0, scene_height = 0;  // after render scale
     int msaa_samples = 0;

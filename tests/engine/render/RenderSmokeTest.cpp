@@ -347,3 +347,74 @@ TEST(PrimitiveMesh, EveryPrimitiveIsClosedOrFacesItsSideAndWindsOutward) {
   EXPECT_NEAR(build_primitive_mesh(PrimitiveType::Box).bounding_radius, std::sqrt(0.75f), 1e-4f);
   EXPECT_NEAR(build_primitive_mesh(PrimitiveType::Cylinder).bounding_radius, std::sqrt(1.25f), 1e-4f);
 }
+
+// Every draw is shaded by the lights that reach it: at the lowest level (one light a draw) each
+// of four boxes far apart is still lit by its own lamp, not only the lamp nearest the camera.
+TEST_F(RenderSmoke, EachBoxIsLitByItsOwnLampAtEveryLevel) {
+  GameObject& cam = tw_->create("Main Camera");
+  cam.set_tag("MainCamera");
+  cam.transform().set_position({0.0f, 7.0f, -16.0f});
+  cam.transform().look_at({0.0f, 0.0f, 0.0f});
+  camera_ = &cam.add_component<Camera>();
+  camera_->clear_color = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  RenderSettings::set_ambient_light({0.0f, 0.0f, 0.0f});
+  std::vector<GameObject*> boxes;
+  for (float x : {-9.0f, -3.0f, 3.0f, 9.0f}) {
+    boxes.push_back(&box("Crate", {x, 0.5f, 0.0f}, Vec3(1.0f), {0.7f, 0.7f, 0.7f, 1.0f}));
+    GameObject& lamp = tw_->create("Lamp");
+    lamp.transform().set_position({x, 1.6f, -0.8f});
+    Light& l = lamp.add_component<Light>(LightType::Point);
+    l.range = 2.5f;
+    l.intensity = 2.0f;
+  }
+  for (int level = QualitySettings::kMinLevel; level <= QualitySettings::kMaxLevel; ++level) {
+    QualitySettings::set_quality_level(level);
+    const Texture& f = draw();
+    for (GameObject* b : boxes) {
+      Vec2 px = pixel_of(b->transform().position() + Vec3(0.0f, 0.3f, -0.5f));
+      EXPECT_GT(sample(f, int(px.x), int(px.y), 1).luma(), 40.0f)
+          << "level " << level << ", box at x " << b->transform().position().x;
+    }
+    EXPECT_LE(renderer_->stats().lights, QualitySettings::preset(level).max_lights) << level;
+  }
+  QualitySettings::set_quality_level(QualitySettings::kDefaultLevel);
+}
+
+// The moon (a directional light) lights what stands outside and not what is sheltered indoors;
+// a mesh of its own is drawn like a primitive.
+TEST_F(RenderSmoke, TheMoonLightsOnlyWhatIsNotSheltered) {
+  GameObject& cam = tw_->create("Main Camera");
+  cam.set_tag("MainCamera");
+  cam.transform().set_position({0.0f, 0.0f, -5.0f});
+  camera_ = &cam.add_component<Camera>();
+  camera_->clear_color = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  RenderSettings::set_ambient_light({0.0f, 0.0f, 0.0f});
+  GameObject& moon = tw_->create("Moon");
+  moon.transform().set_euler_angles({0.0f, 0.0f, 0.0f});  // shines along +z, onto the quads' faces
+  moon.add_component<Light>(LightType::Directional).intensity = 1.5f;
+  // Two quads of our own mesh, facing the camera (-z): left sheltered, right outside.
+  auto quad = std::make_shared<MeshData>(build_primitive_mesh(PrimitiveType::Quad));
+  struct Case {
+    float x;
+    bool sheltered;
+    bool lit;
+  };
+  const Case cases[] = {{-1.0f, true, false}, {1.0f, false, true}};
+  for (const Case& c : cases) {
+    GameObject& o = tw_->create("Pane");
+    o.transform().set_position({c.x, 0.0f, 0.0f});
+    MeshRenderer& mr = o.add_component<MeshRenderer>(PrimitiveType::Box, Material::of_color(0.8f, 0.8f, 0.8f));
+    mr.mesh = quad;
+    mr.material.sheltered = c.sheltered;
+  }
+  const Texture& f = draw();
+  for (const Case& c : cases) {
+    Vec2 px = pixel_of({c.x, 0.0f, 0.0f});
+    float luma = sample(f, int(px.x), int(px.y), 1).luma();
+    if (c.lit) {
+      EXPECT_GT(luma, 100.0f) << c.x;
+    } else {
+      EXPECT_LT(luma, 5.0f) << c.x;
+    }
+  }
+}

@@ -1,0 +1,238 @@
+// The main-door demo walk, rendered: the demo is played headless once (fixed frame time) and the
+// main camera's pose is kept every few frames of the play; then the "GamePlay" house is built in
+// a world with a real renderer and every kept pose is drawn at 1280x720 and timed to glFinish.
+// The same poses are drawn once more with the trivial shader (flat colour, no light, no fog),
+// so that the ratio shows what our shading costs over the floor of the rasteriser.
+// Run it under Xvfb (x11) or without a display (SDL's offscreen driver):
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_walk_render
+// Two cores: LP_NUM_THREADS=2 taskset -c 0,1 ...; HE_WALK_POSES=N keeps at most N poses.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/kits/ScriptedPlayer.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Renderer.h"
+#include "scenes/Demos.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/Scenes.h"
+#include "state/Preferences.h"
+#include "state/SavedKeys.h"
+
+using namespace engine;
+
+namespace {
+
+struct Pose {
+  Vec3 at;
+  Quat turn;
+  Vec3 torch_at;  // the flashlight, which follows the view a little behind
+  Quat torch_turn;
+};
+
+constexpr int kPoseEvery = 6;           // frames of the play between kept poses (0.1 s)
+constexpr double kMaxDemoSeconds = 1800.0;
+
+WorldOptions world_options(bool headless) {
+  WorldOptions o;
+  o.headless = headless;
+  o.data_dir = headless ? "/tmp/he-bench-walk-headless" : "/tmp/he-bench-walk";
+  return o;
+}
+
+// The main-door demo, played headless: the camera poses of its time in the house.
+std::vector<Pose> record_poses() {
+    std::vector<Pose> out;
+    scenes::register_all();
+    auto demo = scenes::find_demo("main-door");
+    if (!demo) return out;
+    World w(world_options(true));
+    w.service<SettingsStore>().set_int(saved_keys::kCurrentMode, demo->mode);
+    Preferences::Instance().Days(demo->days);
+    Preferences::Instance().CurrentDays(0);
+    GameObject& runner = w.create("Demo player");
+    runner.dont_destroy_on_load();
+    ScriptedPlayer& sp = runner.add_component<ScriptedPlayer>();
+    std::string error;
+    if (!scenes::configure(sp, *demo, &error)) return out;
+    Ref<ScriptedPlayer> player(sp);
+    w.load_scene_now(scenes::demo_start_scene());
+    const float dt = 1.0f / 60.0f;
+    int frame = 0;
+    for (double t = 0.0; player && !player->finished() && !player->failed() && t < kMaxDemoSeconds; t += dt) {
+      w.frame(dt);
+      if (++frame % kPoseEvery != 0 || w.scene_name() != scenes::kGamePlaySceneName) continue;
+      GameObject* cam = w.find_with_tag("MainCamera");
+      GameObject* torch = w.find("Flashlight");
+      if (!cam || !torch || !cam->active_in_hierarchy()) continue;
+      out.push_back({cam->transform().position(), cam->transform().rotation(), torch->transform().position(),
+                     torch->transform().rotation()});
+    }
+    return out;
+}
+
+// The poses, recorded in a child process: the headless play's memory then stays out of the
+// peak resident size that the rendered house is measured by.
+const std::vector<Pose>& walk_poses() {
+  static const std::vector<Pose> poses = [] {
+    std::vector<Pose> out;
+    int fds[2];
+    if (pipe(fds) != 0) return out;
+    pid_t child = fork();
+    if (child == 0) {
+      close(fds[0]);
+      std::vector<Pose> recorded = record_poses();
+      const char* p = reinterpret_cast<const char*>(recorded.data());
+      size_t left = recorded.size() * sizeof(Pose);
+      while (left > 0) {
+        ssize_t n = write(fds[1], p, left);
+        if (n <= 0) break;
+        p += n;
+        left -= static_cast<size_t>(n);
+      }
+      _exit(0);
+    }
+    close(fds[1]);
+    std::vector<char> bytes;
+    char buf[65536];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+    close(fds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    out.resize(bytes.size() / sizeof(Pose));
+    std::copy_n(bytes.data(), out.size() * sizeof(Pose), reinterpret_cast<char*>(out.data()));
+    if (const char* n = std::getenv("HE_WALK_POSES")) {
+      size_t keep = static_cast<size_t>(std::max(1L, std::strtol(n, nullptr, 10)));
+      if (out.size() > keep) {
+        std::vector<Pose> thinned;
+        for (size_t i = 0; i < keep; ++i) thinned.push_back(out[i * out.size() / keep]);
+        out.swap(thinned);
+      }
+    }
+    return out;
+  }();
+  return poses;
+}
+
+// CPU time of the whole process (all of the rasteriser's threads), in seconds: steadier than the
+// wall clock on a busy machine.
+double cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+// Arg 0: quality level.
+void BM_DemoWalkRendered(benchmark::State& state) {
+  log_set_console(false);
+  scenes::register_all();
+  const std::vector<Pose>& poses = walk_poses();
+  if (poses.empty()) {
+    state.SkipWithError("the main-door demo kept no pose in the house");
+    return;
+  }
+  WindowOptions options;
+  options.width = 1280;
+  options.height = 720;
+  options.vsync = false;
+  options.resizable = false;
+  const char* display = std::getenv("DISPLAY");
+  options.video_driver = display && *display ? "x11" : "offscreen";
+  QualitySettings::set_quality_level(static_cast<int>(state.range(0)));
+  World world(world_options(false));
+  Renderer& renderer = world.service<Renderer>();
+  std::string error;
+  if (!renderer.open(options, &error)) {
+    state.SkipWithError(("no GL window: " + error).c_str());
+    return;
+  }
+  world.service<SettingsStore>().set_int(saved_keys::kCurrentMode, 1);
+  if (!world.load_scene_now(scenes::kGamePlaySceneName)) {
+    state.SkipWithError("the house did not load");
+    return;
+  }
+  // The day's panel and the opening cutscene, then the play's own view.
+  for (int i = 0; i < 12 * 60; ++i) world.frame(1.0f / 60.0f);
+  GameObject* cam = world.find_with_tag("MainCamera");
+  GameObject* torch = world.find("Flashlight");
+  if (!cam || !torch) {
+    state.SkipWithError("the house has no main camera");
+    return;
+  }
+  auto draw = [&](const Pose& p) {
+    cam->transform().set_position(p.at);
+    cam->transform().set_rotation(p.turn);
+    torch->transform().set_position(p.torch_at);
+    torch->transform().set_rotation(p.torch_turn);
+    auto begin = std::chrono::steady_clock::now();
+    renderer.draw_now();
+    renderer.finish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  };
+  // Shader variants and textures are built on first use: one pass over the walk warms them up.
+  for (size_t i = 0; i < poses.size(); i += 10) draw(poses[i]);
+
+  std::vector<double> times, flat;
+  long draws = 0, triangles = 0;
+  double cpu = 0.0, flat_cpu = 0.0;
+  for (auto _ : state) {
+    const double cpu_start = cpu_seconds();
+    times.clear();
+    draws = triangles = 0;
+    for (const Pose& p : poses) {
+      times.push_back(draw(p));
+      draws += renderer.stats().draw_calls;
+      triangles += renderer.stats().triangles;
+    }
+    cpu = cpu_seconds() - cpu_start;
+    double total = 0.0;
+    for (double t : times) total += t;
+    state.SetIterationTime(total);
+  }
+  renderer.set_trivial_shading(true);
+  for (size_t i = 0; i < poses.size(); i += 10) draw(poses[i]);
+  const double flat_start = cpu_seconds();
+  for (const Pose& p : poses) flat.push_back(draw(p));
+  flat_cpu = cpu_seconds() - flat_start;
+  renderer.set_trivial_shading(false);
+
+  const double n = static_cast<double>(poses.size());
+  const double median = percentile(times, 0.5), low = percentile(times, 0.99);
+  const double flat_median = percentile(flat, 0.5), flat_low = percentile(flat, 0.99);
+  state.counters["poses"] = n;
+  state.counters["median_ms"] = median * 1e3;
+  state.counters["median_fps"] = 1.0 / median;
+  state.counters["low1_ms"] = low * 1e3;
+  state.counters["low1_fps"] = 1.0 / low;
+  state.counters["flat_median_ms"] = flat_median * 1e3;
+  state.counters["flat_low1_ms"] = flat_low * 1e3;
+  state.counters["ratio"] = median / flat_median;
+  state.counters["cpu_ms"] = cpu / n * 1e3;  // per frame, all threads
+  state.counters["flat_cpu_ms"] = flat_cpu / n * 1e3;
+  state.counters["cpu_ratio"] = cpu / std::max(flat_cpu, 1e-9);
+  state.counters["draws"] = static_cast<double>(draws) / n;
+  state.counters["tris"] = static_cast<double>(triangles) / n;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  QualitySettings::set_quality_level(QualitySettings::kDefaultLevel);
+}
+
+}  // namespace
+
+// Quality 3 is the default; 1 and 5 are the ends of the range.
+BENCHMARK(BM_DemoWalkRendered)->Arg(3)->Arg(1)->Arg(2)->Arg(4)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
