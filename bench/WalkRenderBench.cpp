@@ -18,18 +18,19 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/kits/ScriptedPlayer.h"
+#include "autoplay/ScriptedPlayer.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
-#include "scenes/Demos.h"
+#include "autoplay/Demos.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/Scenes.h"
 #include "state/Preferences.h"
 #include "state/SavedKeys.h"
 
 using namespace engine;
+using autoplay::ScriptedPlayer;
 
 namespace {
 
@@ -54,7 +55,7 @@ WorldOptions world_options(bool headless) {
 std::vector<Pose> record_poses() {
     std::vector<Pose> out;
     scenes::register_all();
-    auto demo = scenes::find_demo("main-door");
+    auto demo = autoplay::find_demo("main-door");
     if (!demo) return out;
     World w(world_options(true));
     w.service<SettingsStore>().set_int(saved_keys::kCurrentMode, demo->mode);
@@ -64,7 +65,7 @@ std::vector<Pose> record_poses() {
     runner.dont_destroy_on_load();
     ScriptedPlayer& sp = runner.add_component<ScriptedPlayer>();
     std::string error;
-    if (!scenes::configure(sp, *demo, &error)) return out;
+    if (!autoplay::configure(sp, *demo, &error)) return out;
     Ref<ScriptedPlayer> player(sp);
     w.load_scene_now(scenes::demo_start_scene());
     const float dt = 1.0f / 60.0f;
