@@ -506,32 +506,14 @@ const CustomMesh* Renderer::Impl::custom_mesh(const std::shared_ptr<const MeshDa
     custom_meshes.erase(it);
   }
   if (mesh->indices.empty() || mesh->vertices.empty()) return nullptr;
+  Mesh gpu;
+  upload_mesh(*mesh, gpu);
   CustomMesh m;
   m.owner = mesh;
-  m.index_count = static_cast<GLsizei>(mesh->indices.size());
-  glGenVertexArrays(1, &m.vao);
-  glBindVertexArray(m.vao);
-  glGenBuffers(1, &m.vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(float)), mesh->vertices.data(),
-               GL_STATIC_DRAW);
-  glGenBuffers(1, &m.ibo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint16_t)),
-               mesh->indices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
-  for (GLuint a = 3; a <= 12; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
-  }
-  glBindVertexArray(0);
+  m.vao = gpu.vao;
+  m.vbo = gpu.vbo;
+  m.ibo = gpu.ibo;
+  m.index_count = gpu.index_count;
   return &(custom_meshes[mesh.get()] = m);
 }
 
