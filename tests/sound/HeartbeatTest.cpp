@@ -8,23 +8,13 @@
 #include "engine/audio/AudioSynth.h"
 #include "sound/Heartbeat.h"
 #include "sound/PlacedFootsteps.h"
+#include "support/RecordAudioOutput.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
 using testing_support::TestWorld;
 
 namespace {
-
-class RecordOutput : public AudioOutput {
- public:
-  explicit RecordOutput(std::vector<float>& all) : all_(all) {}
-  int sample_rate() const override { return 8000; }
-  void write(const float* stereo, int frames) override { all_.insert(all_.end(), stereo, stereo + 2 * frames); }
-  const char* name() const override { return "record"; }
-
- private:
-  std::vector<float>& all_;
-};
 
 // Beats heard in the capture: rises of the left channel's level through a threshold.
 int onsets(const std::vector<float>& mix) {
@@ -46,7 +36,7 @@ int onsets(const std::vector<float>& mix) {
 TEST(Heartbeat, QuickensAsAHuntingVillainClosesIn) {
   TestWorld tw{1.0f / 60.0f};
   std::vector<float> mix;
-  tw->service<AudioMixer>().set_output(std::make_unique<RecordOutput>(mix));
+  tw->service<AudioMixer>().set_output(std::make_unique<testing_support::RecordAudioOutput>(mix, 8000));
   GameObject& player = tw.create("player");
   player.add_component<AudioListener>();
   GameObject& villain = tw.create("villain");

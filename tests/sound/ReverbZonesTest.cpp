@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
 #include "sound/ReverbZones.h"
+#include "support/RecordAudioOutput.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -15,17 +16,6 @@ using testing_support::TestWorld;
 namespace {
 
 constexpr int kRate = 48000;
-
-class RecordOutput : public AudioOutput {
- public:
-  explicit RecordOutput(std::vector<float>& all) : all_(all) {}
-  int sample_rate() const override { return kRate; }
-  void write(const float* stereo, int frames) override { all_.insert(all_.end(), stereo, stereo + 2 * frames); }
-  const char* name() const override { return "record"; }
-
- private:
-  std::vector<float>& all_;
-};
 
 // Two rooms side by side with a 0.2 m wall between (x 4.9..5.1), a room above the first, and
 // a yard beyond.
@@ -80,7 +70,7 @@ TEST_F(ZonesFixture, TheListenersRoomSetsTheMixersReverb) {
 TEST_F(ZonesFixture, TheRoomsReverbIsHeardInTheTail) {
   std::vector<float> mix;
   AudioMixer& mixer = tw->service<AudioMixer>();
-  mixer.set_output(std::make_unique<RecordOutput>(mix));
+  mixer.set_output(std::make_unique<testing_support::RecordAudioOutput>(mix, kRate));
   GameObject& clicker = tw.create("clicker");
   AudioSource& click = clicker.add_component<AudioSource>();
   click.spatial_blend = 1.0f;

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
 #include "engine/physics/BoxCollider.h"
+#include "support/RecordAudioOutput.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -19,18 +20,6 @@ using testing_support::TestWorld;
 namespace {
 
 constexpr int kRate = 48000;
-
-// Keeps every frame of the mix.
-class RecordOutput : public AudioOutput {
- public:
-  explicit RecordOutput(std::vector<float>& all) : all_(all) {}
-  int sample_rate() const override { return kRate; }
-  void write(const float* stereo, int frames) override { all_.insert(all_.end(), stereo, stereo + 2 * frames); }
-  const char* name() const override { return "record"; }
-
- private:
-  std::vector<float>& all_;
-};
 
 ClipRef sine(float hz, float amplitude = 0.5f) {
   return synth::tone("sine", {hz, hz, 1.0f, amplitude, synth::Wave::Sine}, kRate);
@@ -48,7 +37,7 @@ struct PlacedFixture : ::testing::Test {
 
   void SetUp() override {
     ears.add_component<AudioListener>();
-    tw->service<AudioMixer>().set_output(std::make_unique<RecordOutput>(mix));
+    tw->service<AudioMixer>().set_output(std::make_unique<testing_support::RecordAudioOutput>(mix, kRate));
     speaker.spatial_blend = 1.0f;
     speaker.loop = true;
     speaker.clip = sine(440.0f);
