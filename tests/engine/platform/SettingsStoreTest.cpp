@@ -11,8 +11,8 @@
 
 #include <sqlite3.h>
 
-#include "FullDisk.h"
 #include "engine/platform/SettingsStore.h"
+#include "support/FailingVfs.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestWorld.h"
 
@@ -358,9 +358,15 @@ TEST(SettingsStore, ReadOnlyFolderWithAnOddName) {
 // A full disk: a flush fails and says so, keeps what it could not write, and the first flush
 // after space is back writes it. A file that cannot even be set up on the full disk is read.
 TEST(SettingsStore, FullDiskNeverLosesProgressSilently) {
+  // The disk is made before the world, so that the world's closing flush still finds it.
+  struct Disk {
+    testing_support::FailingVfs vfs;
+    Disk() { SettingsStore::set_vfs_for_tests(testing_support::FailingVfs::kName); }
+    ~Disk() { SettingsStore::set_vfs_for_tests({}); }
+    void set_full(bool full) { vfs.set_faults(full ? testing_support::FailingVfs::kWrites : 0u); }
+  } disk;
   TestWorld tw;
   save(tw, {{"coins", 42}});
-  FullDisk disk;
   {
     auto& s = store(tw);
     disk.set_full(true);
