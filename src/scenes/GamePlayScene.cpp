@@ -961,6 +961,7 @@ void build_gameplay_scene(World& w) {
   wire_cutscenes(house, player, hud);
   wire_room_reverb(w, lvl);
   wire_player_footsteps(lvl, *player.body, sounds);
+  wire_event_sounds(w, house, player.detection, villains, sounds, hud.canvas.get());
 }
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
 #include "scenes/GameSounds.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -8,16 +9,24 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
 #include "engine/core/Log.h"
+#include "figures/StandIn.h"
+#include "game/flow/BoatRun.h"
+#include "game/interaction/Detection.h"
 #include "game/villain/OrvellaControl.h"
 #include "game/villain/OrvellaDetection.h"
 #include "game/villain/OrvellaDetection2.h"
 #include "scenes/CaptionStrip.h"
+#include "scenes/HouseBuilder.h"
+#include "scenes/WorldButton.h"
+#include "sound/BoatEngine.h"
 #include "sound/Breathing.h"
 #include "sound/Captions.h"
 #include "sound/FloorFootsteps.h"
 #include "sound/Heartbeat.h"
 #include "sound/PlacedFootsteps.h"
 #include "sound/ReverbZones.h"
+#include "sound/SoundCue.h"
+#include "state/ControlSettings.h"
 
 namespace scenes {
 
@@ -124,14 +133,26 @@ ClipRef capture_sting() {
 }
 
 // The attack cry at the capture: a scream of the villain's own voice rising and breaking into
-// its laugh, over the capture's sting.
-ClipRef attack_cry(std::string name, const Character& c, uint32_t seed, const ClipRef& sting) {
+// its laugh. It is the villain's voice, heard from where the villain is; the capture's sting
+// plays beside it, flat (see wire_event_sounds), so that nothing between the two muffles it.
+ClipRef attack_cry(std::string name, const Character& c, uint32_t seed) {
   VoiceDesc scream{c.pitch * 1.6f, c.pitch * 2.2f, 0.7f, c.f1 * 1.2f, c.f2 * 1.1f, 7.0f, c.vibrato * 2.0f,
                    c.breath, std::min(1.0f, c.rasp + 0.3f), 0.8f, seed};
-  ClipRef cry = voice("cry", scream, {0.03f, 0.1f, 0.8f, 0.25f});
+  // The scream bursts out at once: the capture is heard from its first moment.
+  ClipRef cry = voice("cry", scream, {0.006f, 0.1f, 0.8f, 0.25f});
   ClipRef after = laugh("laugh", c, seed + 50, 1.1f, c.laugh_bursts + 2);
-  // The sting leads: the cry and the laugh sit under it.
-  return normalized(*mix(std::move(name), {{sting, 0.6f}, {cry, 0.3f, 0.02f}, {after, 0.3f, 0.8f}}), 0.95f);
+  return normalized(*mix(std::move(name), {{cry, 0.5f}, {after, 0.4f, 0.75f}}), 0.9f);
+}
+
+// The low capture scare's sting: the same chord without the hit's crack, its edge taken off and
+// slower to swell, so it lands as a dull blow rather than a slam.
+ClipRef capture_sting_soft() {
+  std::vector<Layer> layers;
+  for (float hz : {55.0f, 58.3f, 77.8f, 110.0f, 116.5f}) {
+    layers.push_back({lowpass(*shaped("stab", {hz, hz * 0.98f, 1.8f, 0.5f, Wave::Saw}, {0.03f, 0.4f, 0.3f, 1.2f}), 500.0f), 0.3f});
+  }
+  layers.push_back({shaped("boom", {75.0f, 38.0f, 1.4f, 0.9f, Wave::Sine}, {0.03f, 0.3f, 0.6f, 0.8f}), 1.0f});
+  return normalized(*mix("capture sting soft", layers), 0.95f);
 }
 
 // --- The house.
@@ -190,6 +211,100 @@ ClipRef stun_hit() {
   ClipRef crackle = highpass(*clicks("crackle", 300.0f, 120.0f, 0.45f, 0.9f, 111), 1500.0f);
   ClipRef snap = highpass(*burst("snap", 0.05f, 113, 0.0f, {0.0003f, 0.01f, 0.2f, 0.03f}), 2000.0f);
   return normalized(*mix("TaserBulletSound", {{snap, 1.0f}, {buzz, 0.6f}, {envelope(*crackle, {0.001f, 0.1f, 0.5f, 0.2f}), 0.8f}}), 0.7f);
+}
+
+// --- Sounds of the house's own events (see wire_event_sounds).
+
+// The boat's outboard firing: a pulse a cylinder stroke (`hz` a second, sweeping to `end_hz`),
+// its thump low in the hull and the clatter of the head over it.
+ClipRef engine_firing(std::string name, float hz, float end_hz, float seconds, uint32_t seed) {
+  ClipRef pulses = clicks("firing", hz, end_hz, seconds, 0.15f, seed);
+  ClipRef thump = lowpass(*lowpass(*pulses, 180.0f), 180.0f);
+  ClipRef clatter = bandpass(*pulses, 1100.0f, 3.0f);
+  ClipRef hum = tone("hum", {hz, end_hz, seconds, 0.5f, Wave::Saw});
+  return mix(std::move(name), {{normalized(*thump, 0.8f), 1.0f}, {normalized(*clatter, 0.5f), 0.35f},
+                               {lowpass(*hum, 250.0f), 0.6f}});
+}
+
+// The boat engine starting: three pulls of the starter (a whine rising and falling, the engine
+// turning over under it), a cough, then it catches and revs up before settling to its idle.
+ClipRef boat_engine_start() {
+  std::vector<Layer> layers;
+  for (int i = 0; i < 3; ++i) {
+    const float at = 0.55f * static_cast<float>(i);
+    ClipRef whine = shaped("starter", {260.0f, 420.0f, 0.4f, 0.5f, Wave::Square}, {0.02f, 0.1f, 0.6f, 0.12f});
+    layers.push_back({lowpass(*whine, 1800.0f), 0.25f, at});
+    layers.push_back({envelope(*engine_firing("turning", 9.0f, 14.0f, 0.4f, 201u + i), {0.02f, 0.1f, 0.7f, 0.12f}), 0.7f, at});
+  }
+  layers.push_back({lowpass(*burst("cough", 0.15f, 211, 0.4f, {0.002f, 0.04f, 0.3f, 0.08f}, 0.8f), 900.0f), 0.8f, 1.7f});
+  ClipRef revs = envelope(*engine_firing("revs", 24.0f, 50.0f, 1.7f, 213), {0.02f, 0.0f, 1.0f, BoatEngine::kRunAfter});
+  layers.push_back({revs, 1.0f, 1.85f});
+  return named("boat engine start", normalized(*mix("boat engine start", layers), 0.8f));
+}
+
+// The boat engine running: a steady firing at its idle (a whole number of strokes in the
+// loop) with the water slapping the hull, joined without a seam.
+ClipRef boat_engine_run() {
+  constexpr float kLoop = 4.0f;
+  ClipRef firing = engine_firing("running", 50.0f, 50.0f, kLoop + 0.5f, 221);
+  ClipRef water = bandpass(*noise("water", kLoop + 0.5f, 0.6f, 223, 0.0f), 520.0f, 1.2f);
+  std::vector<float> slap = water->samples();
+  for (size_t i = 0; i < slap.size(); ++i)
+    slap[i] *= 0.5f + 0.5f * static_cast<float>(std::sin(6.283185307 * static_cast<double>(i) / water->sample_rate() * 0.75));
+  ClipRef all = mix("boat engine running", {{firing, 1.0f}, {AudioClip::create("water", 1, water->sample_rate(), std::move(slap)), 0.35f}});
+  return named("boat engine running", normalized(*looped(*all, kLoop, 0.5f), 0.7f));
+}
+
+// A key of the safe's keypad: a short two-tone beep (a row tone and a column tone, as a phone's
+// keys), a little click of the key under it.
+ClipRef keypad_beep(std::string name, float row_hz, float column_hz, uint32_t seed) {
+  ClipRef a = shaped("row", {row_hz, row_hz, 0.12f, 0.5f, Wave::Sine}, {0.003f, 0.0f, 1.0f, 0.02f});
+  ClipRef b = shaped("column", {column_hz, column_hz, 0.12f, 0.5f, Wave::Sine}, {0.003f, 0.0f, 1.0f, 0.02f});
+  ClipRef click = highpass(*burst("key", 0.01f, seed, 0.0f, {0.0003f, 0.003f, 0.1f, 0.005f}), 3000.0f);
+  return normalized(*mix(std::move(name), {{a, 1.0f}, {b, 1.0f}, {click, 0.3f}}), 0.5f);
+}
+// The keypad taking the code: two rising beeps.
+ClipRef keypad_accept() {
+  ClipRef lo = shaped("lo", {1320.0f, 1320.0f, 0.1f, 0.5f, Wave::Sine}, {0.003f, 0.0f, 1.0f, 0.02f});
+  ClipRef hi = shaped("hi", {1760.0f, 1760.0f, 0.16f, 0.5f, Wave::Sine}, {0.003f, 0.0f, 1.0f, 0.04f});
+  return normalized(*mix("keypad accept", {{lo, 1.0f}, {hi, 1.0f, 0.13f}}), 0.5f);
+}
+
+// One coin: a thin disc ringing at inharmonic partials, struck and dying fast.
+ClipRef coin_ring(float hz, float amplitude) {
+  std::vector<Layer> partials;
+  for (auto [ratio, g] : {std::pair{1.0f, 1.0f}, {2.32f, 0.6f}, {4.25f, 0.35f}})
+    partials.push_back({shaped("partial", {hz * ratio, hz * ratio, 0.22f, amplitude, Wave::Sine}, {0.0005f, 0.03f, 0.25f, 0.18f}), g});
+  return mix("coin", partials);
+}
+// Coins springing out of the opened chest: the lid knocking back, a spray of coins chiming as
+// they fly (with the lid's animation, from about 0.25 s), then clinking back into the box.
+ClipRef chest_coins() {
+  std::vector<Layer> layers;
+  layers.push_back({bandpass(*burst("lid", 0.12f, 231, 0.0f, {0.001f, 0.03f, 0.2f, 0.08f}), 300.0f, 3.0f), 0.6f, 0.0f});
+  const float flights[7] = {0.27f, 0.31f, 0.34f, 0.38f, 0.41f, 0.45f, 0.5f};
+  const float lands[7] = {1.05f, 1.1f, 1.13f, 1.17f, 1.2f, 1.24f, 1.28f};
+  for (int i = 0; i < 7; ++i) {
+    const float hz = 2600.0f + 310.0f * static_cast<float>((i * 3) % 7);
+    layers.push_back({coin_ring(hz, 0.5f), 0.6f, flights[i]});
+    layers.push_back({coin_ring(hz * 1.07f, 0.35f), 0.5f, lands[i]});
+    layers.push_back({highpass(*burst("clink", 0.015f, 233u + i, 0.0f, {0.0003f, 0.004f, 0.1f, 0.008f}), 4000.0f), 0.5f, lands[i]});
+  }
+  return normalized(*mix("coins from the chest", layers), 0.6f);
+}
+
+// The main door's planks prised off with the crowbar: the nails squeal as they are drawn, the
+// board cracks free and knocks against the door, then drops to the floor.
+ClipRef planks_prised() {
+  ClipRef slip = clicks("nails", 160.0f, 420.0f, 0.55f, 0.5f, 241);
+  ClipRef squeal = mix("squeal", {{bandpass(*slip, 1250.0f, 14.0f), 1.0f}, {bandpass(*slip, 2500.0f, 16.0f), 0.4f}});
+  ClipRef crack = lowpass(*burst("crack", 0.2f, 243, 0.0f, {0.0005f, 0.03f, 0.2f, 0.14f}, 0.9f), 3200.0f);
+  ClipRef knock = bandpass(*burst("knock", 0.12f, 245, 0.0f, {0.001f, 0.02f, 0.2f, 0.08f}), 330.0f, 4.0f);
+  ClipRef drop = mix("drop", {{shaped("thud", {110.0f, 70.0f, 0.3f, 0.8f, Wave::Sine}, {0.002f, 0.05f, 0.3f, 0.2f}), 1.0f},
+                              {bandpass(*burst("board", 0.25f, 247, 0.0f, {0.001f, 0.04f, 0.3f, 0.15f}), 420.0f, 5.0f), 0.8f}});
+  return normalized(*mix("planks prised off", {{envelope(*squeal, {0.05f, 0.1f, 0.8f, 0.1f}), 1.0f},
+                                                {crack, 1.0f, 0.5f}, {knock, 0.7f, 0.56f}, {drop, 1.0f, 1.0f}}),
+                    0.7f);
 }
 
 // --- Music, composed here as loops that join without a seam.
@@ -264,6 +379,7 @@ GameSounds make() {
   s.door = door_creak();
   s.drawer = drawer();
   s.captureSting = capture_sting();
+  s.captureStingSoft = capture_sting_soft();
   for (size_t i = 0; i < std::size(kCharacters); ++i) {
     const Character& c = kCharacters[i];
     const uint32_t seed = 1000u + 100u * static_cast<uint32_t>(i);
@@ -271,7 +387,7 @@ GameSounds make() {
     VillainVoice v;
     v.laughs = {laugh(who + " laugh 0", c, seed, 1.0f, c.laugh_bursts), laugh(who + " laugh 1", c, seed + 10, 0.94f, c.laugh_bursts + 1),
                 laugh(who + " laugh 2", c, seed + 20, 1.06f, c.laugh_bursts - 1)};
-    v.attack = attack_cry("hardLoughing", c, seed + 30, s.captureSting);
+    v.attack = attack_cry("hardLoughing", c, seed + 30);
     v.breaths = {breath(who + " breath in", c, seed + 40, true), breath(who + " breath out", c, seed + 41, false)};
     s.villainVoices.push_back(std::move(v));
   }
@@ -303,6 +419,13 @@ GameSounds make() {
               voice("voice 1", {200.0f, 240.0f, 0.6f, 450.0f, 1900.0f, 5.0f, 0.02f, 0.2f, 0.0f, 0.4f, 183}, {0.05f, 0.2f, 0.5f, 0.3f})};
   s.heartbeat = mix("heartbeat", {{shaped("lub", {62.0f, 48.0f, 0.12f, 0.8f, Wave::Sine}, {0.004f, 0.03f, 0.4f, 0.07f}), 1.0f},
                                   {shaped("dub", {58.0f, 44.0f, 0.1f, 0.6f, Wave::Sine}, {0.004f, 0.03f, 0.4f, 0.06f}), 1.0f, 0.22f}});
+  s.boatEngineStart = boat_engine_start();
+  s.boatEngineRun = boat_engine_run();
+  s.keypadBeeps = {keypad_beep("keypad beep 0", 697.0f, 1209.0f, 251), keypad_beep("keypad beep 1", 770.0f, 1336.0f, 253),
+                   keypad_beep("keypad beep 2", 852.0f, 1477.0f, 255), keypad_beep("keypad beep 3", 941.0f, 1336.0f, 257)};
+  s.keypadAccept = keypad_accept();
+  s.chestCoins = chest_coins();
+  s.planksPrised = planks_prised();
   s.villainSteps = {heavy_step("villain step 0", 31, 180.0f), heavy_step("villain step 1", 37, 150.0f),
                     heavy_step("villain step 2", 41, 205.0f)};
   return s;
@@ -333,6 +456,8 @@ void wire_placed_sounds(const std::vector<Ref<GameObject>>& villains, GameObject
       voice->bus = AudioBus::Voices;
       voice->min_distance = 2.0f;
       voice->max_distance = 30.0f;
+      // Heard from the mouth: a ray to the feet grazes door leaves and thresholds beside it.
+      voice->placed_offset = Vec3(0.0f, kVillainMouthHeight, 0.0f);
     }
     if (!sounds.villainVoices.empty()) {
       const VillainVoice& own = sounds.villainVoices[i % sounds.villainVoices.size()];
@@ -346,6 +471,7 @@ void wire_placed_sounds(const std::vector<Ref<GameObject>>& villains, GameObject
       }
       Breathing& breathing = v->add_component<Breathing>();
       breathing.breaths = own.breaths;
+      breathing.mouth = Vec3(0.0f, kVillainMouthHeight, 0.0f);
       Ref<GameObject> self(*v);
       breathing.hurried = [self, hunting] { return self && hunting(*self); };
     }
@@ -374,6 +500,123 @@ void wire_captions(GameObject& canvas, const std::vector<Ref<GameObject>>& villa
     }
   }
   add_caption_strip(canvas, captions);
+}
+
+namespace {
+
+// A placed source for a sound of the house, on its own object at `at`.
+AudioSource& house_source(World& w, const std::string& name, Vec3 at, float min_distance, float max_distance) {
+  GameObject& o = w.create(name);
+  o.transform().set_position(at);
+  AudioSource& s = o.add_component<AudioSource>();
+  s.spatial_blend = 1.0f;
+  s.min_distance = min_distance;
+  s.max_distance = max_distance;
+  return s;
+}
+
+void caption(Captions* captions, AudioSource& s, const char* what) {
+  if (captions) captions->cues.push_back({Ref<AudioSource>(s), what});
+}
+
+// The sting goes with the capture cry: it starts in the same call, on a flat source that no
+// capture switches off.
+void wire_capture_sting(World& w, const std::vector<Ref<GameObject>>& villains, const GameSounds& sounds) {
+  AudioSource& sting = w.create("Capture sting").add_component<AudioSource>();
+  sting.bus = AudioBus::Effects;
+  Ref<AudioSource> flat(sting);
+  auto hook = [&](const Ref<AudioSource>& voice, const ClipRef& cry) {
+    AudioSource* v = voice.get();
+    if (!v || !cry) return;
+    v->on_start = [flat, cry, full = sounds.captureSting, soft = sounds.captureStingSoft](const ClipRef& started) {
+      AudioSource* s = flat.get();
+      if (started != cry || !s || !s->is_active_and_enabled()) return;
+      if (ControlSettings::scare_low()) {
+        s->play_one_shot(soft, kLowScareGain);
+      } else {
+        s->play_one_shot(full);
+      }
+    };
+  };
+  for (const Ref<GameObject>& r : villains) {
+    GameObject* v = r.get();
+    if (!v) continue;
+    if (OrvellaDetection* d = v->get_component<OrvellaDetection>()) hook(d->source, d->hardLoughing);
+    if (OrvellaDetection2* d = v->get_component<OrvellaDetection2>()) hook(d->source, d->hardLoughing);
+  }
+}
+
+}  // namespace
+
+void wire_event_sounds(World& w, const House& house, const Ref<Detection>& detection,
+                       const std::vector<Ref<GameObject>>& villains, const GameSounds& sounds, GameObject* canvas) {
+  Captions* captions = canvas ? canvas->get_component<Captions>() : nullptr;
+  wire_capture_sting(w, villains, sounds);
+
+  if (GameObject* boat = house.runningBoat.get()) {
+    BoatEngine& engine = boat->add_component<BoatEngine>();
+    engine.start = sounds.boatEngineStart;
+    engine.run = sounds.boatEngineRun;
+    for (Ref<AudioSource>* r : {&engine.startSource, &engine.runSource}) {
+      AudioSource& s = boat->add_component<AudioSource>();
+      s.spatial_blend = 1.0f;
+      s.min_distance = 4.0f;
+      s.max_distance = 80.0f;
+      *r = s;
+    }
+    Ref<BoatRun> run(boat->get_component<BoatRun>());
+    engine.running = [run] { return run && run->is_active_and_enabled() && run->BoatRuns; };
+    if (AudioSource* s = engine.startSource.get()) caption(captions, *s, "boat engine starts");
+  }
+
+  if (GameObject* pad = house.keypad.get()) {
+    if (WorldButton* button = pad->get_component<WorldButton>()) {
+      AudioSource& s = pad->add_component<AudioSource>();
+      s.spatial_blend = 1.0f;
+      s.min_distance = 1.0f;
+      s.max_distance = 12.0f;
+      caption(captions, s, "keypad beeps");
+      auto presses = std::make_shared<size_t>(0);
+      auto taken = std::make_shared<bool>(false);
+      // After the lock's own listener, so a press that opened it is seen as such.
+      button->on_press.push_back([source = Ref<AudioSource>(s), meter = house.greenMeter, presses, taken,
+                                  beeps = sounds.keypadBeeps, accept = sounds.keypadAccept] {
+        AudioSource* a = source.get();
+        if (!a || !a->is_active_and_enabled()) return;
+        if (!beeps.empty()) a->play_one_shot(beeps[(*presses)++ % beeps.size()]);
+        if (!*taken && meter && meter->active_self()) {
+          *taken = true;
+          a->play_one_shot(accept);
+        }
+      });
+    }
+  }
+
+  for (figures::StandIn* stand_in : w.find_objects_of_type<figures::StandIn>(true)) {
+    GameObject* chest = stand_in->watched.get();
+    GameObject* opened = stand_in->shown.get();
+    if (!chest || !opened || !chest->compare_tag("Chest")) continue;
+    // The opened chest appears when the chest is taken: its coins spring out with it.
+    AudioSource& s = opened->add_component<AudioSource>();
+    s.clip = sounds.chestCoins;
+    s.play_on_awake = true;
+    s.spatial_blend = 1.0f;
+    s.min_distance = 1.5f;
+    s.max_distance = 20.0f;
+    caption(captions, s, "coins jingle");
+  }
+
+  if (Detection* d = detection.get()) {
+    Vec3 at = d->transform().position();
+    for (GameObject* o : w.all_objects())
+      if (o->compare_tag("MainDoorPlanka")) at = o->transform().position();
+    AudioSource& s = house_source(w, "Planks prised off", at, 2.0f, 30.0f);
+    SoundCue& cue = s.game_object().add_component<SoundCue>();
+    cue.source = s;
+    cue.clip = sounds.planksPrised;
+    cue.when = [detection] { return detection && detection->IsMainDoorPlankaUnlocked; };
+    caption(captions, s, "planks wrenched off");
+  }
 }
 
 void wire_room_reverb(World& w, const level::Level& lvl) {

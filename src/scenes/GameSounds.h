@@ -6,13 +6,15 @@
 #include "engine/core/Engine.h"
 #include "scenes/LevelData.h"
 
+class Detection;
+
 namespace scenes {
 
 // A villain's own voice: its laughs on sighting, its attack cry at the capture (with the
 // capture's sting under it) and its breathing.
 struct VillainVoice {
   std::vector<engine::ClipRef> laughs;
-  engine::ClipRef attack;  // named "hardLoughing", the clip the capture plays
+  engine::ClipRef attack;  // named "hardLoughing", the clip the capture plays (the cry alone)
   std::vector<engine::ClipRef> breaths;
 };
 
@@ -21,7 +23,14 @@ struct GameSounds {
   std::vector<engine::ClipRef> laughs, voices;
   engine::ClipRef heartbeat;                  // one "lub-dub"
   std::vector<engine::ClipRef> villainSteps;  // heavy steps on boards, taken in turn
-  engine::ClipRef captureSting;
+  engine::ClipRef captureSting;      // flat, at the capture, beside the villain's cry
+  engine::ClipRef captureStingSoft;  // the same with the low capture scare: duller, slower to swell
+  // The house's own events: the boat engine starting and then running (a loop), the safe's
+  // keypad keys (taken in turn) and its accepting the code, coins springing out of the chest,
+  // the main door's planks prised off.
+  engine::ClipRef boatEngineStart, boatEngineRun;
+  std::vector<engine::ClipRef> keypadBeeps;
+  engine::ClipRef keypadAccept, chestCoins, planksPrised;
   std::vector<VillainVoice> villainVoices;    // one per character, in character order
   // The player's steps on each floor, taken in turn.
   std::vector<engine::ClipRef> stepsWood, stepsTile, stepsGrass, stepsJetty;
@@ -42,6 +51,27 @@ void wire_placed_sounds(const std::vector<engine::Ref<engine::GameObject>>& vill
 // Captions of the villains' sounds (their steps, laughter and breathing, where they come from)
 // in a strip on `canvas`, shown while the captions option is on. After wire_placed_sounds.
 void wire_captions(engine::GameObject& canvas, const std::vector<engine::Ref<engine::GameObject>>& villains);
+
+struct House;
+
+// The sounds of the game's own moments, each played where it happens, watching the game rather
+// than changing its rules:
+// - the capture's sting, flat on the effects bus and started with the villain's capture cry
+//   (the "hardLoughing" its voice plays), so it sits on the capture's frame, unmuffled; with the
+//   low capture scare (ControlSettings::scare_low) the soft sting at kLowScareGain;
+// - the boat engine starting and then running (a loop) while the boat runs, from the boat;
+// - a beep for each press of the safe's keypad, and the keypad taking the code;
+// - coins springing out of the opened chest, from the chest;
+// - the main door's planks prised off, from the planks.
+// With a Captions component on `canvas` each of them but the sting gets its caption line.
+// After wire_placed_sounds, wire_lock_controller and wire_captions.
+void wire_event_sounds(engine::World& w, const House& house, const engine::Ref<Detection>& detection,
+                       const std::vector<engine::Ref<engine::GameObject>>& villains, const GameSounds& sounds,
+                       engine::GameObject* canvas);
+// The capture sting's level with the low capture scare (-12 dB).
+inline constexpr float kLowScareGain = 0.25f;
+// Where a villain's voice and breath come from: its mouth, this far above its feet (m).
+inline constexpr float kVillainMouthHeight = 1.6f;
 
 // Makes the rooms sound like rooms: one reverb zone per room of the level (its box from its
 // storey's floor to the next; the ground storey reaches down to any depth), switched as the

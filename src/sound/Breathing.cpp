@@ -12,6 +12,7 @@ void Breathing::awake() {
   s.bus = AudioBus::Voices;
   s.min_distance = 1.5f;
   s.max_distance = 14.0f;
+  s.placed_offset = mouth;
   source_ = s;
 }
 

@@ -19,6 +19,7 @@ class Breathing : public engine::Behaviour {
   float hurried_interval = 1.1f;
   float volume = 0.6f;
   std::function<bool()> hurried;
+  engine::Vec3 mouth{0.0f};  // where the breath comes from, metres from the object's origin
 
   int Breaths() const { return count_; }
   engine::AudioSource* Source() const { return source_.get(); }

@@ -44,7 +44,8 @@ void Captions::update() {
     const bool started = voices > voices_[i];
     voices_[i] = voices;
     if (!on || !started) continue;
-    const Vec3 at = s->transform().position();
+    const Transform& t = s->transform();
+    const Vec3 at = t.position() + t.rotation() * s->placed_offset;
     const bool placed = s->spatial_blend > 0.5f;
     const Vec3 p = mixer.to_listener_space(at);
     if (placed) {

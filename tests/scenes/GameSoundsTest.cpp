@@ -76,7 +76,9 @@ TEST(GameSounds, EveryClipKeepsItsNameAndFitsFullScale) {
       {s.hardLaugh, "hardLoughing"}, {s.death, "HumanDeathSound"},  {s.footstep, "footstep"},
       {s.fall, "FallSound"},         {s.shot, "ShotGunSound"},      {s.taser, "TaserBulletSound"},
       {s.stairs, "UpStairsSound"},   {s.runAway, "RunAwaySound"},   {s.heartbeat, "heartbeat"},
-      {s.captureSting, ""},
+      {s.captureSting, ""},          {s.captureStingSoft, ""},      {s.boatEngineStart, "boat engine start"},
+      {s.boatEngineRun, "boat engine running"}, {s.keypadAccept, "keypad accept"}, {s.chestCoins, "coins from the chest"},
+      {s.planksPrised, "planks prised off"},
   };
   std::vector<ClipRef> all;
   for (const Named& n : clips) {
@@ -86,7 +88,8 @@ TEST(GameSounds, EveryClipKeepsItsNameAndFitsFullScale) {
     }
     all.push_back(n.clip);
   }
-  for (const auto* list : {&s.laughs, &s.voices, &s.villainSteps, &s.stepsWood, &s.stepsTile, &s.stepsGrass, &s.stepsJetty})
+  for (const auto* list :
+       {&s.laughs, &s.voices, &s.villainSteps, &s.stepsWood, &s.stepsTile, &s.stepsGrass, &s.stepsJetty, &s.keypadBeeps})
     all.insert(all.end(), list->begin(), list->end());
   ASSERT_EQ(s.villainVoices.size(), 5u);
   for (const scenes::VillainVoice& v : s.villainVoices) {
@@ -106,13 +109,18 @@ TEST(GameSounds, EveryClipKeepsItsNameAndFitsFullScale) {
   }
 }
 
-// The music loops are whole bars and join without a click: the step from the last sample to the
+// The music loops (and the running boat engine) are whole bars and join without a click: the step from the last sample to the
 // first is no larger than the steps inside the loop.
 TEST(GameSounds, MusicLoopsJoinWithoutASeam) {
-  for (const ClipRef& c : {scenes::make_game_sounds().music, scenes::make_menu_music()}) {
+  struct Loop {
+    ClipRef clip;
+    float seconds;
+  } loops[] = {{scenes::make_game_sounds().music, 16.0f}, {scenes::make_menu_music(), 16.0f},
+               {scenes::make_game_sounds().boatEngineRun, 4.0f}};
+  for (const auto& [c, seconds] : loops) {
     ASSERT_TRUE(c);
     SCOPED_TRACE(c->name());
-    EXPECT_NEAR(c->length(), 16.0f, 1e-3f);
+    EXPECT_NEAR(c->length(), seconds, 1e-3f);
     float largest_step = 0.0f;
     for (size_t f = 1; f < c->frames(); ++f) largest_step = std::max(largest_step, std::abs(c->sample(f, 0) - c->sample(f - 1, 0)));
     EXPECT_LE(std::abs(c->sample(0, 0) - c->sample(c->frames() - 1, 0)), largest_step);
@@ -140,7 +148,7 @@ TEST(GameSounds, TheFiveVillainsSoundDifferent) {
       EXPECT_TRUE(differ(prints[a].pitch, prints[b].pitch, 0.2) || differ(prints[a].brightness, prints[b].brightness, 0.3) ||
                   differ(prints[a].length, prints[b].length, 0.3));
     }
-  // The attack cry carries the capture's sting from its first moment.
+  // The attack cry is loud from its first moment (the capture's sting plays beside it, flat).
   for (const scenes::VillainVoice& v : voices) {
     const AudioClip& cry = *v.attack;
     float early = 0.0f;
@@ -201,4 +209,65 @@ TEST(GameSounds, PlayerStepsFollowTheFloorUnderfoot) {
     ASSERT_TRUE(source.clip);
     EXPECT_EQ(source.clip->name().rfind(std::string("footstep ") + s.floor, 0), 0u) << source.clip->name();
   }
+}
+
+namespace {
+
+// Shares of a clip's energy below 300 Hz, from 300 Hz to 3 kHz and above 3 kHz (two-pole splits).
+struct Bands {
+  double low, mid, high;
+};
+Bands bands(const AudioClip& c) {
+  auto energy = [](const AudioClip& x) {
+    double e = 0.0;
+    for (size_t f = 0; f < x.frames(); ++f) e += double(x.sample(f, 0)) * x.sample(f, 0);
+    return e;
+  };
+  const double all = energy(c);
+  const double low = energy(*synth::lowpass(*synth::lowpass(c, 300.0f), 300.0f)) / all;
+  const double high = energy(*synth::highpass(*synth::highpass(c, 3000.0f), 3000.0f)) / all;
+  return {low, std::max(0.0, 1.0 - low - high), high};
+}
+double rms(const AudioClip& c) {
+  double e = 0.0;
+  for (size_t f = 0; f < c.frames(); ++f) e += double(c.sample(f, 0)) * c.sample(f, 0);
+  return c.frames() ? std::sqrt(e / c.frames()) : 0.0;
+}
+
+}  // namespace
+
+// The house's own events each sound like themselves: every clip is heard and held under full
+// scale, and any two differ plainly in where their energy lies or how bright they are; the engine
+// is a low rumble, the keypad a pure mid tone, the coins bright.
+TEST(GameSounds, TheHouseEventsSoundOfTheirOwn) {
+  const scenes::GameSounds& s = scenes::make_game_sounds();
+  ASSERT_EQ(s.keypadBeeps.size(), 4u);
+  struct Event {
+    const char* what;
+    ClipRef clip;
+  } events[] = {{"boat engine start", s.boatEngineStart}, {"boat engine running", s.boatEngineRun},
+                {"keypad beep", s.keypadBeeps[0]},         {"coins", s.chestCoins},
+                {"planks", s.planksPrised}};
+  std::vector<Bands> b;
+  std::vector<double> bright;
+  for (const Event& e : events) {
+    SCOPED_TRACE(e.what);
+    ASSERT_TRUE(e.clip);
+    EXPECT_GT(rms(*e.clip), 0.02);
+    EXPECT_LT(synth::peak(*e.clip), 0.999f);
+    b.push_back(bands(*e.clip));
+    bright.push_back(brightness_hz(*e.clip));
+  }
+  for (size_t i = 0; i < b.size(); ++i)
+    for (size_t j = i + 1; j < b.size(); ++j) {
+      if (i == 0 && j == 1) continue;  // the start settles into the running engine
+      SCOPED_TRACE(testing::Message() << events[i].what << " / " << events[j].what);
+      const double apart = std::abs(b[i].low - b[j].low) + std::abs(b[i].mid - b[j].mid) + std::abs(b[i].high - b[j].high);
+      EXPECT_TRUE(apart > 0.4 || differ(bright[i], bright[j], 0.4)) << apart << " " << bright[i] << " " << bright[j];
+    }
+  EXPECT_GT(b[1].low, 0.6);   // the running engine: a rumble
+  EXPECT_GT(b[2].mid, 0.8);   // the keypad: a mid tone, little else
+  EXPECT_GT(bright[3], 3000.0);  // the coins: bright
+  // The keys differ from each other, as the keys of a phone do.
+  for (size_t k = 1; k < s.keypadBeeps.size(); ++k) EXPECT_NE(s.keypadBeeps[k]->samples(), s.keypadBeeps[0]->samples());
 }

@@ -101,6 +101,7 @@ float AudioMixer::distance_gain(const AudioSource& source, float d) {
 void AudioMixer::update_listener() {
   AudioListener* l = listener_.get();
   if (!l || !l->enabled() || !l->game_object().active_in_hierarchy()) {
+    const AudioListener* before = l;
     listener_ = {};
     l = nullptr;
     for (AudioListener* candidate : world().find_objects_of_type<AudioListener>()) {
@@ -110,6 +111,11 @@ void AudioMixer::update_listener() {
         break;
       }
     }
+    // The ears moved to another view (a cut): what lies between them and each sound is new,
+    // so every placed source asks its ray again rather than easing out of the old answer.
+    if (l && l != before)
+      for (const Ref<AudioSource>& r : sources_)
+        if (AudioSource* s = r.get()) s->occlusion_fresh_ = true;
   }
   // With no listener enabled (the view handed to a camera without one, as at a capture) the ears
   // stay where they last were, rather than jumping to the origin and losing what is close by.
@@ -135,10 +141,15 @@ void AudioMixer::set_room_reverb(RoomReverb room) {
 }
 
 void AudioMixer::update_occlusion(AudioSource& s, float seconds, Vec3 at) {
+  // A source that starts sounding (or hears from a new listener) casts its ray now and takes
+  // the answer as it is: the smoothing is for a source or listener moving past an edge, not for
+  // a sound that starts with the muffling left over from one played long ago, elsewhere.
+  const bool fresh = s.occlusion_fresh_;
+  s.occlusion_fresh_ = false;
   s.occlusion_timer_ -= seconds;
-  if (s.occlusion_timer_ <= 0.0f) {
+  if (fresh || s.occlusion_timer_ <= 0.0f) {
     s.occlusion_timer_ += kOcclusionInterval;
-    if (s.occlusion_timer_ <= 0.0f) s.occlusion_timer_ = kOcclusionInterval;
+    if (fresh || s.occlusion_timer_ <= 0.0f) s.occlusion_timer_ = kOcclusionInterval;
     float target = 0.0f;
     PhysicsWorld* physics = world().find_service<PhysicsWorld>();
     const Vec3 d = at - pose_.position;
@@ -158,7 +169,7 @@ void AudioMixer::update_occlusion(AudioSource& s, float seconds, Vec3 at) {
     }
     s.occlusion_target_ = target;
   }
-  const float k = std::clamp(seconds / kOcclusionSmoothing, 0.0f, 1.0f);
+  const float k = fresh ? 1.0f : std::clamp(seconds / kOcclusionSmoothing, 0.0f, 1.0f);
   s.occluded_ += (s.occlusion_target_ - s.occluded_) * k;
 }
 
@@ -264,7 +275,8 @@ void AudioMixer::advance(float seconds) {
     PlacedSoundRenderer::VoiceState placed_state;
     Gains placed_gains{0.0f, 0.0f};  // without the renderer: level and a constant-power pan
     if (blend > 0.0f) {
-      const Vec3 at = s->game_object().transform().position();
+      const Transform& t = s->game_object().transform();
+      const Vec3 at = t.position() + t.rotation() * s->placed_offset;
       update_occlusion(*s, held ? 0.0f : seconds, at);
       const Vec3 d = at - pose_.position;
       placed_state.relative = Vec3{glm::dot(d, pose_.right), glm::dot(d, pose_.up), glm::dot(d, pose_.forward)};

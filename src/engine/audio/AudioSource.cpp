@@ -22,6 +22,10 @@ void AudioSource::play() {
   main_ = Voice{clip, 0.0, 1.0f, true};
   paused_ = false;
   track();
+  if (on_start) {
+    const ClipRef started = clip;  // the callback may change `clip`
+    on_start(started);
+  }
 }
 
 void AudioSource::play_one_shot(const ClipRef& c, float volume_scale) {
@@ -32,6 +36,10 @@ void AudioSource::play_one_shot(const ClipRef& c, float volume_scale) {
   if (!can_play(*this, "play_one_shot")) return;
   shots_.push_back(Voice{c, 0.0, std::max(0.0f, volume_scale), true});
   track();
+  if (on_start) {
+    const ClipRef started = c;
+    on_start(started);
+  }
 }
 
 void AudioSource::stop() {
@@ -63,6 +71,7 @@ void AudioSource::on_disable() { stop(); }
 void AudioSource::track() {
   if (tracked_) return;
   tracked_ = true;
+  occlusion_fresh_ = true;
   world().service<AudioMixer>().track(*this);
 }
 

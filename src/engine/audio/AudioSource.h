@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/audio/AudioBus.h"
@@ -35,6 +36,14 @@ class AudioSource : public Behaviour {
   float max_distance = 30.0f;        // no further attenuation past this distance
   Rolloff rolloff = Rolloff::Logarithmic;
   bool occlusion = true;             // placed sound through a wall or floor is quieter and duller
+  // Where on its object a placed sound comes from: metres from the object's origin along its
+  // own axes (not scaled), e.g. a mouth above the feet. The occlusion ray ends there too.
+  Vec3 placed_offset{0.0f};
+
+  // [opt] Called with each clip this source starts, by play() (also on awake) and
+  // play_one_shot(), once the voice is sounding; for sounds that go with another (a sting under
+  // a cry). It may play on other sources; the clip reference is transient.
+  std::function<void(const ClipRef&)> on_start;
 
   // Starts `clip` from its start, replacing the main voice (one-shots go on). Nothing happens
   // without a clip, or (with a warning) when the source is disabled or its object inactive.
@@ -63,7 +72,9 @@ class AudioSource : public Behaviour {
   void on_disable() override;
 
   // Occlusion now applied to the source, 0 (clear) .. 1 (behind a wall); follows the physics
-  // ray smoothly. For tests and captions.
+  // ray smoothly while the source sounds, and takes the ray's answer at once when it starts
+  // sounding again or the listener changes, so that a new sound never inherits the muffling of
+  // an old one. For tests and captions.
   float occlusion_amount() const { return occluded_; }
 
   // One playing clip; the mixer advances it.
@@ -86,6 +97,7 @@ class AudioSource : public Behaviour {
   float occluded_ = 0.0f;          // smoothed occlusion
   float occlusion_target_ = 0.0f;  // what the last ray found
   float occlusion_timer_ = 0.0f;   // seconds until the next ray
+  bool occlusion_fresh_ = true;    // starts sounding: cast the ray at once and take its answer
 };
 
 }  // namespace engine

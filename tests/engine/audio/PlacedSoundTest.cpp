@@ -159,6 +159,70 @@ TEST_F(PlacedFixture, AWallBetweenMuffles) {
   EXPECT_LT(speaker.occlusion_amount(), 0.01f);
 }
 
+// A sound that starts takes the occlusion of now, not the one its source was left with when it
+// last sounded (through a wall since taken away, or in the clear before a wall came between).
+TEST_F(PlacedFixture, ANewSoundStartsWithTheOcclusionOfNow) {
+  GameObject& wall = tw.create("wall");
+  wall.transform().set_position({0.0f, 0.0f, 3.0f});
+  wall.add_component<BoxCollider>().set_size({6.0f, 3.0f, 0.2f});
+  speaker_object.transform().set_position({0.0f, 0.0f, 6.0f});
+  speaker.loop = false;
+  speaker.clip = synth::tone("bright", {6000.0f, 6000.0f, 0.5f, 0.5f, synth::Wave::Sine}, kRate);
+  // The level of the first 100 ms of a fresh play.
+  auto first_tenth = [&] {
+    mix.clear();
+    speaker.play();
+    tw.step(6);
+    double e = 0.0;
+    for (float v : mix) e += double(v) * v;
+    return static_cast<float>(std::sqrt(e / std::max<size_t>(1, mix.size())));
+  };
+  struct Case {
+    const char* name;
+    bool walled_before, walled_now;
+  } cases[] = {{"the wall taken away", true, false}, {"a wall come between", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wall.set_active(c.walled_now);
+    tw.step(30);
+    const float settled = first_tenth();  // played twice in this state: the reference
+    tw.step(30);
+    wall.set_active(c.walled_before);
+    speaker.play();
+    tw.step(40);  // played out where it was
+    wall.set_active(c.walled_now);
+    tw.step(30);  // silent meanwhile: no ray is cast for it
+    const float heard = first_tenth();
+    EXPECT_NEAR(speaker.occlusion_amount(), c.walled_now ? 1.0f : 0.0f, 0.01f);
+    EXPECT_NEAR(db(heard), db(settled), 1.0f);
+    tw.step(30);
+  }
+}
+
+// A placed sound comes from its point on the object: a mouth above the feet is heard over a
+// sill that hides the feet, and from the side the point is on.
+TEST_F(PlacedFixture, ASoundComesFromItsPointOnItsObject) {
+  GameObject& sill = tw.create("sill");
+  sill.transform().set_position({0.0f, -1.0f, 1.5f});
+  sill.add_component<BoxCollider>().set_size({4.0f, 0.6f, 0.1f});
+  struct Case {
+    const char* name;
+    Vec3 offset;
+    bool occluded;
+    float left_minus_right_db_min;
+  } cases[] = {{"the feet, behind the sill", {0.0f, 0.0f, 0.0f}, true, -1.0f},
+               {"the mouth, over it", {0.0f, 1.5f, 0.0f}, false, -1.0f},
+               {"a point to the left, clear", {-3.0f, 1.5f, -3.0f}, false, 30.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    speaker.stop();
+    speaker.placed_offset = c.offset;
+    auto [l, r] = listen({0.0f, -1.5f, 3.0f});
+    EXPECT_NEAR(speaker.occlusion_amount(), c.occluded ? 1.0f : 0.0f, 0.01f);
+    EXPECT_GE(db(l) - db(r), c.left_minus_right_db_min);
+  }
+}
+
 // Thirty-two loud sources in phase: the mix never leaves -1..1 and keeps the shape of a sine
 // (a clipped sum would be near square: RMS close to its peak).
 TEST_F(PlacedFixture, TheLimiterKeepsManySourcesFromClipping) {
