@@ -13,8 +13,8 @@ namespace scenes {
 void wire_player_controls(const GameHud& hud, engine::FirstPersonCharacter& fpc);
 
 // The game screen's shortcuts from the saved binding table: each action clicks its on-screen
-// button, the movement keys drive the axes, interact and flashlight hold the keys their
-// components read, and the buttons' "[key]" labels and the hint line name the bound inputs.
+// button, the movement keys drive the axes, interact and flashlight become the inputs of the
+// named buttons their components read, and the buttons' "[key]" labels and the hint line name the bound inputs.
 void wire_shortcuts(const GameHud& hud);
 
 // The saved comfort choices: the eye camera's field of view, the game screen's scale, the
