@@ -79,6 +79,14 @@ void wire_shortcuts(const GameHud& hud) {
       if (t->game_object().name() == "Help") t->text = gb::hint_line(table, Input::pointer_capture_available());
 }
 
+const std::vector<std::pair<std::string, std::string>>& hud_button_actions() {
+  static const std::vector<std::pair<std::string, std::string>> named{
+      {"PickUpButton", gb::kPickUp}, {"DropButton", gb::kDrop},      {"BtnShotPlayer", gb::kShoot},
+      {"StairsButton", gb::kStairs}, {"CrouchButton", gb::kCrouch},  {"HideButton", gb::kHide},
+      {"ShowButton", gb::kHide},     {"ThrowInjection", gb::kInject}, {"PauseButton", gb::kPause}};
+  return named;
+}
+
 void wire_comfort(const GameHud& hud, GameObject& eye, Detection& detection) {
   if (Camera* camera = eye.get_component<Camera>();
       camera && ControlSettings::field_of_view() != ControlSettings::kDefaultFov)
