@@ -1,5 +1,6 @@
-// Interact and the flashlight in the built house go by the saved bindings: a rebound key does
-// the action and the old key no longer does; the pad buttons act as bound.
+// Interact and the flashlight go by the saved bindings, in the built house and on a button in
+// the world: a rebound key does the action and the old key no longer does; the pad buttons act
+// as bound.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/avatar/Door.h"
 #include "game/avatar/flashLight.h"
@@ -16,6 +18,7 @@
 #include "scenes/GameBindings.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/WorldButton.h"
 #include "state/Preferences.h"
 #include "support/TestWorld.h"
 
@@ -146,6 +149,36 @@ TEST_F(ReboundActions, TheFlashlightSwitchesByItsBindingOnly) {
     p.hold(input(), false);
     tw.step(2);
     EXPECT_EQ(Torch().enabled() != was, p.acts);
+  }
+}
+
+// A button in the world (the study's keypad) is pressed by the interact binding too: a camera
+// and a 0.5 m box with the button 1.5 m ahead of it.
+TEST(ReboundWorldButton, IsPressedByTheInteractBindingOnly) {
+  testing_support::TestWorld tw;
+  GameObject& eye = tw.create("Eye");
+  eye.set_tag("MainCamera");
+  eye.add_component<Camera>();
+  GameObject& keypad = tw.create("Keypad");
+  keypad.add_component<BoxCollider>().set_size(Vec3(0.5f));
+  keypad.transform().set_position(eye.transform().position() + eye.transform().forward() * 1.75f);
+  int presses = 0;
+  keypad.add_component<scenes::WorldButton>().on_press.push_back([&] { ++presses; });
+  BindingTable table = gb::defaults();
+  table.rebind(gb::kInteract, 0, Binding::key(Key::K));
+  Input& in = tw->service<Input>();
+  gb::apply_buttons(table, in);
+  in.set_gamepad_connected(true);
+  tw.step(2);
+  const Press presses_of[] = {key("E", Key::E, false), key("K", Key::K, true), pad("pad A", GamepadButton::A, true)};
+  for (const Press& p : presses_of) {
+    SCOPED_TRACE(p.name);
+    presses = 0;
+    p.hold(in, true);
+    tw.step(3);
+    p.hold(in, false);
+    tw.step(2);
+    EXPECT_EQ(presses, p.acts ? 1 : 0);
   }
 }
 
