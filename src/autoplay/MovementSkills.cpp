@@ -41,6 +41,14 @@ bool across_the_way(const Collider& leaf, Vec3 dir) {
 
 void MovementSkills::release_all() {
   if (!world_) return;  // never attached: nothing was pressed
+  if (pad) {
+    // Nothing of the keyboard, mouse or touch was used: only the pad lets go.
+    pad->release_all();
+    dragging_ = touching_ = door_key_held_ = false;
+    held_key_ = Key::Count;
+    door_aim_time_ = 0.0f;
+    return;
+  }
   Input& in = world_->service<Input>();
   in.set_axis("Horizontal", 0.0f);
   in.set_axis("Vertical", 0.0f);
@@ -55,10 +63,16 @@ void MovementSkills::release_all() {
   door_aim_time_ = 0.0f;
 }
 
-void MovementSkills::stand_still() {
+void MovementSkills::stand_still() { move(0.0f, 0.0f); }
+
+void MovementSkills::move(float vertical, float horizontal) {
+  if (pad) {
+    pad->move(vertical, horizontal);
+    return;
+  }
   Input& in = world_->service<Input>();
-  in.set_axis("Horizontal", 0.0f);
-  in.set_axis("Vertical", 0.0f);
+  in.set_axis("Vertical", vertical);
+  in.set_axis("Horizontal", horizontal);
 }
 
 void MovementSkills::steer(Vec3 dir) {
@@ -66,9 +80,7 @@ void MovementSkills::steer(Vec3 dir) {
   if (!cam) return;
   Vec3 fwd = flat(cam->transform().forward());
   if (glm::length(fwd) > 1e-4f) fwd = glm::normalize(fwd);
-  Input& in = world_->service<Input>();
-  in.set_axis("Vertical", glm::dot(dir, fwd));
-  in.set_axis("Horizontal", glm::dot(dir, Vec3(fwd.z, 0.0f, -fwd.x)));
+  move(glm::dot(dir, fwd), glm::dot(dir, Vec3(fwd.z, 0.0f, -fwd.x)));
 }
 
 void MovementSkills::drag(Vec2 pixels) {
@@ -110,6 +122,11 @@ bool MovementSkills::turn_toward(Vec3 point, float tolerance, bool level) {
   float px_per_degree = 1.0f / (0.15f * 720.0f / screen_h);
   float dt = Time::unscaled_dt();
   float share = std::min(kTurnRate * dt, kTurnShareCap);
+  if (pad) {
+    // The right stick turns at a rate: this frame's share of what is left, as far as it goes.
+    if (!done) pad->look(Vec2(ey * share, ep * share), dt);
+    return done;
+  }
   float most = std::min(kTurnPixelsPerSecond * dt, kTurnPixelsCap);
   Vec2 px(std::clamp(ey * px_per_degree * share, -most, most), std::clamp(ep * px_per_degree * share, -most, most));
   if (!done && (std::abs(px.x) >= 0.5f || std::abs(px.y) >= 0.5f)) drag(px);
@@ -173,7 +190,6 @@ void MovementSkills::reset_walk(Vec3 foot) {
 }
 
 bool MovementSkills::follow_path(Vec3 foot, Vec3 eye) {
-  Input& in = world_->service<Input>();
   Camera* cam = Camera::main();
   if (!cam) return false;
   const float dt = Time::unscaled_dt();
@@ -182,7 +198,7 @@ bool MovementSkills::follow_path(Vec3 foot, Vec3 eye) {
     door_wait_ -= dt;
     // The interact key is held a fifth of a second, as a person's press lasts.
     if (door_key_held_ && door_wait_ < 0.8f) {
-      in.release_key(interact_key);
+      press_key(interact_key, false);
       door_key_held_ = false;
     }
     stand_still();
@@ -207,7 +223,7 @@ bool MovementSkills::follow_path(Vec3 foot, Vec3 eye) {
       auto view = Physics::raycast(cam->viewport_point_to_ray(Vec3(0.5f, 0.5f, 0.0f)), 3.0f);
       if (view && view->collider && &view->collider->game_object() == door) {
         log_info("Scripted player: opening " + door->name());
-        in.hold_key(interact_key);
+        press_key(interact_key, true);
         door_key_held_ = true;
         door_wait_ = 1.0f;
       } else {
@@ -325,19 +341,47 @@ bool MovementSkills::walk_straight(Vec3 to, Vec3 foot) {
   return true;
 }
 
-void MovementSkills::touch(GameObject& button) {
+void MovementSkills::press_key(Key key, bool down) {
+  if (pad) {
+    if (const GamepadButton* b = pad->for_key(key)) down ? pad->hold(*b) : pad->release(*b);
+    return;
+  }
+  Input& in = world_->service<Input>();
+  down ? in.hold_key(key) : in.release_key(key);
+}
+
+void MovementSkills::tap_key(Key key) {
+  if (pad) {
+    if (const GamepadButton* b = pad->for_key(key)) pad->tap(*b);
+    return;
+  }
+  world_->service<Input>().press_key(key);
+}
+
+bool MovementSkills::touch(GameObject& button) {
+  if (pad) {
+    // A button of the game screen: the pad button bound to its action; a menu's: the highlight.
+    if (const GamepadButton* b = pad->for_button(button.name())) {
+      pad->tap(*b);
+    } else if (!pad->choose(button)) {
+      return false;
+    }
+    touching_ = true;
+    return true;
+  }
   ScreenRect r = ui_screen_rect(button);
   world_->service<Input>().pointer_down(kPressPointer, Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
   touching_ = true;
+  return true;
 }
 
 void MovementSkills::lift() {
-  world_->service<Input>().pointer_up(kPressPointer);
+  if (!pad) world_->service<Input>().pointer_up(kPressPointer);  // a pad's tap lets go by itself
   touching_ = false;
 }
 
 void MovementSkills::hold(Key key, float seconds) {
-  world_->service<Input>().hold_key(key);
+  press_key(key, true);
   held_key_ = key;
   hold_left_ = seconds;
 }
@@ -346,7 +390,7 @@ bool MovementSkills::hold_over(float dt) {
   if (held_key_ == Key::Count) return true;
   hold_left_ -= dt;
   if (hold_left_ > 0.0f) return false;
-  world_->service<Input>().release_key(held_key_);
+  press_key(held_key_, false);
   held_key_ = Key::Count;
   return true;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/PadHands.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Key.h"
@@ -29,6 +30,9 @@ class MovementSkills {
   float eye_height = 1.6f;          // above the walked mesh
   std::string door_tag = "Door";    // closed doors in the way are opened with the interact key
   engine::Key interact_key = engine::Key::E;
+  // [opt] Drive by a game controller instead: the sticks walk and turn, its buttons stand for
+  // the keys and on-screen buttons. Not owned; it must outlive its use here.
+  PadHands* pad = nullptr;
   // Called when a walk has been stuck and stepped aside too often to go on.
   std::function<void()> on_stuck;
 
@@ -38,6 +42,8 @@ class MovementSkills {
   void release_all();
   // Sets the movement axes to 0.
   void stand_still();
+  // Sets the movement axes "Vertical" and "Horizontal" (-1..1).
+  void move(float vertical, float horizontal);
   // Walks toward `dir` (on the floor plane) whatever way the view faces.
   void steer(Vec3 dir);
 
@@ -86,8 +92,10 @@ class MovementSkills {
   bool walk_straight(Vec3 to, Vec3 foot);
 
   // A touch on an on-screen button: down in one frame, up in the next (the click lands in the
-  // frame of the lift). `touch` puts the finger down; `lift` takes it up.
-  void touch(engine::GameObject& button);
+  // frame of the lift). `touch` puts the finger down; `lift` takes it up. On a pad, a button of
+  // the game screen is its bound pad button tapped, and a menu's is reached by the highlight
+  // first: `touch` is false in the frames it is still on the way.
+  bool touch(engine::GameObject& button);
   void lift();
   bool touching() const { return touching_; }
 
@@ -95,6 +103,9 @@ class MovementSkills {
   void hold(engine::Key key, float seconds);
   bool holding() const { return held_key_ != engine::Key::Count; }
   bool hold_over(float dt);
+  // A key down or up, or struck for one frame (on a pad: the button that stands for it).
+  void press_key(engine::Key key, bool down);
+  void tap_key(engine::Key key);
 
   // Where each door's leaf stands now, as its shut place (call when a house has just been built).
   void note_shut_doors();

@@ -129,10 +129,8 @@ bool ScriptedPlayer::step_walk(const ScriptStep& s) {
     if (!stand && step_time_ < 6.0f) {
       // Off the walked mesh (out of a hiding place, pushed to its edge): a few steps each way
       // in turn, then look again.
-      Input& in = world().service<Input>();
       int phase = static_cast<int>(step_time_ / 0.75f) % 4;
-      in.set_axis("Vertical", phase == 0 ? -1.0f : phase == 2 ? 1.0f : 0.0f);
-      in.set_axis("Horizontal", phase == 1 ? 1.0f : phase == 3 ? -1.0f : 0.0f);
+      skills_.move(phase == 0 ? -1.0f : phase == 2 ? 1.0f : 0.0f, phase == 1 ? 1.0f : phase == 3 ? -1.0f : 0.0f);
       return false;
     }
     if (!stand) {
@@ -286,8 +284,7 @@ bool ScriptedPlayer::step_press(const ScriptStep& s) {
     if (step_time_ > press_timeout) fail("no button " + s.target + " to press");
     return false;
   }
-  skills_.touch(*button);
-  press_phase_ = 1;
+  if (skills_.touch(*button)) press_phase_ = 1;  // a pad may still be moving the highlight there
   return false;
 }
 
@@ -371,6 +368,11 @@ void ScriptedPlayer::update() {
   skills_.eye_height = eye_height;
   skills_.door_tag = door_tag;
   skills_.interact_key = interact_key;
+  skills_.pad = pad ? &*pad : nullptr;
+  if (pad) {
+    pad->attach(world());
+    pad->tick();
+  }
   GameObject* p = player();
   if (walk_target_ && !walk_target_.get()) walk_target_ = {};
   if (p) {
@@ -384,7 +386,6 @@ void ScriptedPlayer::update() {
     finished_ = true;
     return;
   }
-  Input& in = world().service<Input>();
   if (skills_.holding()) {
     if (skills_.hold_over(Time::unscaled_dt())) next();
     return;
@@ -411,7 +412,7 @@ void ScriptedPlayer::update() {
     case ScriptStep::Op::Press:
     case ScriptStep::Op::Tap: done = step_press(s); break;
     case ScriptStep::Op::Key:
-      in.press_key(s.key);
+      skills_.tap_key(s.key);
       done = true;
       break;
     case ScriptStep::Op::Hold:

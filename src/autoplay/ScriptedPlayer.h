@@ -33,6 +33,9 @@ class ScriptedPlayer : public engine::Behaviour, private EvasionPlanner::Script 
   float press_timeout = 20.0f;
   std::string door_tag = "Door";     // closed doors in the way are opened with the interact key
   engine::Key interact_key = engine::Key::E;
+  // [opt] Plays with a game controller alone: the sticks walk and turn, the pad's buttons stand
+  // for the keys and the game screen's buttons, and menus are worked by the highlight.
+  std::optional<PadHands> pad;
   bool restart_on_load = false;
   int restart_step = 0;
   // Keeping away from threats (none unless its `avoid_tags` are set). Steps that bring the

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/SettingsStore.h"
 #include "scenes/GameBindings.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/RebindListener.h"
+#include "sound/Captions.h"
 #include "state/ControlSettings.h"
 
 namespace scenes {
@@ -75,27 +77,35 @@ GameObject& build_comfort_panel(MainMenuRefs& r, GameObject& controls_panel) {
   GameObject& panel = screen(*r.canvas, "Comfort Panel", palette::kBackdrop, false);
   label(panel, "Title", {0.0f, -300.0f}, {900.0f, 64.0f}, "Comfort and access", 44, palette::kTitle,
         TextAnchor::MiddleCenter, true);
-  GameObject& b = box(panel, "Box", {0.0f, -20.0f}, {1000.0f, 440.0f});
-  Slider& fov = setting_slider(b, "Field of view", -150.0f, ControlSettings::kMinFov, ControlSettings::kMaxFov,
+  GameObject& b = box(panel, "Box", {0.0f, -10.0f}, {1000.0f, 480.0f});
+  Slider& fov = setting_slider(b, "Field of view", -200.0f, ControlSettings::kMinFov, ControlSettings::kMaxFov,
                                ControlSettings::field_of_view(), "\xC2\xB0", [](int v) {
                                  ControlSettings::set_field_of_view(v);
                                  return ControlSettings::field_of_view();
                                });
-  setting_slider(b, "Game screen size", -60.0f, ControlSettings::kMinHudScale, ControlSettings::kMaxHudScale,
+  setting_slider(b, "Game screen size", -115.0f, ControlSettings::kMinHudScale, ControlSettings::kMaxHudScale,
                  ControlSettings::hud_scale_percent(), "%", [](int v) {
                    ControlSettings::set_hud_scale_percent(v);
                    return ControlSettings::hud_scale_percent();
                  });
-  setting_switch(b, "High-contrast crosshair", 30.0f, ControlSettings::contrast_crosshair(), "On", "Off", [] {
+  setting_switch(b, "High-contrast crosshair", -30.0f, ControlSettings::contrast_crosshair(), "On", "Off", [] {
     ControlSettings::set_contrast_crosshair(!ControlSettings::contrast_crosshair());
     return ControlSettings::contrast_crosshair();
   });
-  setting_switch(b, "Capture scare", 120.0f, ControlSettings::scare_low(), "Low", "Full", [] {
+  setting_switch(b, "Capture scare", 55.0f, ControlSettings::scare_low(), "Low", "Full", [] {
     ControlSettings::set_scare_low(!ControlSettings::scare_low());
     return ControlSettings::scare_low();
   });
-  label(b, "Note", {0.0f, 190.0f}, {900.0f, 34.0f}, "Low dims the blood flash when you are caught.", 20,
+  label(b, "Note", {0.0f, 110.0f}, {900.0f, 34.0f}, "Low dims the blood flash when you are caught.", 20,
         palette::kTextDim);
+  // Captions of the villains' sounds (the strip over the game screen reads the saved choice).
+  setting_switch(b, "Captions", 175.0f, Captions::Enabled(), "On", "Off", [] {
+    Captions::SetEnabled(!Captions::Enabled());
+    World::get().service<SettingsStore>().flush();
+    return Captions::Enabled();
+  });
+  label(b, "Captions Note", {0.0f, 218.0f}, {900.0f, 30.0f},
+        "Lines name the villains' steps, laughter and breathing, and where they come from.", 20, palette::kTextDim);
   Button& back = button(panel, "Back", {0.0f, 280.0f}, {260.0f, 64.0f}, "Back", 26, palette::kButtonQuiet);
   switch_on_click(back, &controls_panel, &panel);
   group(panel, &fov, &back);

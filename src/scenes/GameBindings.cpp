@@ -2,6 +2,7 @@
 
 #include "scenes/GameHudKeys.h"
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -73,6 +74,29 @@ void save(const BindingTable& table) {
 void apply_movement(const BindingTable& table, engine::Input& input) {
   input.set_axis_keys("Horizontal", keys_of(table, kLeft), keys_of(table, kRight));
   input.set_axis_keys("Vertical", keys_of(table, kBack), keys_of(table, kForward));
+}
+
+const char* input_button(const char* action) {
+  const std::string_view a = action ? action : "";
+  if (a == kInteract) return "Interact";
+  if (a == kFlashlight) return "Flashlight";
+  return nullptr;
+}
+
+void apply_buttons(const BindingTable& table, engine::Input& input) {
+  for (const char* id : {kInteract, kFlashlight}) {
+    const BindingTable::Action* a = table.find(id);
+    if (!a) continue;
+    std::vector<Key> keys;
+    std::vector<GamepadButton> pad;
+    std::vector<int> mouse;
+    for (const Binding& b : a->bound) {
+      if (b.kind == Binding::Kind::Key) keys.push_back(static_cast<Key>(b.code));
+      if (b.kind == Binding::Kind::Pad) pad.push_back(static_cast<GamepadButton>(b.code));
+      if (b.kind == Binding::Kind::Mouse) mouse.push_back(b.code);
+    }
+    input.set_button_inputs(input_button(id), std::move(keys), std::move(pad), std::move(mouse));
+  }
 }
 
 std::string hint_line(const BindingTable& t, bool mouse_captured) {

@@ -41,6 +41,13 @@ void save(const engine::BindingTable& table);  // writes and flushes
 // The movement actions' keys become the keys of the axes "Horizontal" and "Vertical" (the pad's
 // stick and d-pad stay).
 void apply_movement(const engine::BindingTable& table, engine::Input& input);
+// The actions that components read as named input buttons ("Interact", "Flashlight") get the
+// table's keys, mouse buttons and pad buttons as those buttons' inputs, so a rebinding moves the
+// action itself and not only its hint.
+void apply_buttons(const engine::BindingTable& table, engine::Input& input);
+// The input button an action's component reads; nullptr for the actions that click on-screen
+// buttons or drive the axes.
+const char* input_button(const char* action);
 // One line of hints for the game screen ("WASD move   drag look   E interact ...").
 std::string hint_line(const engine::BindingTable& table, bool mouse_captured);
 

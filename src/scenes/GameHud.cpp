@@ -177,6 +177,7 @@ void build_touch_controls(GameObject& root, GameHud& h) {
   TouchZone& zone = zone_rect.game_object().add_component<TouchZone>();
   zone.index = 5;
   zone.key = hud_key_code(HudAction::Interact);
+  zone.button = "Interact";  // what Detection reads, whatever key interact is bound to
   zone.set_shown(false);
   zone.set_enabled(false);
 }

@@ -49,6 +49,7 @@ void wire_player_controls(const GameHud& hud, FirstPersonCharacter& fpc) {
 void wire_shortcuts(const GameHud& hud) {
   const BindingTable table = gb::saved();
   gb::apply_movement(table, World::get().service<Input>());
+  gb::apply_buttons(table, World::get().service<Input>());
   use_hud_bindings(table);
 
   HudShortcuts& keys = hud.canvas->add_component<HudShortcuts>();
@@ -66,7 +67,6 @@ void wire_shortcuts(const GameHud& hud) {
       {Key::Enter, {hud.next, hud.overMenu}, {}},
       {Key::M, {hud.pauseMenu, hud.completeMenu, hud.overMenu}, {}},
   };
-  keys.emulated = {{gb::kInteract, Key::E}, {gb::kFlashlight, Key::F}};
 
   const std::pair<const Ref<GameObject>*, const char*> labelled[] = {
       {&hud.pickUp, gb::kPickUp}, {&hud.drop, gb::kDrop},   {&hud.stairs, gb::kStairs},
@@ -77,6 +77,14 @@ void wire_shortcuts(const GameHud& hud) {
   if (GameObject* panel = hud.gamePlayPanel.get())
     for (Text* t : panel->get_components_in_children<Text>(true))
       if (t->game_object().name() == "Help") t->text = gb::hint_line(table, Input::pointer_capture_available());
+}
+
+const std::vector<std::pair<std::string, std::string>>& hud_button_actions() {
+  static const std::vector<std::pair<std::string, std::string>> named{
+      {"PickUpButton", gb::kPickUp}, {"DropButton", gb::kDrop},      {"BtnShotPlayer", gb::kShoot},
+      {"StairsButton", gb::kStairs}, {"CrouchButton", gb::kCrouch},  {"HideButton", gb::kHide},
+      {"ShowButton", gb::kHide},     {"ThrowInjection", gb::kInject}, {"PauseButton", gb::kPause}};
+  return named;
 }
 
 void wire_comfort(const GameHud& hud, GameObject& eye, Detection& detection) {

@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "scenes/GameHud.h"
 
 namespace engine {
@@ -13,9 +17,13 @@ namespace scenes {
 void wire_player_controls(const GameHud& hud, engine::FirstPersonCharacter& fpc);
 
 // The game screen's shortcuts from the saved binding table: each action clicks its on-screen
-// button, the movement keys drive the axes, interact and flashlight hold the keys their
-// components read, and the buttons' "[key]" labels and the hint line name the bound inputs.
+// button, the movement keys drive the axes, interact and flashlight become the inputs of the
+// named buttons their components read, and the buttons' "[key]" labels and the hint line name the bound inputs.
 void wire_shortcuts(const GameHud& hud);
+
+// The game screen's buttons, by object name, and the action whose bindings click each, for a
+// player that goes by the bindings instead of touching them (the scripted player on a pad).
+const std::vector<std::pair<std::string, std::string>>& hud_button_actions();
 
 // The saved comfort choices: the eye camera's field of view, the game screen's scale, the
 // high-contrast crosshair (Detection's aim sprites) and the dimmed capture flash. At their

@@ -23,7 +23,7 @@ bool WorldButton::aimed_at(bool centre) const {
 }
 
 void WorldButton::update() {
-  if (engine::Input::get_key_down(engine::Key::E) && aimed_at(true)) {
+  if (engine::Input::get_button_down("Interact") && aimed_at(true)) {
     press();
     return;
   }

@@ -6,8 +6,8 @@
 
 namespace scenes {
 
-// A button in the world (a keypad, a switch): pressed by the interact key E while the centre of
-// the view aims at its collider, or by a click or tap on it, from at most `reach` away. Nothing
+// A button in the world (a keypad, a switch): pressed by the input button "Interact" (E unless
+// rebound) while the centre of the view aims at its collider, or by a click or tap on it, from at most `reach` away. Nothing
 // else in the way may be hit first.
 class WorldButton : public engine::Behaviour {
  public:

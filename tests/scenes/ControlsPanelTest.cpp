@@ -3,6 +3,8 @@
 // by the pause panel.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSynth.h"
 #include "engine/input/Input.h"
 #include "engine/kits/FirstPersonCharacter.h"
 #include "engine/platform/Network.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/Ui.h"
 #include "scenes/GameBindings.h"
 #include "scenes/Scenes.h"
+#include "sound/Captions.h"
 #include "state/ControlSettings.h"
 #include "support/TestWorld.h"
 
@@ -244,3 +247,56 @@ TEST_F(ControlsPanel, ComfortChoicesAreSavedByThePageAndChangeThePlayOnlyWhenSet
 }
 
 }  // namespace
+
+// The captions switch of the comfort page: off at first, saved at once under its key, and the
+// game screen's caption strip shows a sound's line only while it is on.
+TEST_F(ControlsPanel, TheCaptionsSwitchIsSavedAndTheStripFollowsIt) {
+  auto open_comfort = [&] {
+    tw->load_scene_now("MainMenu");
+    tw.step();
+    click("Options", "Main Menu Panel");
+    click("Controls", "Options Panel");
+    click("Comfort", "Controls Panel");
+    ASSERT_TRUE(shown("Comfort Panel"));
+  };
+  // A sound of the house heard in play: does the strip show its line?
+  auto strip_shows = [&] {
+    tw->load_scene_now("GamePlay");
+    tw.step();
+    Captions* captions = tw->find_object_of_type<Captions>();
+    EXPECT_NE(captions, nullptr);
+    if (!captions) return false;
+    AudioSource& source = captions->game_object().add_component<AudioSource>();
+    captions->cues.push_back({Ref<AudioSource>(source), "a test knock"});
+    tw.step();
+    source.play_one_shot(synth::tone("knock", {200.0f, 200.0f, 0.3f, 0.5f, synth::Wave::Square}));
+    tw.step(2);
+    GameObject* strip = named("Caption Strip");
+    EXPECT_NE(strip, nullptr);
+    if (!strip || !strip->active_in_hierarchy()) return false;
+    Text* lines = strip->get_component_in_children<Text>(true);
+    return lines && lines->text == "[a test knock]";
+  };
+  struct Case {
+    const char* name;
+    bool click;
+    const char* label;
+    int saved;
+    bool shows;
+  } cases[] = {
+      {"the default", false, "Off", 0, false},
+      {"switched on", true, "On", 1, true},
+      {"switched off again", true, "Off", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open_comfort();
+    if (c.click) click("Captions", "Comfort Panel");
+    EXPECT_EQ(text_in(named("Captions", "Comfort Panel"))->text, c.label);
+    EXPECT_EQ(store().get_int(Captions::kEnabledKey, 0), c.saved);
+    if (c.click) {
+      EXPECT_FALSE(store().dirty()) << "saved at once";
+    }
+    EXPECT_EQ(strip_shows(), c.shows);
+  }
+}

@@ -40,7 +40,7 @@ struct AxisDef {
 struct ButtonDef {
   std::vector<Key> keys;
   std::vector<GamepadButton> pad;
-  int mouse = -1;
+  std::vector<int> mouse;  // mouse buttons, 0..2
   bool scripted = false;
   bool virtual_pending = false;
   bool virtual_value = false;
@@ -290,17 +290,19 @@ Input::Input(World& world) : Service(world), s_(std::make_unique<State>()) {
   axis("Mouse X", {}, {}, {}, {}, -1, MouseAxis::X);
   axis("Mouse Y", {}, {}, {}, {}, -1, MouseAxis::Y);
   axis("Mouse ScrollWheel", {}, {}, {}, {}, -1, MouseAxis::Wheel);
-  auto button = [&](const char* name, std::vector<Key> keys, std::vector<GamepadButton> pad, int mouse) {
+  auto button = [&](const char* name, std::vector<Key> keys, std::vector<GamepadButton> pad, std::vector<int> mouse) {
     ButtonDef& b = s_->buttons[name];
     b.keys = std::move(keys);
     b.pad = std::move(pad);
-    b.mouse = mouse;
+    b.mouse = std::move(mouse);
   };
-  button("Jump", {Key::Space}, {GamepadButton::A}, -1);
-  button("Submit", {Key::Enter}, {GamepadButton::A}, -1);
-  button("Cancel", {Key::Escape}, {GamepadButton::B}, -1);
-  button("Fire1", {Key::Ctrl}, {}, 0);
-  button("Fire2", {Key::Alt}, {}, 1);
+  button("Jump", {Key::Space}, {GamepadButton::A}, {});
+  button("Submit", {Key::Enter}, {GamepadButton::A}, {});
+  button("Cancel", {Key::Escape}, {GamepadButton::B}, {});
+  button("Fire1", {Key::Ctrl}, {}, {0});
+  button("Fire2", {Key::Alt}, {}, {1});
+  button("Interact", {Key::E}, {}, {});
+  button("Flashlight", {Key::F}, {}, {});
 }
 
 Input::~Input() = default;
@@ -354,8 +356,8 @@ void Input::begin_frame() {
     s.pad_now = s.pad_real;
   }
   for (auto& [name, b] : s.buttons) {
-    b.now = b.scripted || b.virtual_value || s.held(b.keys) || s.held(b.pad) ||
-            (b.mouse >= 0 && s.mouse_now[static_cast<size_t>(b.mouse)]);
+    b.now = b.scripted || b.virtual_value || s.held(b.keys) || s.held(b.pad);
+    for (int m : b.mouse) b.now = b.now || s.mouse_now[static_cast<size_t>(m)];
   }
   s.back_now = s.key_now[static_cast<size_t>(Key::Escape)] || s.key_now[static_cast<size_t>(Key::Back)] ||
                s.pad_now[static_cast<size_t>(GamepadButton::B)] || s.pad_now[static_cast<size_t>(GamepadButton::Back)];
@@ -739,6 +741,18 @@ void Input::bind_button(std::string_view name, Key key) {
   if (it == s_->buttons.end()) it = s_->buttons.emplace(std::string(name), ButtonDef{}).first;
   if (std::find(it->second.keys.begin(), it->second.keys.end(), key) == it->second.keys.end())
     it->second.keys.push_back(key);
+}
+
+void Input::set_button_inputs(std::string_view name, std::vector<Key> keys, std::vector<GamepadButton> pad,
+                              std::vector<int> mouse) {
+  auto it = s_->buttons.find(name);
+  if (it == s_->buttons.end()) it = s_->buttons.emplace(std::string(name), ButtonDef{}).first;
+  std::erase_if(keys, [](Key k) { return k >= Key::Count; });
+  std::erase_if(pad, [](GamepadButton b) { return b >= GamepadButton::Count; });
+  std::erase_if(mouse, [](int m) { return !in_range(m); });
+  it->second.keys = std::move(keys);
+  it->second.pad = std::move(pad);
+  it->second.mouse = std::move(mouse);
 }
 
 // ---------------------------------------------------------------- feeds

@@ -49,8 +49,10 @@ class InputBackend {
 // stick, d-pad), "Mouse X", "Mouse Y" (mouse movement × 0.1 per pixel, Y up),
 // "Mouse ScrollWheel" (wheel × 0.1); buttons "Jump" (Space, gamepad A), "Submit" (Enter,
 // gamepad A), "Cancel" (Escape, gamepad B), "Fire1" (Ctrl, left mouse button), "Fire2" (Alt,
-// right mouse button). Other names can be bound with bind_button or created by a virtual or
-// scripted value. Reading a name that nothing defines returns 0/false and logs one warning.
+// right mouse button), "Interact" (E), "Flashlight" (F); a game that lets the player rebind
+// them replaces their inputs with set_button_inputs. Other names can be bound with bind_button
+// or created by a virtual or scripted value. Reading a name that nothing defines returns
+// 0/false and logs one warning.
 //
 // Combining sources: an axis reads the value of largest magnitude among its keys, the gamepad,
 // scripted set_axis and set_virtual_axis; a key or button is held when any source holds it.
@@ -137,6 +139,10 @@ class Input : public Service {
 
   // Adds `key` to the keys that hold button `name` (created if new).
   void bind_button(std::string_view name, Key key);
+  // Replaces the keys, gamepad buttons and mouse buttons [0..2] that hold button `name` (created
+  // if new); its scripted and virtual values stay. Inputs out of range are left out.
+  void set_button_inputs(std::string_view name, std::vector<Key> keys, std::vector<GamepadButton> pad,
+                         std::vector<int> mouse);
   // Replaces the keys of axis `name` (created if new); its pad and mouse sources stay.
   void set_axis_keys(std::string_view name, std::vector<Key> negative, std::vector<Key> positive);
 

@@ -13,7 +13,7 @@ void flashLight::start() {
 }
 
 void flashLight::update() {
-  if (!Input::get_key_down(Key::F)) return;
+  if (!Input::get_button_down("Flashlight")) return;
   Light* light = fL.get();
   if (!reference_present(light != nullptr, lightMissingLogged, "flashLight", *this, "no Light on the object",
                          "the F key switches nothing"))

@@ -317,8 +317,9 @@ void Detection::update() {
   // The boat escape takes the player object out of play: nothing more to aim at.
   if (!is_active_and_enabled()) return;
 
-  // The interact zone emulates E while it is enabled, so this covers keyboard and touch.
-  buttonHit = engine::Input::get_key(engine::Key::E);
+  // The button "Interact" follows the player's bindings (keys, pad); the interact zone holds it
+  // too while it is enabled, so this covers keyboard, pad and touch.
+  buttonHit = engine::Input::get_button("Interact");
 
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return;  // no view, nothing to aim at

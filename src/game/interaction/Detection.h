@@ -60,7 +60,7 @@ class Detection : public PlayerRequests {
   bool pickUp = false;      // pick-up request (pick-up button); cleared by the action that uses it
   bool dropObject = false;  // drop request (drop button); cleared by the drop step or offFullInjection
   bool upstairs = false;    // stairs request (stairs button); cleared on leaving a stairs volume
-  bool buttonHit = false;   // the interact key E is held this frame
+  bool buttonHit = false;   // the input button "Interact" (E unless rebound) is held this frame
   bool objectHit = false;   // an interact-key target is in range: interact zone shown next frame
   bool aimAlert = false;    // crosshair green next frame
 

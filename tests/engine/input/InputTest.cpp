@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,34 @@ TEST_F(InputFixture, ButtonsFromKeysPadScriptsAndVirtualSources) {
   EXPECT_FALSE(Input::get_button_down("Jmup"));
   EXPECT_EQ(tw.log().count("Input: no button named 'Jmup'"), 1);
   EXPECT_EQ(tw.log().count("Input: no axis named 'Horizonal'"), 1);
+}
+
+// A rebinding replaces what holds a button: the new inputs hold it, the old key no longer does,
+// and a virtual source (an on-screen zone) still does.
+TEST_F(InputFixture, ReplacedButtonInputsHoldItAndTheOldOnesNoLonger) {
+  input.set_button_inputs("Interact", {Key::G}, {GamepadButton::Y}, {1, 7});
+  input.set_gamepad_connected(true);
+  struct Case {
+    const char* name;
+    std::function<void(bool)> hold;
+    bool holds;
+  } cases[] = {
+      {"the old key E", [&](bool d) { d ? input.hold_key(Key::E) : input.release_key(Key::E); }, false},
+      {"the new key G", [&](bool d) { d ? input.hold_key(Key::G) : input.release_key(Key::G); }, true},
+      {"pad Y", [&](bool d) { input.set_gamepad_button(GamepadButton::Y, d); }, true},
+      {"pad A (no longer)", [&](bool d) { input.set_gamepad_button(GamepadButton::A, d); }, false},
+      {"right mouse button", [&](bool d) { input.set_mouse_button(1, d); }, true},
+      {"a zone holding the button", [&](bool d) { Input::set_virtual_button("Interact", d); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.hold(true);
+    tw.step(1);
+    EXPECT_EQ(Input::get_button_down("Interact"), c.holds);
+    c.hold(false);
+    tw.step(1);
+    EXPECT_FALSE(Input::get_button("Interact"));
+  }
 }
 
 TEST_F(InputFixture, VirtualKeysCombineWithRealOnesAndClearOnSceneUnload) {
