@@ -96,6 +96,20 @@ GameObject& build_comfort_panel(MainMenuRefs& r, GameObject& controls_panel) {
   });
   label(b, "Note", {0.0f, 190.0f}, {900.0f, 34.0f}, "Low dims the blood flash when you are caught.", 20,
         palette::kTextDim);
+  {
+    // The hint button of the game screen, beside the crosshair switch: Default (on, off in
+    // challenge mode), On, Off, in turn.
+    using H = ControlSettings::Hints;
+    static const char* const kHintTexts[] = {"Default", "On", "Off"};
+    label(b, "Hints Label", {250.0f, 30.0f}, {120.0f, 50.0f}, "Hints", 26, palette::kText, TextAnchor::MiddleLeft);
+    Button& hints = button(b, "Hints", {405.0f, 30.0f}, {150.0f, 56.0f},
+                           kHintTexts[static_cast<int>(ControlSettings::hints())], 24, palette::kButtonQuiet);
+    Ref<Text> hints_text = text_of(hints);
+    hints.on_click.add_listener([hints_text] {
+      ControlSettings::set_hints(static_cast<H>((static_cast<int>(ControlSettings::hints()) + 1) % 3));
+      if (Text* t = hints_text.get()) t->text = kHintTexts[static_cast<int>(ControlSettings::hints())];
+    });
+  }
   Button& back = button(panel, "Back", {0.0f, 280.0f}, {260.0f, 64.0f}, "Back", 26, palette::kButtonQuiet);
   switch_on_click(back, &controls_panel, &panel);
   group(panel, &fov, &back);
