@@ -101,8 +101,8 @@ GameObject& build_comfort_panel(MainMenuRefs& r, GameObject& controls_panel) {
     // challenge mode), On, Off, in turn.
     using H = ControlSettings::Hints;
     static const char* const kHintTexts[] = {"Default", "On", "Off"};
-    label(b, "Hints Label", {250.0f, 30.0f}, {120.0f, 50.0f}, "Hints", 26, palette::kText, TextAnchor::MiddleLeft);
-    Button& hints = button(b, "Hints", {405.0f, 30.0f}, {150.0f, 56.0f},
+    label(b, "Hints Label", {285.0f, 30.0f}, {120.0f, 50.0f}, "Hints", 26, palette::kText, TextAnchor::MiddleLeft);
+    Button& hints = button(b, "Hints", {420.0f, 30.0f}, {140.0f, 56.0f},
                            kHintTexts[static_cast<int>(ControlSettings::hints())], 24, palette::kButtonQuiet);
     Ref<Text> hints_text = text_of(hints);
     hints.on_click.add_listener([hints_text] {

@@ -1,6 +1,8 @@
 #include "scenes/GameHud.h"
 
+#include <cctype>
 #include <string>
+#include <string_view>
 
 #include "engine/input/Key.h"
 #include "engine/kits/TouchControls.h"
@@ -8,6 +10,7 @@
 #include "engine/kits/TouchZone.h"
 #include "engine/ui/Ui.h"
 #include "figures/ItemModels.h"
+#include "game/interaction/ItemUseTable.h"
 #include "scenes/GameHudArt.h"
 #include "scenes/GameHudKeys.h"
 #include "scenes/SaveProblemStrip.h"
@@ -107,9 +110,25 @@ GameObject& prompt(GameObject& parent, const std::string& name, const std::strin
 }  // namespace
 
 const std::vector<const char*>& item_display_names() {
-  static const std::vector<const char*> names{
-      "Crowbar", "Vase", "Gas Can", "Spark Plug", "Padlock Key", "Boat Steering", "Boat Key", "Weapon Key",
-      "Taser Gun", "Security Key", "Cutting Key", "Shotgun", "Security Code", "Door Wheel", "Handle"};
+  // The item-use table's names without the article, each word capitalised: "the padlock key"
+  // is "Padlock Key".
+  static const std::vector<std::string> words = [] {
+    std::vector<std::string> out;
+    for (const ItemUseTable::ItemWords& item : ItemUseTable::Items()) {
+      std::string_view name = item.name;
+      if (name.starts_with("the ")) name.remove_prefix(4);
+      std::string word(name);
+      for (size_t i = 0; i < word.size(); ++i)
+        if (i == 0 || word[i - 1] == ' ') word[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[i])));
+      out.push_back(std::move(word));
+    }
+    return out;
+  }();
+  static const std::vector<const char*> names = [] {
+    std::vector<const char*> out;
+    for (const std::string& w : words) out.push_back(w.c_str());
+    return out;
+  }();
   return names;
 }
 

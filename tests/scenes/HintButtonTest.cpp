@@ -9,7 +9,9 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Ui.h"
 #include "game/interaction/Detection.h"
+#include "game/interaction/ItemUseTable.h"
 #include "game/interaction/NextStepHint.h"
+#include "scenes/GameHud.h"
 #include "scenes/GameHudHint.h"
 #include "scenes/Scenes.h"
 #include "state/ControlSettings.h"
@@ -153,6 +155,21 @@ TEST_F(HintScreen, TheComfortSwitchTurnsThroughItsChoicesAndSavesThem) {
   EXPECT_EQ(ControlSettings::hints(), ControlSettings::Hints::On);
   play(kChallenge);
   EXPECT_TRUE(shown("HintButton"));
+}
+
+// The prompt that tells what a target needs names the item the table gives that target, so that
+// the prompts, the interaction and the hint never disagree about what opens what.
+TEST(HintWords, EachNeedPromptNamesTheItemItsTargetTakes) {
+  testing_support::TestWorld tw;
+  const scenes::GameHud hud = scenes::build_hud(tw.world());
+  const Transform& prompts = hud.requiredItems->transform();
+  ASSERT_EQ(prompts.child_count(), 2 * Detection::kUseTargetCount);
+  for (int t = 0; t < Detection::kUseTargetCount; ++t) {
+    const ItemUseTable::Rule& rule = ItemUseTable::Rules()[t];
+    const std::string need = prompts.child(2 * t).game_object().name();
+    SCOPED_TRACE(std::string(rule.tag));
+    EXPECT_NE(need.find(scenes::item_display_names()[rule.item]), std::string::npos) << need;
+  }
 }
 
 }  // namespace
