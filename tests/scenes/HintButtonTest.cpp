@@ -170,6 +170,11 @@ TEST(HintWords, EachNeedPromptNamesTheItemItsTargetTakes) {
     SCOPED_TRACE(std::string(rule.tag));
     EXPECT_NE(need.find(scenes::item_display_names()[rule.item]), std::string::npos) << need;
   }
+  // The screen's names are the table's, as a label writes them.
+  const std::pair<int, const char*> shown[] = {
+      {Detection::CrowBar, "Crowbar"}, {Detection::GasCan, "Gas Can"}, {Detection::PadlockKey, "Padlock Key"},
+      {Detection::ShotGun, "Shotgun"}, {Detection::Handle, "Handle"}};
+  for (const auto& [item, name] : shown) EXPECT_STREQ(scenes::item_display_names()[item], name);
 }
 
 }  // namespace
