@@ -12,6 +12,7 @@
 #include "game/interaction/ItemUseTable.h"
 #include "game/interaction/NextStepHint.h"
 #include "scenes/GameHud.h"
+#include "scenes/GameHudStatus.h"
 #include "scenes/GameHudHint.h"
 #include "scenes/Scenes.h"
 #include "state/ControlSettings.h"
@@ -175,6 +176,18 @@ TEST(HintWords, EachNeedPromptNamesTheItemItsTargetTakes) {
       {Detection::CrowBar, "Crowbar"}, {Detection::GasCan, "Gas Can"}, {Detection::PadlockKey, "Padlock Key"},
       {Detection::ShotGun, "Shotgun"}, {Detection::Handle, "Handle"}};
   for (const auto& [item, name] : shown) EXPECT_STREQ(scenes::item_display_names()[item], name);
+}
+
+// The aim line offers an item use exactly as far as the interaction acts on it: the table's range.
+TEST(HintWords, TheAimLineOffersAUseAsFarAsTheTableReaches) {
+  testing_support::TestWorld tw;  // the key names come from the saved bindings
+  for (int t = 0; t < Detection::kUseTargetCount; ++t) {
+    const ItemUseTable::Rule& rule = ItemUseTable::Rules()[t];
+    SCOPED_TRACE(std::string(rule.tag));
+    const std::string tag(rule.tag);
+    EXPECT_NE(scenes::GameHudStatus::aim_text(tag, rule.range), "");
+    EXPECT_EQ(scenes::GameHudStatus::aim_text(tag, rule.range + 0.05f), "");
+  }
 }
 
 }  // namespace
