@@ -1,5 +1,6 @@
 #include "scenes/ControlsPanel.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,7 +97,7 @@ GameObject& build_comfort_panel(MainMenuRefs& r, GameObject& controls_panel) {
     ControlSettings::set_scare_low(!ControlSettings::scare_low());
     return ControlSettings::scare_low();
   });
-  label(b, "Note", {0.0f, 110.0f}, {900.0f, 34.0f}, "Low dims the blood flash when you are caught.", 20,
+  label(b, "Note", {0.0f, 110.0f}, {900.0f, 34.0f}, "Low dims the blood flash and softens the sting when you are caught.", 20,
         palette::kTextDim);
   // Captions of the villains' sounds (the strip over the game screen reads the saved choice).
   setting_switch(b, "Captions", 175.0f, Captions::Enabled(), "On", "Off", [] {
@@ -106,6 +107,20 @@ GameObject& build_comfort_panel(MainMenuRefs& r, GameObject& controls_panel) {
   });
   label(b, "Captions Note", {0.0f, 218.0f}, {900.0f, 30.0f},
         "Lines name the villains' steps, laughter and breathing, and where they come from.", 20, palette::kTextDim);
+  {
+    // The hint button of the game screen, beside the crosshair switch: Default (on, off in
+    // challenge mode), On, Off, in turn.
+    using H = ControlSettings::Hints;
+    static const char* const kHintTexts[] = {"Default", "On", "Off"};
+    label(b, "Hints Label", {285.0f, -30.0f}, {120.0f, 50.0f}, "Hints", 26, palette::kText, TextAnchor::MiddleLeft);
+    Button& hints = button(b, "Hints", {420.0f, -30.0f}, {140.0f, 56.0f},
+                           kHintTexts[static_cast<int>(ControlSettings::hints())], 24, palette::kButtonQuiet);
+    Ref<Text> hints_text = text_of(hints);
+    hints.on_click.add_listener([hints_text] {
+      ControlSettings::set_hints(static_cast<H>((static_cast<int>(ControlSettings::hints()) + 1) % 3));
+      if (Text* t = hints_text.get()) t->text = kHintTexts[static_cast<int>(ControlSettings::hints())];
+    });
+  }
   Button& back = button(panel, "Back", {0.0f, 280.0f}, {260.0f, 64.0f}, "Back", 26, palette::kButtonQuiet);
   switch_on_click(back, &controls_panel, &panel);
   group(panel, &fov, &back);
@@ -159,7 +174,9 @@ void build_controls_panel(MainMenuRefs& r, GameObject& options_panel) {
   for (int i = 0; i < static_cast<int>(actions.size()); ++i) {
     const BindingTable::Action& a = actions[static_cast<size_t>(i)];
     const float x0 = i < per_column ? -560.0f : 30.0f;
-    const float y = -165.0f + 52.0f * static_cast<float>(i % per_column);
+    // The rows fill the room between the sliders and the status line, 52 apart at most.
+    const float step = std::min(52.0f, 330.0f / static_cast<float>(std::max(1, per_column - 1)));
+    const float y = -165.0f + step * static_cast<float>(i % per_column);
     label(b, a.id + " Label", {x0 + 110.0f, y}, {220.0f, 44.0f}, a.label, 20, palette::kText, TextAnchor::MiddleLeft);
     Button& key = button(b, a.id + " Key", {x0 + 320.0f, y}, {160.0f, 44.0f}, "", 20, palette::kButtonQuiet);
     Button& pad = button(b, a.id + " Pad", {x0 + 470.0f, y}, {120.0f, 44.0f}, "", 20, palette::kButtonQuiet);

@@ -55,6 +55,7 @@ BindingTable defaults() {
   t.add(kHide, "Hide / come out", Binding::key(Key::H), none, Binding::pad(GamepadButton::Y));
   t.add(kPause, "Pause", Binding::key(Key::Escape), none, Binding::pad(GamepadButton::Start));
   t.add(kFlashlight, "Flashlight", Binding::key(Key::F));
+  t.add(kHint, "Hint", Binding::key(Key::T));
   return t;
 }
 

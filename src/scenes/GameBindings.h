@@ -31,6 +31,7 @@ inline constexpr const char* kInject = "inject";
 inline constexpr const char* kHide = "hide";
 inline constexpr const char* kPause = "pause";
 inline constexpr const char* kFlashlight = "flashlight";
+inline constexpr const char* kHint = "hint";
 
 engine::BindingTable defaults();
 // The defaults with the saved table applied (a damaged saved text logs one line and keeps what

@@ -1,6 +1,8 @@
 #include "scenes/GameHud.h"
 
+#include <cctype>
 #include <string>
+#include <string_view>
 
 #include "engine/input/Key.h"
 #include "engine/kits/TouchControls.h"
@@ -8,6 +10,7 @@
 #include "engine/kits/TouchZone.h"
 #include "engine/ui/Ui.h"
 #include "figures/ItemModels.h"
+#include "game/interaction/ItemUseTable.h"
 #include "scenes/GameHudArt.h"
 #include "scenes/GameHudKeys.h"
 #include "scenes/SaveProblemStrip.h"
@@ -107,9 +110,25 @@ GameObject& prompt(GameObject& parent, const std::string& name, const std::strin
 }  // namespace
 
 const std::vector<const char*>& item_display_names() {
-  static const std::vector<const char*> names{
-      "Crowbar", "Vase", "Gas Can", "Spark Plug", "Padlock Key", "Boat Steering", "Boat Key", "Weapon Key",
-      "Taser Gun", "Security Key", "Cutting Key", "Shotgun", "Security Code", "Door Wheel", "Handle"};
+  // The item-use table's names without the article, each word capitalised: "the padlock key"
+  // is "Padlock Key".
+  static const std::vector<std::string> words = [] {
+    std::vector<std::string> out;
+    for (const ItemUseTable::ItemWords& item : ItemUseTable::Items()) {
+      std::string_view name = item.name;
+      if (name.starts_with("the ")) name.remove_prefix(4);
+      std::string word(name);
+      for (size_t i = 0; i < word.size(); ++i)
+        if (i == 0 || word[i - 1] == ' ') word[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[i])));
+      out.push_back(std::move(word));
+    }
+    return out;
+  }();
+  static const std::vector<const char*> names = [] {
+    std::vector<const char*> out;
+    for (const std::string& w : words) out.push_back(w.c_str());
+    return out;
+  }();
   return names;
 }
 
@@ -314,6 +333,34 @@ void build_status(GameObject& root, GameObject& gp, GameHud& h) {
                     {h.show, HudAction::Hide, "Come out"},    {h.injection, HudAction::Inject, "Inject"}};
 }
 
+// The hint button beside the pause button, and the line it shows under the night's box and clear
+// of both buttons, on a dark band so that it reads over the lit hall as over the night outside.
+void build_hint(GameObject& root, GameObject& gp, GameHud& h) {
+  GameHudHint& hint = root.add_component<GameHudHint>();
+  h.hint = hint;
+  Button& b = button(gp, "HintButton", "Hint [T]", {1.0f, 0.0f}, {-130.0f, 30.0f}, {130.0f, 84.0f}, 24);
+  Ref<GameHudHint> hint_ref(hint);
+  b.on_click.add_listener([hint_ref] {
+    if (GameHudHint* g = hint_ref.get()) g->ShowHint();
+  });
+  h.hintButton = b.game_object();
+  hint.button = b.game_object();
+  UiRect& box = ui_element(gp, "HintBox");
+  const Vec2 size{920.0f, 52.0f};
+  box.place({0.5f, 0.0f}, {0.0f, 126.0f}, size);
+  box.pivot = {0.5f, 0.0f};
+  Image& face = box.game_object().add_component<Image>();
+  face.sprite = face_of(size, 14.0f);
+  face.color = Vec4(0.0f, 0.0f, 0.0f, 0.72f);
+  face.raycast_target = false;
+  Text& t = text_in(box.game_object(), "", 24, TextAnchor::MiddleCenter, true);
+  t.color = Vec4(0.98f, 0.86f, 0.5f, 1.0f);
+  t.wrap = false;
+  hint.line = t;
+  hint.box = box.game_object();
+  box.game_object().set_active(false);
+}
+
 // The fuel gauge: shown while the boat's tank fills.
 void build_fuel_gauge(GameObject& root, GameHud& h) {
   UiRect& gauge = ui_element(root, "Boat_OilFill_Panel");
@@ -504,6 +551,7 @@ GameHud build_hud(World& w) {
   build_pause_panel(root, h);
   build_rate_panel(root, h);
   build_status(root, gp, h);
+  build_hint(root, gp, h);
   return h;
 }
 

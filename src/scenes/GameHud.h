@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Sprite.h"
+#include "scenes/GameHudHint.h"
 #include "scenes/GameHudStatus.h"
 
 namespace engine {
@@ -49,6 +50,9 @@ struct GameHud {
   engine::Ref<engine::Text> completeTitle, completeLine, overLine;
   // The night, the item in hand, the aimed target and the touch/keyboard switch.
   engine::Ref<GameHudStatus> status;
+  // The hint button (top right, beside the pause button) and the line it shows below the night.
+  O hintButton;
+  engine::Ref<GameHudHint> hint;
 };
 
 // Names of the carried items as the prompts show them, in item order.

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
 #include "game/interaction/Detection.h"
+#include "game/interaction/ItemUseTable.h"
 #include "scenes/GameHud.h"
 #include "scenes/GameHudArt.h"
 #include "state/Preferences.h"
@@ -18,9 +19,10 @@ HE_STATICS_RESET({ GameHudStatus::start_in_touch_mode = false; });
 
 namespace {
 
-// Reach of each kind of aimed target, as the interaction acts on it.
+// Reach of each kind of aimed target, as the interaction acts on it; the item-use targets reach
+// as far as the item-use table says (kUseReach).
 constexpr float kItemReach = 2.0f;
-constexpr float kUseReach = 3.0f;
+constexpr float kUseReach = -1.0f;
 
 struct NamedTarget {
   const char* tag;
@@ -41,9 +43,9 @@ const NamedTarget kTargets[] = {
     {"StunGunBox", "Wooden box", HudAction::PickUp, kUseReach},
     {"padlock", "Padlock", HudAction::PickUp, kUseReach},
     {"BoatBreaker", "Boat ignition", HudAction::PickUp, kUseReach},
-    {"BoatSteeringBar", "Boat steering mount", HudAction::PickUp, 2.0f},
-    {"BoatSparkPlugBar", "Boat engine", HudAction::PickUp, 2.0f},
-    {"OilBar", "Boat tank", HudAction::PickUp, 2.0f},
+    {"BoatSteeringBar", "Boat steering mount", HudAction::PickUp, kUseReach},
+    {"BoatSparkPlugBar", "Boat engine", HudAction::PickUp, kUseReach},
+    {"OilBar", "Boat tank", HudAction::PickUp, kUseReach},
     {"ChainLock", "Chain lock", HudAction::PickUp, kUseReach},
     {"securitydoor", "Security door", HudAction::PickUp, kUseReach},
     {"MainDoorPadlock", "Main-door padlock", HudAction::PickUp, kUseReach},
@@ -89,8 +91,14 @@ std::string GameHudStatus::aim_text(const std::string& tag, float distance) {
   for (int i = 0; i < Detection::kItemCount; ++i)
     if (Detection::Items()[i].tag == tag)
       return distance <= kItemReach ? with_key(item_display_names()[i], HudAction::PickUp) : "";
-  for (const NamedTarget& t : kTargets)
-    if (tag == t.tag) return distance <= t.reach ? with_key(t.name, t.action, t.hold) : "";
+  for (const NamedTarget& t : kTargets) {
+    if (tag != t.tag) continue;
+    float reach = t.reach;
+    if (reach == kUseReach)
+      for (const ItemUseTable::Rule& rule : ItemUseTable::Rules())
+        if (rule.tag == tag) reach = rule.range;
+    return distance <= reach ? with_key(t.name, t.action, t.hold) : "";
+  }
   return "";
 }
 

@@ -64,6 +64,7 @@ void wire_shortcuts(const GameHud& hud) {
       {Key::H, {button_of(hud.hide), button_of(hud.show)}, gb::kHide},
       {Key::Space, {button_of(hud.shot)}, gb::kShoot, static_cast<int>(GamepadAxis::RightTrigger)},
       {Key::V, {button_of(hud.injection)}, gb::kInject},
+      {Key::T, {button_of(hud.hintButton)}, gb::kHint},
       {Key::Enter, {hud.next, hud.overMenu}, {}},
       {Key::M, {hud.pauseMenu, hud.completeMenu, hud.overMenu}, {}},
   };
@@ -71,7 +72,7 @@ void wire_shortcuts(const GameHud& hud) {
   const std::pair<const Ref<GameObject>*, const char*> labelled[] = {
       {&hud.pickUp, gb::kPickUp}, {&hud.drop, gb::kDrop},   {&hud.stairs, gb::kStairs},
       {&hud.crouch, gb::kCrouch}, {&hud.hide, gb::kHide},   {&hud.show, gb::kHide},
-      {&hud.shot, gb::kShoot},    {&hud.injection, gb::kInject}};
+      {&hud.shot, gb::kShoot},    {&hud.injection, gb::kInject}, {&hud.hintButton, gb::kHint}};
   for (const auto& [button, action] : labelled) relabel(*button, table, action);
 
   if (GameObject* panel = hud.gamePlayPanel.get())

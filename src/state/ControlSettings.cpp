@@ -51,3 +51,17 @@ bool ControlSettings::contrast_crosshair() { return store().get_int(kContrastCro
 void ControlSettings::set_contrast_crosshair(bool on) { write(kContrastCrosshair, on ? 1 : 0); }
 bool ControlSettings::scare_low() { return store().get_int(kScareLow, 0) != 0; }
 void ControlSettings::set_scare_low(bool on) { write(kScareLow, on ? 1 : 0); }
+
+ControlSettings::Hints ControlSettings::hints() {
+  return static_cast<Hints>(read_clamped(kHints, static_cast<int>(Hints::Default), 0, 2));
+}
+void ControlSettings::set_hints(Hints choice) { write(kHints, static_cast<int>(choice)); }
+bool ControlSettings::hints_shown(int gamemode) {
+  constexpr int kChallenge = 2;
+  switch (hints()) {
+    case Hints::On: return true;
+    case Hints::Off: return false;
+    case Hints::Default: break;
+  }
+  return gamemode != kChallenge;
+}

@@ -7,6 +7,8 @@
 //   "opt.hudScale"          int, 100: size of the game screen's buttons and text, percent [Limit: 75..150]
 //   "opt.contrastCrosshair" int, 0: 1 = a thick, bright crosshair
 //   "opt.scareLow"          int, 0: 1 = the capture's blood flash is dimmed
+//   "opt.hints"             int, 0: the game screen's hint button; 0 = as the game type has it
+//                           (on, off in challenge mode), 1 = on, 2 = off [Limit: 0..2]
 // A value out of range in the store (an old or damaged save) reads as the nearest valid one.
 class ControlSettings {
  public:
@@ -17,6 +19,7 @@ class ControlSettings {
   static constexpr const char* kHudScale = "opt.hudScale";
   static constexpr const char* kContrastCrosshair = "opt.contrastCrosshair";
   static constexpr const char* kScareLow = "opt.scareLow";
+  static constexpr const char* kHints = "opt.hints";
 
   static constexpr int kMinSensitivity = 10, kMaxSensitivity = 400, kDefaultSensitivity = 100;
   static constexpr int kMinFov = 60, kMaxFov = 100, kDefaultFov = 62;  // 62: the game's own view
@@ -35,4 +38,12 @@ class ControlSettings {
   static void set_contrast_crosshair(bool on);
   static bool scare_low();
   static void set_scare_low(bool on);
+
+  // The hint button: as the game type has it until the player chooses.
+  enum class Hints { Default = 0, On = 1, Off = 2 };
+  static Hints hints();
+  static void set_hints(Hints choice);  // saved and flushed
+  // Whether the hint button shows in a game of type `gamemode` (the saved "gamemode": 2 is
+  // challenge mode, where hints are off unless the player turned them on).
+  static bool hints_shown(int gamemode);
 };

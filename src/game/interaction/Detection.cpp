@@ -19,6 +19,7 @@
 #include "game/avatar/Door.h"
 #include "game/avatar/DoorLockController.h"
 #include "game/flow/BoatRun.h"
+#include "game/interaction/ItemUseTable.h"
 #include "state/Preferences.h"
 #include "state/SavedKeys.h"
 
@@ -95,96 +96,77 @@ void AttachBoatPart(Detection& d) {
   DestroyHitCollider(d);
 }
 
-// One item-use target: how near it must be, which carried item it takes, whether that item is
-// spent, the assembly flag it sets, and what it does. Its prompt pair is 2k, 2k+1 for target k.
-struct UseRule {
-  float range;
-  int item;
-  bool usedUp;
-  bool Detection::*flag;  // [opt]
-  bool sound;             // GenericOpen plays
-  bool hidesStunBoxDrop;  // StunBoxdropButton is hidden
-  void (*effects)(Detection&);
-};
-
-const std::array<UseRule, Detection::kUseTargetCount>& UseRules() {
+// What each item-use target does once its item is used on it, by UseTarget. Which item it takes,
+// its range, its flag and its sound are in ItemUseTable.
+using UseEffect = void (*)(Detection&);
+const std::array<UseEffect, Detection::kUseTargetCount>& UseEffects() {
   using D = Detection;
-  static const std::array<UseRule, D::kUseTargetCount> rules{{
+  static const std::array<UseEffect, D::kUseTargetCount> effects{{
       // StunGunBox
-      {3.0f, D::CrowBar, false, nullptr, true, false,
-       [](D& d) {
-         EnableAnimator(d.hit.gameObject);
-         DestroyHitCollider(d);
-       }},
+      [](D& d) {
+        EnableAnimator(d.hit.gameObject);
+        DestroyHitCollider(d);
+      },
       // padlock
-      {3.0f, D::PadlockKey, true, nullptr, true, true,
-       [](D& d) {
-         ReleaseHitBody(d);
-         EnableAnimator(d.Boat_Breaker_LockerDoor);
-         DestroyHitCollider(d, 5.0f);
-       }},
+      [](D& d) {
+        ReleaseHitBody(d);
+        EnableAnimator(d.Boat_Breaker_LockerDoor);
+        DestroyHitCollider(d, 5.0f);
+      },
       // BoatBreaker: the collider stays, so it shows its need prompt again.
-      {3.0f, D::BoatKey, true, &D::IsBoatKeyAttached, true, true,
-       [](D& d) {
-         EnableAnimator(d.hit.gameObject);
-         if (GameObject* gate = d.BoatFrontGateLock.get())
-           if (auto* source = gate->get_component<engine::AudioSource>()) source->set_enabled(true);
-       }},
+      [](D& d) {
+        EnableAnimator(d.hit.gameObject);
+        if (GameObject* gate = d.BoatFrontGateLock.get())
+          if (auto* source = gate->get_component<engine::AudioSource>()) source->set_enabled(true);
+      },
       // BoatSteeringBar
-      {2.0f, D::BoatSteering, true, &D::IsBoatSteeringAttached, true, true, AttachBoatPart},
+      AttachBoatPart,
       // BoatSparkPlugBar
-      {2.0f, D::SparkPlug, true, &D::IsBoatSparkPlugAttached, true, true, AttachBoatPart},
-      // OilBar: the fuel gauge takes over (and sets the fuel flag when full); no sound here.
-      {2.0f, D::GasCan, true, nullptr, false, true,
-       [](D& d) {
-         SetActive(d.Boat_OilFill_Panel, true);
-         SetActive(d.GPButtons, false);
-         SetActive(d.PlayerStick, false);
-         DestroyHitCollider(d);
-       }},
+      AttachBoatPart,
+      // OilBar: the fuel gauge takes over (and sets the fuel flag when full).
+      [](D& d) {
+        SetActive(d.Boat_OilFill_Panel, true);
+        SetActive(d.GPButtons, false);
+        SetActive(d.PlayerStick, false);
+        DestroyHitCollider(d);
+      },
       // ChainLock
-      {3.0f, D::CuttingKey, true, nullptr, true, true,
-       [](D& d) {
-         ReleaseHitBody(d);
-         EnableAnimator(d.WoodenboxLockVindPivot);
-       }},
+      [](D& d) {
+        ReleaseHitBody(d);
+        EnableAnimator(d.WoodenboxLockVindPivot);
+      },
       // securitydoor
-      {3.0f, D::SecurityKey, true, nullptr, true, true, [](D& d) { EnableAnimator(d.hit.gameObject); }},
+      [](D& d) { EnableAnimator(d.hit.gameObject); },
       // MainDoorPadlock
-      {3.0f, D::PadlockKey, true, &D::IsMainDoorPadLockUnlocked, true, true,
-       [](D& d) {
-         ReleaseHitBody(d);
-         DestroyHitCollider(d, 3.0f);
-       }},
+      [](D& d) {
+        ReleaseHitBody(d);
+        DestroyHitCollider(d, 3.0f);
+      },
       // MainDoorChainLock
-      {3.0f, D::CuttingKey, true, &D::IsMainDoorCahinUnlocked, true, true,
-       [](D& d) {
-         ReleaseHitBody(d);
-         DestroyHitCollider(d, 3.0f);
-       }},
-      // MainDoorPlanka: the crowbar stays in hand.
-      {3.0f, D::CrowBar, false, &D::IsMainDoorPlankaUnlocked, true, false,
-       [](D& d) {
-         ReleaseHitBody(d);
-         DestroyHitCollider(d, 3.0f);
-       }},
+      [](D& d) {
+        ReleaseHitBody(d);
+        DestroyHitCollider(d, 3.0f);
+      },
+      // MainDoorPlanka
+      [](D& d) {
+        ReleaseHitBody(d);
+        DestroyHitCollider(d, 3.0f);
+      },
       // DegitalLock
-      {3.0f, D::SecurityCode, true, &D::IsMainDoorCodeAttached, true, true, [](D& d) { DestroyHitObject(d); }},
+      [](D& d) { DestroyHitObject(d); },
       // jalimaindoor
-      {3.0f, D::DoorWheel, true, &D::IsMainDoorJaliUnlocked, true, true,
-       [](D& d) {
-         DestroyHitObject(d, 0.1f);
-         SetActive(d.RotatingDoorWheel, true);
-         SetActive(d.MianDoorJaliLock, false);
-       }},
+      [](D& d) {
+        DestroyHitObject(d, 0.1f);
+        SetActive(d.RotatingDoorWheel, true);
+        SetActive(d.MianDoorJaliLock, false);
+      },
       // MainDoorHandle
-      {3.0f, D::Handle, true, &D::IsMainDoorHandleAttached, true, true,
-       [](D& d) {
-         SetActive(d.MainDoorAttachedHandle, true);
-         DestroyHitObject(d, 0.1f);
-       }},
+      [](D& d) {
+        SetActive(d.MainDoorAttachedHandle, true);
+        DestroyHitObject(d, 0.1f);
+      },
   }};
-  return rules;
+  return effects;
 }
 
 void DeactivateChildren(const Ref<GameObject>& parent) {
@@ -248,21 +230,21 @@ const std::array<Detection::TagRoute, 37>& Detection::Routes() {
       r[n++] = {Items()[i].tag, [](Detection& d, int item) { d.PickUpItem(item); }, i};
     // 16-30: item-use targets and the Kanta door button.
     auto use = [](Detection& d, int target) { d.UseItemOnTarget(target); };
-    r[n++] = {"StunGunBox", use, StunGunBox};
-    r[n++] = {"padlock", use, Padlock};
-    r[n++] = {"BoatBreaker", use, BoatBreaker};
+    r[n++] = {ItemUseTable::Rules()[StunGunBox].tag, use, StunGunBox};
+    r[n++] = {ItemUseTable::Rules()[Padlock].tag, use, Padlock};
+    r[n++] = {ItemUseTable::Rules()[BoatBreaker].tag, use, BoatBreaker};
     r[n++] = {"KantaDoorButton", [](Detection& d, int) { d.HitKantaDoorButton(); }};
-    r[n++] = {"BoatSteeringBar", use, BoatSteeringBar};
-    r[n++] = {"BoatSparkPlugBar", use, BoatSparkPlugBar};
-    r[n++] = {"OilBar", use, OilBar};
-    r[n++] = {"ChainLock", use, ChainLock};
-    r[n++] = {"securitydoor", use, SecurityDoor};
-    r[n++] = {"MainDoorPadlock", use, MainDoorPadlock};
-    r[n++] = {"MainDoorChainLock", use, MainDoorChainLock};
-    r[n++] = {"MainDoorPlanka", use, MainDoorPlanka};
-    r[n++] = {"DegitalLock", use, DegitalLock};
-    r[n++] = {"jalimaindoor", use, JaliMainDoor};
-    r[n++] = {"MainDoorHandle", use, MainDoorHandle};
+    r[n++] = {ItemUseTable::Rules()[BoatSteeringBar].tag, use, BoatSteeringBar};
+    r[n++] = {ItemUseTable::Rules()[BoatSparkPlugBar].tag, use, BoatSparkPlugBar};
+    r[n++] = {ItemUseTable::Rules()[OilBar].tag, use, OilBar};
+    r[n++] = {ItemUseTable::Rules()[ChainLock].tag, use, ChainLock};
+    r[n++] = {ItemUseTable::Rules()[SecurityDoor].tag, use, SecurityDoor};
+    r[n++] = {ItemUseTable::Rules()[MainDoorPadlock].tag, use, MainDoorPadlock};
+    r[n++] = {ItemUseTable::Rules()[MainDoorChainLock].tag, use, MainDoorChainLock};
+    r[n++] = {ItemUseTable::Rules()[MainDoorPlanka].tag, use, MainDoorPlanka};
+    r[n++] = {ItemUseTable::Rules()[DegitalLock].tag, use, DegitalLock};
+    r[n++] = {ItemUseTable::Rules()[JaliMainDoor].tag, use, JaliMainDoor};
+    r[n++] = {ItemUseTable::Rules()[MainDoorHandle].tag, use, MainDoorHandle};
     // 31-37: interact-key targets. The main door counts only once every lock is open;
     // before that it is treated like any other tag.
     r[n++] = {"Lock", [](Detection& d, int) { d.HitLock(); }};
@@ -498,7 +480,7 @@ void Detection::PlayIfSilent(const engine::ClipRef& clip) {
 
 void Detection::UseItemOnTarget(int target) {
   if (target < 0 || target >= kUseTargetCount) return;
-  const UseRule& rule = UseRules()[target];
+  const ItemUseTable::Rule& rule = ItemUseTable::Rules()[target];
   if (hit.distance > rule.range) return;
   GameObject* prompts = ItemTellAboutRequiredKey.get();
   const int need = 2 * target;
@@ -517,8 +499,9 @@ void Detection::UseItemOnTarget(int target) {
   if (rule.usedUp) UseUpItem(rule.item);
   if (rule.flag) this->*rule.flag = true;
   SetChildActive(prompts, use, false);
+  used_[target] = true;
   if (rule.sound) PlayIfSilent(GenericOpen);
-  rule.effects(*this);
+  UseEffects()[target](*this);
   if (rule.hidesStunBoxDrop) SetActive(StunBoxdropButton, false);
 }
 

@@ -211,6 +211,10 @@ class Detection : public PlayerRequests {
   // ---- Lock, door and weapon targets of the dispatch
   // Each handles a hit on its tag and ends the dispatch.
   void UseItemOnTarget(int target);  // the item-use targets, by UseTarget
+  // Whether an item has been used on target `target` (UseTarget) in this scene. The uses that set
+  // no flag of their own (the stun-gun box, the boat-shed padlock, the chain lock, the security
+  // door) are known to be done only from this.
+  bool TargetUsed(int target) const { return target >= 0 && target < kUseTargetCount && used_[target]; }
   void HitKantaDoorButton();
   void HitLock();
   void HitChest();
@@ -293,6 +297,7 @@ class Detection : public PlayerRequests {
   // The lock index named by the hit "Key" or "Lock" object, or -1 after logging the bad name.
   int LockIndexOf(engine::GameObject& object);
   engine::Ref<engine::GameObject> badLockName_;  // the last misnamed key or lock logged
+  std::array<bool, kUseTargetCount> used_{};     // by UseTarget: an item was used on it
 
   // Both end hooks: the controls, PlayerParent and children 4 and 7 away, background sound and
   // music off.
