@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "figures/FigureBuilder.h"
@@ -297,6 +298,91 @@ TEST_F(FiguresInTheHouse, EachItemInTheHouseInHandAndDroppedIsItsModel) {
     }
     EXPECT_GE(lying, 1);
     EXPECT_TRUE(figures::item_icon(i)->valid());
+  }
+}
+
+// How far the drawn model of a piece reaches out of the piece's own collider (0 inside it), from
+// the vertices of every mesh under `look` taken into the collider's box.
+float reach_out_of(GameObject& look, const BoxCollider& box) {
+  const Mat4 into = glm::inverse(box.transform().local_to_world());
+  const Vec3 half = box.size() * 0.5f;
+  float out = 0.0f;
+  std::vector<GameObject*> todo{&look};
+  while (!todo.empty()) {
+    GameObject* o = todo.back();
+    todo.pop_back();
+    for (int i = 0; i < o->transform().child_count(); ++i) todo.push_back(&o->transform().child(i).game_object());
+    auto* mr = o->get_component<MeshRenderer>();
+    if (!mr || !mr->mesh) continue;
+    const Mat4 m = into * o->transform().local_to_world();
+    for (int v = 0; v < mr->mesh->vertex_count(); ++v) {
+      const float* p = &mr->mesh->vertices[static_cast<size_t>(v) * MeshData::kFloatsPerVertex];
+      Vec3 d = glm::abs(Vec3(m * Vec4(p[0], p[1], p[2], 1.0f)) - box.center()) - half;
+      out = std::max({out, d.x, d.y, d.z});
+    }
+  }
+  return out;
+}
+
+// The doors and lids of the house are drawn by their models, which lie on the collider that
+// takes the aim and stay on it when the piece opens: a model turned the wrong way or left behind
+// by its moving part sticks out of the collider by tens of centimetres.
+TEST_F(FiguresInTheHouse, EachDoorAndLidIsItsModelLyingOnItsColliderClosedAndOpen) {
+  struct Case {
+    const char* piece;  // the object with the collider
+    const char* look;   // its model's root, a child of the piece
+    float reach;        // how far handles and hinges may stand out of the collider
+  };
+  const Case cases[] = {
+      {"Kanta half 0", "Kanta leaf", 0.012f},  // slides into the wall: nothing stands out
+      {"Kanta half 1", "Kanta leaf", 0.012f},
+      {"securitydoor", "securitydoor leaf", 0.05f},
+      {"StunGunBox", "StunGunBox leaf", 0.05f},
+      {"Boat_Breaker_LockerDoor", "Boat_Breaker_LockerDoor leaf", 0.05f},
+      {"WoodenboxLockVindPivot", "WoodenboxLockVindPivot leaf", 0.05f},
+  };
+  auto named = [&](const char* name) -> GameObject* {
+    for (GameObject* o : tw->all_objects())
+      if (o->name() == name) return o;
+    return nullptr;
+  };
+  std::vector<std::pair<GameObject*, GameObject*>> pieces;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.piece);
+    GameObject* piece = named(c.piece);
+    ASSERT_NE(piece, nullptr);
+    GameObject* look = piece->transform().find_child(c.look);
+    ASSERT_NE(look, nullptr);
+    EXPECT_GE(meshes_under(*look).size(), 10u) << "a model, not a box";
+    auto* box = piece->get_component<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_LE(reach_out_of(*look, *box), c.reach) << "closed";
+    pieces.push_back({piece, look});
+  }
+  // Open everything the way the game does, and look again once the moves are over.
+  for (auto [piece, look] : pieces) {
+    if (auto* a = piece->get_component<Animator>()) a->set_enabled(true);
+    if (auto* a = piece->get_component<Animation>()) a->play("Open");
+  }
+  std::vector<Vec3> closed_at;
+  for (auto [piece, look] : pieces) closed_at.push_back(look->transform().position());
+  tw.advance(2.0f);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    SCOPED_TRACE(cases[i].piece);
+    auto [piece, look] = pieces[i];
+    EXPECT_GT(glm::distance(look->transform().position(), closed_at[i]), 0.2f) << "the model moved with its piece";
+    EXPECT_LE(reach_out_of(*look, *piece->get_component<BoxCollider>()), cases[i].reach) << "open";
+  }
+  // The stun gun box, the locker and the wooden box are drawn by their models too.
+  for (const char* fixture : {"Stun gun box", "Boat locker", "Wooden box"}) {
+    GameObject* f = named(fixture);
+    ASSERT_NE(f, nullptr) << fixture;
+    size_t drawn = 0;
+    for (int i = 0; i < f->transform().child_count(); ++i) {
+      GameObject& c = f->transform().child(i).game_object();
+      if (c.transform().child_count() > 0 && c.get_component<MeshRenderer>() == nullptr) drawn += meshes_under(c).size();
+    }
+    EXPECT_GE(drawn, 20u) << fixture;
   }
 }
 
