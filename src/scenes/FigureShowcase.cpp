@@ -26,7 +26,7 @@ using namespace engine;
 
 namespace {
 
-enum class Shot { Villain, Hand, Aim, Chest, Door, Boat, Safe, Characters, Prop };
+enum class Shot { Villain, Hand, Aim, Chest, Door, Boat, Safe, Characters, Prop, Down };
 
 // The house's doors and boxes, framed closed and opened: the object to frame, the part that moves
 // (its animator is enabled, or its children's animations play), and whether it is a doorway (seen
@@ -83,6 +83,7 @@ class ShowcaseDirector : public Behaviour {
       case Shot::Safe: frame_keypad(); break;
       case Shot::Characters: break;
       case Shot::Prop: frame_prop(kPropShots[index / 2], index % 2 == 1); break;
+      case Shot::Down: look_down(); break;
     }
   }
 
@@ -233,6 +234,19 @@ class ShowcaseDirector : public Behaviour {
     }
   }
 
+  // Straight down at the player's own feet, empty-handed (0) or holding the crowbar (1): only the
+  // floor, and the held thing in its hand.
+  void look_down() {
+    frame_hand();
+    if (index == 1) {
+      const int item = index;
+      index = 0;
+      hold_item();
+      index = item;
+    }
+    pitch_ = 89.0f;
+  }
+
   // The study safe's keypad from the room in front of it, at eye level.
   void frame_keypad() {
     GameObject* pad = nullptr;
@@ -302,6 +316,8 @@ void register_showcase_scenes() {
   World::register_scene("Showcase Boat", i++, [](World& w) { build_shot(w, Shot::Boat, 0); });
   World::register_scene("Showcase Safe", i++, [](World& w) { build_shot(w, Shot::Safe, 0); });
   World::register_scene("Showcase Characters", i++, [](World& w) { build_shot(w, Shot::Characters, 0); });
+  for (int k = 0; k < 2; ++k)
+    World::register_scene("Showcase Down " + std::to_string(k), i++, [k](World& w) { build_shot(w, Shot::Down, k); });
   for (int k = 0; k < 2 * kPropShotCount; ++k)
     World::register_scene("Showcase Prop " + std::to_string(k), i++, [k](World& w) { build_shot(w, Shot::Prop, k); });
 }

@@ -13,7 +13,8 @@ inline constexpr int kShowcaseBuildIndex = 110;  // and up, one per shot
 // the floor ahead, its name and icon shown),
 // "Showcase Chest", "Showcase Door", "Showcase Boat", "Showcase Safe", "Showcase Characters",
 // "Showcase Prop 0" .. "Showcase Prop 9" (the pantry door, security door, stun gun box, locker and
-// wooden box, each closed and then opened).
+// wooden box, each closed and then opened), "Showcase Down 0" and "Showcase Down 1" (looking
+// straight down, empty-handed and holding the crowbar).
 void register_showcase_scenes();
 
 }  // namespace scenes

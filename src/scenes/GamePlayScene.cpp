@@ -51,6 +51,7 @@
 #include "game/villain/OrvellaDetection2.h"
 #include "figures/FigureBuilder.h"
 #include "figures/FigureMotion.h"
+#include "figures/HeldHands.h"
 #include "figures/HeldSway.h"
 #include "figures/ItemModels.h"
 #include "figures/VillainFigures.h"
@@ -534,6 +535,7 @@ Player build_player(World& w, const level::Level& lvl, const House& house, const
   p.detection = d;
   wire_detection_screen(d, hud, parts, sounds);
   build_hand_views(w, d, *parts.views, sounds);
+  parts.views->add_component<figures::HeldHands>();  // the hand round whatever is carried
   wire_detection_house(d, house, hud, p);
   wire_detection_weapons(w, d, parts, sounds);
   wire_detection_volumes(d, house, hud, sounds);

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "figures/FigureBuilder.h"
 #include "figures/FigureMotion.h"
+#include "figures/HeldHands.h"
 #include "figures/ItemModels.h"
 #include "figures/Picture.h"
 #include "figures/VillainFigures.h"
@@ -298,6 +299,58 @@ TEST_F(FiguresInTheHouse, EachItemInTheHouseInHandAndDroppedIsItsModel) {
     }
     EXPECT_GE(lying, 1);
     EXPECT_TRUE(figures::item_icon(i)->valid());
+  }
+}
+
+// What of the player's own body and hand is drawn: every visible mesh under the player's body
+// and under the object that follows it on the floor.
+std::vector<std::string> drawn_on_the_player(TestWorld& tw) {
+  std::vector<std::string> out;
+  for (GameObject* o : tw->all_objects()) {
+    auto* mr = o->get_component<MeshRenderer>();
+    if (!mr || !mr->visible()) continue;
+    for (Transform* t = &o->transform(); t; t = t->parent()) {
+      const std::string& n = t->game_object().name();
+      if (t->game_object().tag() == "Player" || n == "PlayerParent") {
+        out.push_back(o->name());
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+// Empty-handed, nothing of the player is drawn (looking down shows only the floor); carrying
+// anything, the hand closes round it and goes again when it is put away.
+TEST_F(FiguresInTheHouse, TheHandIsInViewOnlyWhileSomethingIsCarried) {
+  Detection* d = tw->find_object_of_type<Detection>(true);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(drawn_on_the_player(tw), std::vector<std::string>{}) << "empty-handed";
+  GameObject* crowbar = (d->*Detection::Items()[0].inHand).get();
+  ASSERT_NE(crowbar, nullptr);
+  GameObject& views = crowbar->transform().parent()->game_object();
+  auto* hands = views.get_component<figures::HeldHands>();
+  ASSERT_TRUE(hands && hands->hand);
+  EXPECT_EQ(meshes_under(*hands->hand), meshes_of(figures::held_hand_figure()));
+  struct Case {
+    const char* what;
+    GameObject* view;
+  };
+  const Case cases[] = {{"crowbar", crowbar},
+                        {"boat steering", (d->*Detection::Items()[5].inHand).get()},
+                        {"shotgun", (d->*Detection::Items()[11].inHand).get()},
+                        {"a key of the locks", d->Keys.empty() ? nullptr : d->Keys.front().get()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.view, nullptr);
+    c.view->set_active(true);
+    tw.step();
+    EXPECT_TRUE(hands->hand->active_in_hierarchy());
+    std::vector<std::string> drawn = drawn_on_the_player(tw);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "Palm"), drawn.end());
+    c.view->set_active(false);
+    tw.step();
+    EXPECT_EQ(drawn_on_the_player(tw), std::vector<std::string>{}) << "put away";
   }
 }
 
