@@ -186,6 +186,60 @@ TEST(Figures, WalkAndRunFeetKeepPaceWithTheAgentWithinTenPercent) {
   }
 }
 
+// A villain's change of clip fades: half-way through the fade every bone the clips turn
+// differently lies half-way between the two clips' poses (the old one still playing), and once
+// the fade is over it is the new clip's pose.
+TEST(Figures, AChangeOfClipFadesHalfWayBetweenTheTwoPoses) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* parameter;
+  };
+  const Case cases[] = {{"Idle", "Walk", "isWalking"}, {"Walk", "Run", "isrun"}, {"Run", "Idle", "idle"}};
+  constexpr float kDt = 0.01f;
+  for (int k = 0; k < figures::kVillainFigureCount; ++k) {
+    const Figure& f = figures::villain_figure(k);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(f.name + " " + c.from + " to " + c.to);
+      TestWorld tw(kDt);
+      GameObject& v = tw.create("Villain");
+      GameObject& root = figures::build_figure(tw.world(), v, f);
+      Animator& a = v.add_component<Animator>();
+      for (const char* s : {"Idle", "Walk", "Run"}) a.add_state(s, 1.0f, true);
+      a.set_entry_state(c.from);
+      a.add_transition(c.from, c.to).when(c.parameter);
+      figures::add_clips(a, f);
+      tw.step(37);
+      const float left_at = a.state_time() + kDt;  // the old clip's time in the frame of the change
+      a.set_bool(c.parameter, true);
+      tw.step();
+      ASSERT_EQ(a.current_state_name(), c.to);
+      const int half = static_cast<int>(std::lround(figures::kClipCrossFade / 2.0f / kDt));
+      tw.step(half);
+      const figures::Pose old_pose = figures::sample_pose(f, f.clip(c.from), left_at + static_cast<float>(half) * kDt);
+      const figures::Pose new_pose = figures::sample_pose(f, f.clip(c.to), a.state_time());
+      int differing = 0;
+      for (size_t b = 0; b < f.bones.size(); ++b) {
+        GameObject* bone = at_path(root, f.bone_path(static_cast<int>(b)));
+        ASSERT_NE(bone, nullptr);
+        const Quat shown = bone->transform().local_rotation();
+        const float apart = glm::degrees(glm::angle(glm::inverse(old_pose.rotation[b]) * new_pose.rotation[b]));
+        if (apart < 4.0f) continue;
+        ++differing;
+        EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(old_pose.rotation[b]) * shown)), apart / 2.0f, 1.0f) << f.bones[b].name;
+        EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(new_pose.rotation[b]) * shown)), apart / 2.0f, 1.0f) << f.bones[b].name;
+      }
+      EXPECT_GT(differing, 2);
+      tw.step(half + 1);
+      const figures::Pose settled = figures::sample_pose(f, f.clip(c.to), a.state_time());
+      for (size_t b = 0; b < f.bones.size(); ++b) {
+        const Quat shown = at_path(root, f.bone_path(static_cast<int>(b)))->transform().local_rotation();
+        EXPECT_LT(glm::degrees(glm::angle(glm::inverse(settled.rotation[b]) * shown)), 0.5f) << f.bones[b].name;
+      }
+    }
+  }
+}
+
 TEST(Figures, TheCharacterScreenPortraitIsDrawnFromTheVillainsFigure) {
   for (int k = 0; k < figures::kVillainFigureCount; ++k) {
     const Figure& f = figures::villain_figure(k);
