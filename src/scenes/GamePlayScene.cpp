@@ -35,6 +35,7 @@
 #include "game/avatar/flashLight.h"
 #include "game/avatar/footsteps.h"
 #include "game/avatar/handObjectMoves.h"
+#include "game/avatar/ViewClearance.h"
 #include "game/avatar/playerCrawl.h"
 #include "game/flow/BlackScreen.h"
 #include "game/flow/DaysController.h"
@@ -328,6 +329,7 @@ Player build_player_body(World& w, const level::Level& lvl) {
   camera.near_clip = 0.05f;
   camera.clear_color = Vec4(lvl.environment.fog_color, 1.0f);
   cam.add_component<AudioListener>();
+  cam.add_component<ViewClearance>();  // the eye never meets what the crouched body passes under
   FirstPersonCharacter& fpc = body.add_component<FirstPersonCharacter>();
   fpc.camera = cam;
   fpc.walk_speed = 2.6f;
