@@ -10,6 +10,7 @@
 #include "engine/kits/FirstPersonCharacter.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Physics.h"
+#include "game/avatar/playerCrawl.h"
 #include "game/interaction/Detection.h"
 #include "game/villain/OrvellaControl.h"
 #include "game/villain/OrvellaDetection.h"
@@ -26,7 +27,7 @@ using namespace engine;
 
 namespace {
 
-enum class Shot { Villain, Hand, Aim, Chest, Door, Boat, Safe, Characters, Prop, Down };
+enum class Shot { Villain, Hand, Aim, Chest, Door, Boat, Safe, Characters, Prop, Down, Crouch };
 
 // The house's doors and boxes, framed closed and opened: the object to frame, the part that moves
 // (its animator is enabled, or its children's animations play), and whether it is a doorway (seen
@@ -84,6 +85,7 @@ class ShowcaseDirector : public Behaviour {
       case Shot::Characters: break;
       case Shot::Prop: frame_prop(kPropShots[index / 2], index % 2 == 1); break;
       case Shot::Down: look_down(); break;
+      case Shot::Crouch: crouch_under_shelf(); break;
     }
   }
 
@@ -247,6 +249,14 @@ class ShowcaseDirector : public Behaviour {
     pitch_ = 89.0f;
   }
 
+  // Crouched under the hall's coat shelf, looking up at it: the eye stays below it, so the
+  // shelf shows whole.
+  void crouch_under_shelf() {
+    if (playerCrawl* crawl = world().find_object_of_type<playerCrawl>(true)) crawl->TaskOnClick();
+    centre_ = playerCrawl::kCrouchHeight / 2.0f;
+    look_from(Vec3(11.25f, 0.0f, 0.72f), Vec3(11.25f, 0.0f, 0.0f), -40.0f);
+  }
+
   // The study safe's keypad from the room in front of it, at eye level.
   void frame_keypad() {
     GameObject* pad = nullptr;
@@ -263,7 +273,7 @@ class ShowcaseDirector : public Behaviour {
     if (!placed_ || !player_) return;
     GameObject& p = *player_;
     // The body's centre stands 0.85 above the floor; the eye is its camera.
-    p.transform().set_position(eye_ + Vec3(0.0f, 0.85f, 0.0f));
+    p.transform().set_position(eye_ + Vec3(0.0f, centre_, 0.0f));
     if (auto* fpc = p.get_component<FirstPersonCharacter>()) fpc->set_look(yaw_, pitch_);
   }
 
@@ -271,6 +281,7 @@ class ShowcaseDirector : public Behaviour {
   Ref<GameObject> player_;
   Vec3 eye_{0.0f};
   float yaw_ = 0.0f, pitch_ = 0.0f;
+  float centre_ = 0.85f;  // the body's centre over the floor
 };
 
 void build_shot(World& w, Shot shot, int index) {
@@ -316,6 +327,7 @@ void register_showcase_scenes() {
   World::register_scene("Showcase Boat", i++, [](World& w) { build_shot(w, Shot::Boat, 0); });
   World::register_scene("Showcase Safe", i++, [](World& w) { build_shot(w, Shot::Safe, 0); });
   World::register_scene("Showcase Characters", i++, [](World& w) { build_shot(w, Shot::Characters, 0); });
+  World::register_scene("Showcase Crouch", i++, [](World& w) { build_shot(w, Shot::Crouch, 0); });
   for (int k = 0; k < 2; ++k)
     World::register_scene("Showcase Down " + std::to_string(k), i++, [k](World& w) { build_shot(w, Shot::Down, k); });
   for (int k = 0; k < 2 * kPropShotCount; ++k)
