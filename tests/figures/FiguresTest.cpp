@@ -78,8 +78,9 @@ TEST(Figures, EveryVillainHasEveryClipAndEveryTrackDrivesABoneOfItsBuiltFigure) 
   }
 }
 
-// The animator's states switch at once (no blending): each of them must pose every bone the
-// others pose, or a bone keeps the last state's pose (an arm left reaching after an attack).
+// The animator's states pose only the bones their clips name (a change fades only those): each
+// of them must pose every bone the others pose, or a bone keeps the last state's pose (an arm
+// left reaching after an attack).
 TEST(Figures, TheStatesTheAnimatorSwitchesBetweenPoseTheSameBones) {
   for (int k = 0; k < figures::kVillainFigureCount; ++k) {
     const Figure& f = figures::villain_figure(k);
