@@ -98,6 +98,7 @@ AnimationClip to_animation_clip(const Figure& f, const Clip& c, const std::strin
 }
 
 void add_clips(Animator& a, const Figure& f, const std::string& root_path) {
+  a.crossfade = kClipCrossFade;
   for (const Clip& c : f.clips) {
     AnimatorState* s = a.state(c.state);
     if (!s) continue;

@@ -28,8 +28,12 @@ engine::GameObject& build_figure(engine::World& w, engine::GameObject& parent, c
 // An animator clip of a figure clip, for a figure whose root object is at `root_path` below the
 // animated object ("Figure": the figure built under the animator's object).
 engine::AnimationClip to_animation_clip(const Figure& f, const Clip& c, const std::string& root_path = "Figure");
+// Seconds a figure's animator fades from one clip's pose into the next (a stride does not snap
+// into a run or a stand).
+inline constexpr float kClipCrossFade = 0.2f;
 // Fills each animator state named like one of the figure's clips with that clip's tracks,
-// duration and looping. States without a clip are left alone; clips without a state are skipped.
+// duration and looping, and fades the animator's changes of state over kClipCrossFade. States
+// without a clip are left alone; clips without a state are skipped.
 void add_clips(engine::Animator& a, const Figure& f, const std::string& root_path = "Figure");
 
 // The bones' local rotations and positions of a clip at `seconds` (wrapped when looping), or of

@@ -119,7 +119,7 @@ ItemModel vase() {
                         {0.035f, 0.14f}, {0.045f, 0.15f}}),
          glaze);
   k.part("Band", torus(0.079f, 0.006f), band, Vec3(0.0f, -0.05f, 0.0f));
-  k.m.hold_offset = Vec3(0.0f, -0.02f, 0.05f);
+  k.m.hold_offset = Vec3(0.0f, -0.11f, 0.0f);  // held by the neck
   k.m.icon_pitch = 15.0f;
   return k.m;
 }
@@ -134,7 +134,8 @@ ItemModel gas_can() {
   k.part("Handle", tube({{-0.09f, 0.1f, 0.0f}, {-0.07f, 0.15f, 0.0f}, {0.04f, 0.15f, 0.0f}, {0.06f, 0.1f, 0.0f}}, 0.012f), red);
   k.part("Spout", tube({{0.1f, 0.1f, 0.0f}, {0.14f, 0.15f, 0.0f}, {0.16f, 0.17f, 0.0f}}, 0.014f), black);
   k.part("Cap", lathe({{0.0f, 0.0f}, {0.02f, 0.0f}, {0.02f, 0.02f}, {0.0f, 0.02f}}), yellow, Vec3(0.1f, 0.1f, 0.0f));
-  k.m.hold_offset = Vec3(0.0f, -0.06f, 0.04f);
+  // Carried by its handle: the hand closes round the handle's top, the tank hangs below.
+  k.m.hold_offset = Vec3(0.0f, -0.15f, 0.04f);
   k.m.hold_euler = Vec3(0.0f, 90.0f, 0.0f);
   return k.m;
 }
@@ -277,7 +278,7 @@ ItemModel security_code() {
     k.part("Digit", box(Vec3(0.004f, 0.002f, 0.04f), 0.0f), ink, Vec3(x + 0.009f * ((d % 2) ? 1.0f : -1.0f), 0.0015f, 0.0f));
     k.part("Digit", box(Vec3(0.022f, 0.002f, 0.004f), 0.0f), ink, Vec3(x, 0.0015f, -0.02f));
   }
-  k.m.hold_offset = Vec3(-0.02f, 0.02f, 0.02f);
+  k.m.hold_offset = Vec3(-0.09f, 0.03f, 0.035f);  // held by its lower right corner
   k.m.hold_euler = Vec3(-60.0f, 0.0f, 0.0f);
   k.m.icon_yaw = 0.0f, k.m.icon_pitch = 70.0f;
   return k.m;

@@ -1,13 +1,16 @@
 #include "scenes/FigureShowcase.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/kits/FirstPersonCharacter.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Physics.h"
+#include "game/avatar/playerCrawl.h"
 #include "game/interaction/Detection.h"
 #include "game/villain/OrvellaControl.h"
 #include "game/villain/OrvellaDetection.h"
@@ -24,7 +27,26 @@ using namespace engine;
 
 namespace {
 
-enum class Shot { Villain, Hand, Aim, Chest, Door, Boat, Safe, Characters };
+enum class Shot { Villain, Hand, Aim, Chest, Door, Boat, Safe, Characters, Prop, Down, Crouch };
+
+// The house's doors and boxes, framed closed and opened: the object to frame, the part that moves
+// (its animator is enabled, or its children's animations play), and whether it is a doorway (seen
+// across its thin side) or a fixture (seen from where it has most room).
+struct PropShot {
+  const char* name;
+  const char* moving;
+  bool doorway;
+  float look_up;   // m above the object's place that the view aims at
+  float distance;  // m from that point to the eye
+};
+constexpr PropShot kPropShots[] = {
+    {"KantaDoorParent", "KantaDoorParent", true, 0.0f, 2.4f},
+    {"securitydoor", "securitydoor", true, 0.0f, 2.4f},
+    {"Stun gun box", "StunGunBox", false, 0.3f, 1.3f},
+    {"Boat locker", "Boat_Breaker_LockerDoor", false, 1.0f, 2.2f},
+    {"Wooden box", "WoodenboxLockVindPivot", false, 0.35f, 1.6f},
+};
+constexpr int kPropShotCount = static_cast<int>(std::size(kPropShots));
 
 constexpr const char* kVillainTags[] = {"Orvella", "ThadREK", "Nun", "Zombi", "Clown"};
 
@@ -61,6 +83,9 @@ class ShowcaseDirector : public Behaviour {
       case Shot::Boat: frame_named("Boat", 4.5f, 25.0f); break;
       case Shot::Safe: frame_keypad(); break;
       case Shot::Characters: break;
+      case Shot::Prop: frame_prop(kPropShots[index / 2], index % 2 == 1); break;
+      case Shot::Down: look_down(); break;
+      case Shot::Crouch: crouch_under_shelf(); break;
     }
   }
 
@@ -172,6 +197,66 @@ class ShowcaseDirector : public Behaviour {
     }
   }
 
+  // A door or box of the house from the side with room, its eye at standing height over the
+  // floor there; opened the way the game opens it when `open`.
+  void frame_prop(const PropShot& shot, bool open) {
+    GameObject* o = nullptr;
+    for (GameObject* c : world().all_objects())
+      if (c->name() == shot.name && c->active_in_hierarchy()) o = c;
+    if (!o) return;
+    auto boxes = o->get_components_in_children<BoxCollider>();
+    Vec3 at = o->transform().position() + Vec3(0.0f, shot.look_up, 0.0f);
+    Vec3 dir = open_direction(at);
+    if (shot.doorway && !boxes.empty()) {
+      // Across the leaf's thin side, towards the side with more room.
+      at = Vec3(0.0f);
+      for (BoxCollider* b : boxes) at += Vec3(b->transform().local_to_world() * Vec4(b->center(), 1.0f)) / static_cast<float>(boxes.size());
+      Vec3 size = boxes.front()->size();
+      Vec3 thin = size.x < size.z ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
+      Vec3 n = boxes.front()->transform().rotation() * thin;
+      auto room = [&](Vec3 d) {
+        auto hit = Physics::raycast(Ray{at + d * 0.3f, d}, 6.0f);
+        return hit ? hit->distance : 6.0f;
+      };
+      dir = room(n) >= room(-n) ? n : -n;
+      dir.y = 0.0f;
+      dir = glm::normalize(dir);
+    }
+    Vec3 eye = at + dir * shot.distance;
+    auto floor = Physics::raycast(Ray{Vec3(eye.x, at.y + 0.5f, eye.z), Vec3(0.0f, -1.0f, 0.0f)}, 5.0f);
+    float floor_y = floor ? floor->point.y : o->transform().position().y;
+    float pitch = glm::degrees(std::atan2(floor_y + 1.6f - at.y, shot.distance));
+    look_from(Vec3(eye.x, floor_y, eye.z), at, pitch);
+    if (!open) return;
+    for (GameObject* c : world().all_objects()) {
+      if (c->name() != shot.moving || !c->active_in_hierarchy()) continue;
+      if (auto* a = c->get_component<Animator>()) a->set_enabled(true);
+      for (int i = 0; i < c->transform().child_count(); ++i)
+        if (auto* anim = c->transform().child(i).game_object().get_component<Animation>()) anim->play("Open");
+    }
+  }
+
+  // Straight down at the player's own feet, empty-handed (0) or holding the crowbar (1): only the
+  // floor, and the held thing in its hand.
+  void look_down() {
+    frame_hand();
+    if (index == 1) {
+      const int item = index;
+      index = 0;
+      hold_item();
+      index = item;
+    }
+    pitch_ = 89.0f;
+  }
+
+  // Crouched under the hall's coat shelf, looking up at it: the eye stays below it, so the
+  // shelf shows whole.
+  void crouch_under_shelf() {
+    if (playerCrawl* crawl = world().find_object_of_type<playerCrawl>(true)) crawl->TaskOnClick();
+    centre_ = playerCrawl::kCrouchHeight / 2.0f;
+    look_from(Vec3(11.25f, 0.0f, 0.72f), Vec3(11.25f, 0.0f, 0.0f), -40.0f);
+  }
+
   // The study safe's keypad from the room in front of it, at eye level.
   void frame_keypad() {
     GameObject* pad = nullptr;
@@ -188,7 +273,7 @@ class ShowcaseDirector : public Behaviour {
     if (!placed_ || !player_) return;
     GameObject& p = *player_;
     // The body's centre stands 0.85 above the floor; the eye is its camera.
-    p.transform().set_position(eye_ + Vec3(0.0f, 0.85f, 0.0f));
+    p.transform().set_position(eye_ + Vec3(0.0f, centre_, 0.0f));
     if (auto* fpc = p.get_component<FirstPersonCharacter>()) fpc->set_look(yaw_, pitch_);
   }
 
@@ -196,6 +281,7 @@ class ShowcaseDirector : public Behaviour {
   Ref<GameObject> player_;
   Vec3 eye_{0.0f};
   float yaw_ = 0.0f, pitch_ = 0.0f;
+  float centre_ = 0.85f;  // the body's centre over the floor
 };
 
 void build_shot(World& w, Shot shot, int index) {
@@ -241,6 +327,11 @@ void register_showcase_scenes() {
   World::register_scene("Showcase Boat", i++, [](World& w) { build_shot(w, Shot::Boat, 0); });
   World::register_scene("Showcase Safe", i++, [](World& w) { build_shot(w, Shot::Safe, 0); });
   World::register_scene("Showcase Characters", i++, [](World& w) { build_shot(w, Shot::Characters, 0); });
+  World::register_scene("Showcase Crouch", i++, [](World& w) { build_shot(w, Shot::Crouch, 0); });
+  for (int k = 0; k < 2; ++k)
+    World::register_scene("Showcase Down " + std::to_string(k), i++, [k](World& w) { build_shot(w, Shot::Down, k); });
+  for (int k = 0; k < 2 * kPropShotCount; ++k)
+    World::register_scene("Showcase Prop " + std::to_string(k), i++, [k](World& w) { build_shot(w, Shot::Prop, k); });
 }
 
 }  // namespace scenes

@@ -35,6 +35,7 @@
 #include "game/avatar/flashLight.h"
 #include "game/avatar/footsteps.h"
 #include "game/avatar/handObjectMoves.h"
+#include "game/avatar/ViewClearance.h"
 #include "game/avatar/playerCrawl.h"
 #include "game/flow/BlackScreen.h"
 #include "game/flow/DaysController.h"
@@ -51,6 +52,7 @@
 #include "game/villain/OrvellaDetection2.h"
 #include "figures/FigureBuilder.h"
 #include "figures/FigureMotion.h"
+#include "figures/HeldHands.h"
 #include "figures/HeldSway.h"
 #include "figures/ItemModels.h"
 #include "figures/VillainFigures.h"
@@ -327,6 +329,7 @@ Player build_player_body(World& w, const level::Level& lvl) {
   camera.near_clip = 0.05f;
   camera.clear_color = Vec4(lvl.environment.fog_color, 1.0f);
   cam.add_component<AudioListener>();
+  cam.add_component<ViewClearance>();  // the eye never meets what the crouched body passes under
   FirstPersonCharacter& fpc = body.add_component<FirstPersonCharacter>();
   fpc.camera = cam;
   fpc.walk_speed = 2.6f;
@@ -534,6 +537,7 @@ Player build_player(World& w, const level::Level& lvl, const House& house, const
   p.detection = d;
   wire_detection_screen(d, hud, parts, sounds);
   build_hand_views(w, d, *parts.views, sounds);
+  parts.views->add_component<figures::HeldHands>();  // the hand round whatever is carried
   wire_detection_house(d, house, hud, p);
   wire_detection_weapons(w, d, parts, sounds);
   wire_detection_volumes(d, house, hud, sounds);

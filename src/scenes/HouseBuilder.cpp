@@ -644,7 +644,9 @@ class Builder {
       part.transform().set_local_position(local);
       Vec3 size = along_z ? Vec3(0.08f, o.height, o.width / 2.0f) : Vec3(o.width / 2.0f, o.height, 0.08f);
       part.add_component<BoxCollider>().set_size(size);
-      look("Kanta leaf", PrimitiveType::Box, Vec3(0.0f), size, Vec4(0.33f, 0.33f, 0.36f, 1.0f), part);
+      // The model lies along X with its meeting edge towards the other half.
+      model_look("Kanta leaf", figures::kanta_half_model(o.width / 2.0f, o.height, side == 0), Vec3(0.0f),
+                 Vec3(0.0f, along_z ? -90.0f : 0.0f, 0.0f), part);
       // Sliding into the wall on each side, for good.
       Animation& anim = part.add_component<Animation>();
       anim.play_automatically = false;
@@ -671,10 +673,11 @@ class Builder {
     bool along_x = o.wall == 'x';
     Vec3 offset = along_x ? Vec3(o.width / 2.0f, o.height / 2.0f, 0.0f) : Vec3(0.0f, o.height / 2.0f, o.width / 2.0f);
     Vec3 pivot = o.at - (along_x ? Vec3(o.width / 2.0f, 0, 0) : Vec3(0, 0, o.width / 2.0f));
-    GameObject& d = hinged("securitydoor", pivot, offset, size, Vec4(0.35f, 0.37f, 0.4f, 1.0f), &room);
+    GameObject& d = point("securitydoor", pivot, &room);
+    // The model lies along X, its hinges on -X: turned along a Z wall its hinge edge is the pivot's.
+    model_leaf(d, offset, size, figures::security_door_model(o.width - 0.04f, o.height - 0.02f, 0.1f),
+               Vec3(0.0f, along_x ? 0.0f : -90.0f, 0.0f));
     d.set_tag("securitydoor");
-    look("Warning stripe", PrimitiveType::Box, offset + Vec3(0.0f, 0.3f, 0.0f), size * Vec3(along_x ? 1.0f : 1.1f, 0.06f, along_x ? 1.1f : 1.0f),
-         Vec4(0.7f, 0.55f, 0.05f, 1.0f), d);
     Animator& a = d.add_component<Animator>();
     a.add_state("Open", 1.5f, false).track().rotation(0.0f, quat_identity()).euler(1.5f, Vec3(0.0f, -100.0f, 0.0f));
     a.set_enabled(false);
@@ -729,18 +732,27 @@ class Builder {
     o.transform().set_local_rotation(quat_from_euler(euler));
     return o;
   }
+  // The leaf of a hinged piece drawn by a model: the collider hinge_leaf would give it, and the
+  // model centred on that collider, turned by `euler`.
+  void model_leaf(GameObject& pivot, Vec3 offset, Vec3 size, const figures::Figure& model, Vec3 euler = Vec3(0.0f)) {
+    BoxCollider& c = pivot.add_component<BoxCollider>();
+    c.set_size(size);
+    c.set_center(offset);
+    model_look(pivot.name() + " leaf", model, offset, euler, pivot);
+  }
+  // A solid piece whose look a model gives: its box is not drawn (collider and nav stay).
+  static GameObject& undrawn(GameObject& o) {
+    if (auto* mr = o.get_component<MeshRenderer>()) mr->set_enabled(false);
+    return o;
+  }
 
   // A box whose lid takes the ray; what it holds sits on its floor under the lid.
   void stun_gun_box(const level::Object& o, GameObject& room) {
     GameObject& b = placed("Stun gun box", o, Vec3(0.0f), &room);
-    const Vec4 green(0.15f, 0.25f, 0.15f, 1.0f);
-    placed_box("Box floor", o, Vec3(0, 0.15f, 0), Vec3(0.8f, 0.3f, 0.5f), "metal", &b);
-    look("Box wall", PrimitiveType::Box, Vec3(0, 0.38f, -0.24f), Vec3(0.8f, 0.16f, 0.02f), green, b);
-    look("Box wall", PrimitiveType::Box, Vec3(0, 0.38f, 0.24f), Vec3(0.8f, 0.16f, 0.02f), green, b);
-    look("Box wall", PrimitiveType::Box, Vec3(-0.39f, 0.38f, 0), Vec3(0.02f, 0.16f, 0.5f), green, b);
-    look("Box wall", PrimitiveType::Box, Vec3(0.39f, 0.38f, 0), Vec3(0.02f, 0.16f, 0.5f), green, b);
-    GameObject& lid = placed_hinged("StunGunBox", o, Vec3(0, 0.47f, 0.25f), Vec3(0, 0, -0.25f), Vec3(0.82f, 0.05f, 0.52f),
-                                    Vec4(0.2f, 0.32f, 0.2f, 1.0f), &b);
+    undrawn(placed_box("Box floor", o, Vec3(0, 0.15f, 0), Vec3(0.8f, 0.3f, 0.5f), "metal", &b));
+    model_look("Case", figures::stun_box_case_model(), Vec3(0.0f), Vec3(0.0f), b);
+    GameObject& lid = placed("StunGunBox", o, Vec3(0, 0.47f, 0.25f), &b);
+    model_leaf(lid, Vec3(0, 0, -0.25f), Vec3(0.82f, 0.05f, 0.52f), figures::stun_box_lid_model());
     lid.set_tag("StunGunBox");
     Animator& a = lid.add_component<Animator>();
     a.add_state("Open", 0.8f, false).track().rotation(0.0f, quat_identity()).euler(0.8f, Vec3(-110.0f, 0.0f, 0.0f));
@@ -752,12 +764,13 @@ class Builder {
   void locker(const level::Object& o, GameObject& room) {
     GameObject& l = placed("Boat locker", o, Vec3(0.0f), &room);
     const float h = 2.0f;
-    placed_box("Locker back", o, Vec3(0, h / 2, 0.38f), Vec3(0.8f, h, 0.04f), "metal", &l);
-    placed_box("Locker side", o, Vec3(-0.38f, h / 2, 0), Vec3(0.04f, h, 0.8f), "metal", &l);
-    placed_box("Locker side", o, Vec3(0.38f, h / 2, 0), Vec3(0.04f, h, 0.8f), "metal", &l);
-    placed_box("Locker top", o, Vec3(0, h, 0), Vec3(0.8f, 0.04f, 0.8f), "metal", &l);
-    GameObject& door = placed_hinged("Boat_Breaker_LockerDoor", o, Vec3(-0.4f, h / 2, -0.41f), Vec3(0.4f, 0, 0),
-                                     Vec3(0.8f, h, 0.03f), Vec4(0.32f, 0.34f, 0.36f, 1.0f), &l);
+    undrawn(placed_box("Locker back", o, Vec3(0, h / 2, 0.38f), Vec3(0.8f, h, 0.04f), "metal", &l));
+    undrawn(placed_box("Locker side", o, Vec3(-0.38f, h / 2, 0), Vec3(0.04f, h, 0.8f), "metal", &l));
+    undrawn(placed_box("Locker side", o, Vec3(0.38f, h / 2, 0), Vec3(0.04f, h, 0.8f), "metal", &l));
+    undrawn(placed_box("Locker top", o, Vec3(0, h, 0), Vec3(0.8f, 0.04f, 0.8f), "metal", &l));
+    model_look("Cabinet", figures::locker_body_model(), Vec3(0.0f), Vec3(0.0f), l);
+    GameObject& door = placed("Boat_Breaker_LockerDoor", o, Vec3(-0.4f, h / 2, -0.41f), &l);
+    model_leaf(door, Vec3(0.4f, 0, 0), Vec3(0.8f, h, 0.03f), figures::locker_door_model());
     Animator& a = door.add_component<Animator>();
     a.add_state("Open", 1.0f, false).track().rotation(0.0f, quat_identity()).euler(1.0f, Vec3(0.0f, 110.0f, 0.0f));
     a.set_enabled(false);
@@ -781,8 +794,9 @@ class Builder {
     placed_box("Box wall", o, Vec3(0, 0.3f, 0.29f), Vec3(1.0f, 0.5f, 0.04f), "plank", &b);
     placed_box("Box wall", o, Vec3(-0.49f, 0.3f, 0), Vec3(0.04f, 0.5f, 0.6f), "plank", &b);
     placed_box("Box wall", o, Vec3(0.49f, 0.3f, 0), Vec3(0.04f, 0.5f, 0.6f), "plank", &b);
-    GameObject& lid = placed_hinged("WoodenboxLockVindPivot", o, Vec3(0, 0.57f, 0.3f), Vec3(0, 0, -0.3f),
-                                    Vec3(1.02f, 0.05f, 0.62f), Vec4(0.42f, 0.3f, 0.17f, 1.0f), &b);
+    model_look("Trim", figures::crate_trim_model(), Vec3(0.0f), Vec3(0.0f), b);
+    GameObject& lid = placed("WoodenboxLockVindPivot", o, Vec3(0, 0.57f, 0.3f), &b);
+    model_leaf(lid, Vec3(0, 0, -0.3f), Vec3(1.02f, 0.05f, 0.62f), figures::crate_lid_model());
     Animator& a = lid.add_component<Animator>();
     a.add_state("Open", 1.0f, false).track().rotation(0.0f, quat_identity()).euler(1.0f, Vec3(-105.0f, 0.0f, 0.0f));
     a.set_enabled(false);
@@ -1023,9 +1037,10 @@ class Builder {
       // The pantry doors that close on the player in the last capture's cutscene.
       Vec3 base = o.look_at + Vec3(-0.3f, 0.0f, 0.0f);
       for (int side = 0; side < 2; ++side) {
-        GameObject& d = hinged(side == 0 ? "KantaDoorLeft" : "KantaDoorRight",
-                               base + Vec3(0.0f, 0.0f, side == 0 ? -0.6f : 0.6f), Vec3(0.0f, 0.0f, side == 0 ? 0.3f : -0.3f),
-                               Vec3(0.06f, 2.0f, 0.6f), Vec4(0.3f, 0.3f, 0.33f, 1.0f), &root, false);
+        GameObject& d = point(side == 0 ? "KantaDoorLeft" : "KantaDoorRight", base + Vec3(0.0f, 0.0f, side == 0 ? -0.6f : 0.6f), &root);
+        // The pantry door's halves, their meeting edges towards each other.
+        model_look(d.name() + " leaf", figures::kanta_half_model(0.6f, 2.0f, side == 0), Vec3(0.0f, 0.0f, side == 0 ? 0.3f : -0.3f),
+                   Vec3(0.0f, -90.0f, 0.0f), d);
         Animator& a = d.add_component<Animator>();
         a.add_state("Close", 0.8f, false).track().euler(0.0f, Vec3(0.0f, side == 0 ? -80.0f : 80.0f, 0.0f)).euler(0.8f, Vec3(0.0f));
         a.set_enabled(false);

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "figures/FigureBuilder.h"
 #include "figures/FigureMotion.h"
+#include "figures/HeldHands.h"
 #include "figures/ItemModels.h"
 #include "figures/Picture.h"
 #include "figures/VillainFigures.h"
@@ -76,8 +78,9 @@ TEST(Figures, EveryVillainHasEveryClipAndEveryTrackDrivesABoneOfItsBuiltFigure) 
   }
 }
 
-// The animator's states switch at once (no blending): each of them must pose every bone the
-// others pose, or a bone keeps the last state's pose (an arm left reaching after an attack).
+// The animator's states pose only the bones their clips name (a change fades only those): each
+// of them must pose every bone the others pose, or a bone keeps the last state's pose (an arm
+// left reaching after an attack).
 TEST(Figures, TheStatesTheAnimatorSwitchesBetweenPoseTheSameBones) {
   for (int k = 0; k < figures::kVillainFigureCount; ++k) {
     const Figure& f = figures::villain_figure(k);
@@ -180,6 +183,60 @@ TEST(Figures, WalkAndRunFeetKeepPaceWithTheAgentWithinTenPercent) {
       }
       ASSERT_GT(time, 0.1f * frames * kDt) << "the foot is never planted";
       EXPECT_NEAR(travelled / time, c.agent_speed, 0.1f * c.agent_speed);
+    }
+  }
+}
+
+// A villain's change of clip fades: half-way through the fade every bone the clips turn
+// differently lies half-way between the two clips' poses (the old one still playing), and once
+// the fade is over it is the new clip's pose.
+TEST(Figures, AChangeOfClipFadesHalfWayBetweenTheTwoPoses) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* parameter;
+  };
+  const Case cases[] = {{"Idle", "Walk", "isWalking"}, {"Walk", "Run", "isrun"}, {"Run", "Idle", "idle"}};
+  constexpr float kDt = 0.01f;
+  for (int k = 0; k < figures::kVillainFigureCount; ++k) {
+    const Figure& f = figures::villain_figure(k);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(f.name + " " + c.from + " to " + c.to);
+      TestWorld tw(kDt);
+      GameObject& v = tw.create("Villain");
+      GameObject& root = figures::build_figure(tw.world(), v, f);
+      Animator& a = v.add_component<Animator>();
+      for (const char* s : {"Idle", "Walk", "Run"}) a.add_state(s, 1.0f, true);
+      a.set_entry_state(c.from);
+      a.add_transition(c.from, c.to).when(c.parameter);
+      figures::add_clips(a, f);
+      tw.step(37);
+      const float left_at = a.state_time() + kDt;  // the old clip's time in the frame of the change
+      a.set_bool(c.parameter, true);
+      tw.step();
+      ASSERT_EQ(a.current_state_name(), c.to);
+      const int half = static_cast<int>(std::lround(figures::kClipCrossFade / 2.0f / kDt));
+      tw.step(half);
+      const figures::Pose old_pose = figures::sample_pose(f, f.clip(c.from), left_at + static_cast<float>(half) * kDt);
+      const figures::Pose new_pose = figures::sample_pose(f, f.clip(c.to), a.state_time());
+      int differing = 0;
+      for (size_t b = 0; b < f.bones.size(); ++b) {
+        GameObject* bone = at_path(root, f.bone_path(static_cast<int>(b)));
+        ASSERT_NE(bone, nullptr);
+        const Quat shown = bone->transform().local_rotation();
+        const float apart = glm::degrees(glm::angle(glm::inverse(old_pose.rotation[b]) * new_pose.rotation[b]));
+        if (apart < 4.0f) continue;
+        ++differing;
+        EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(old_pose.rotation[b]) * shown)), apart / 2.0f, 1.0f) << f.bones[b].name;
+        EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(new_pose.rotation[b]) * shown)), apart / 2.0f, 1.0f) << f.bones[b].name;
+      }
+      EXPECT_GT(differing, 2);
+      tw.step(half + 1);
+      const figures::Pose settled = figures::sample_pose(f, f.clip(c.to), a.state_time());
+      for (size_t b = 0; b < f.bones.size(); ++b) {
+        const Quat shown = at_path(root, f.bone_path(static_cast<int>(b)))->transform().local_rotation();
+        EXPECT_LT(glm::degrees(glm::angle(glm::inverse(settled.rotation[b]) * shown)), 0.5f) << f.bones[b].name;
+      }
     }
   }
 }
@@ -297,6 +354,143 @@ TEST_F(FiguresInTheHouse, EachItemInTheHouseInHandAndDroppedIsItsModel) {
     }
     EXPECT_GE(lying, 1);
     EXPECT_TRUE(figures::item_icon(i)->valid());
+  }
+}
+
+// What of the player's own body and hand is drawn: every visible mesh under the player's body
+// and under the object that follows it on the floor.
+std::vector<std::string> drawn_on_the_player(TestWorld& tw) {
+  std::vector<std::string> out;
+  for (GameObject* o : tw->all_objects()) {
+    auto* mr = o->get_component<MeshRenderer>();
+    if (!mr || !mr->visible()) continue;
+    for (Transform* t = &o->transform(); t; t = t->parent()) {
+      const std::string& n = t->game_object().name();
+      if (t->game_object().tag() == "Player" || n == "PlayerParent") {
+        out.push_back(o->name());
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+// Empty-handed, nothing of the player is drawn (looking down shows only the floor); carrying
+// anything, the hand closes round it and goes again when it is put away.
+TEST_F(FiguresInTheHouse, TheHandIsInViewOnlyWhileSomethingIsCarried) {
+  Detection* d = tw->find_object_of_type<Detection>(true);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(drawn_on_the_player(tw), std::vector<std::string>{}) << "empty-handed";
+  GameObject* crowbar = (d->*Detection::Items()[0].inHand).get();
+  ASSERT_NE(crowbar, nullptr);
+  GameObject& views = crowbar->transform().parent()->game_object();
+  auto* hands = views.get_component<figures::HeldHands>();
+  ASSERT_TRUE(hands && hands->hand);
+  EXPECT_EQ(meshes_under(*hands->hand), meshes_of(figures::held_hand_figure()));
+  struct Case {
+    const char* what;
+    GameObject* view;
+  };
+  const Case cases[] = {{"crowbar", crowbar},
+                        {"boat steering", (d->*Detection::Items()[5].inHand).get()},
+                        {"shotgun", (d->*Detection::Items()[11].inHand).get()},
+                        {"a key of the locks", d->Keys.empty() ? nullptr : d->Keys.front().get()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.view, nullptr);
+    c.view->set_active(true);
+    tw.step();
+    EXPECT_TRUE(hands->hand->active_in_hierarchy());
+    std::vector<std::string> drawn = drawn_on_the_player(tw);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "Palm"), drawn.end());
+    c.view->set_active(false);
+    tw.step();
+    EXPECT_EQ(drawn_on_the_player(tw), std::vector<std::string>{}) << "put away";
+  }
+}
+
+// How far the drawn model of a piece reaches out of the piece's own collider (0 inside it), from
+// the vertices of every mesh under `look` taken into the collider's box.
+float reach_out_of(GameObject& look, const BoxCollider& box) {
+  const Mat4 into = glm::inverse(box.transform().local_to_world());
+  const Vec3 half = box.size() * 0.5f;
+  float out = 0.0f;
+  std::vector<GameObject*> todo{&look};
+  while (!todo.empty()) {
+    GameObject* o = todo.back();
+    todo.pop_back();
+    for (int i = 0; i < o->transform().child_count(); ++i) todo.push_back(&o->transform().child(i).game_object());
+    auto* mr = o->get_component<MeshRenderer>();
+    if (!mr || !mr->mesh) continue;
+    const Mat4 m = into * o->transform().local_to_world();
+    for (int v = 0; v < mr->mesh->vertex_count(); ++v) {
+      const float* p = &mr->mesh->vertices[static_cast<size_t>(v) * MeshData::kFloatsPerVertex];
+      Vec3 d = glm::abs(Vec3(m * Vec4(p[0], p[1], p[2], 1.0f)) - box.center()) - half;
+      out = std::max({out, d.x, d.y, d.z});
+    }
+  }
+  return out;
+}
+
+// The doors and lids of the house are drawn by their models, which lie on the collider that
+// takes the aim and stay on it when the piece opens: a model turned the wrong way or left behind
+// by its moving part sticks out of the collider by tens of centimetres.
+TEST_F(FiguresInTheHouse, EachDoorAndLidIsItsModelLyingOnItsColliderClosedAndOpen) {
+  struct Case {
+    const char* piece;  // the object with the collider
+    const char* look;   // its model's root, a child of the piece
+    float reach;        // how far handles and hinges may stand out of the collider
+  };
+  const Case cases[] = {
+      {"Kanta half 0", "Kanta leaf", 0.012f},  // slides into the wall: nothing stands out
+      {"Kanta half 1", "Kanta leaf", 0.012f},
+      {"securitydoor", "securitydoor leaf", 0.05f},
+      {"StunGunBox", "StunGunBox leaf", 0.05f},
+      {"Boat_Breaker_LockerDoor", "Boat_Breaker_LockerDoor leaf", 0.05f},
+      {"WoodenboxLockVindPivot", "WoodenboxLockVindPivot leaf", 0.05f},
+  };
+  auto named = [&](const char* name) -> GameObject* {
+    for (GameObject* o : tw->all_objects())
+      if (o->name() == name) return o;
+    return nullptr;
+  };
+  std::vector<std::pair<GameObject*, GameObject*>> pieces;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.piece);
+    GameObject* piece = named(c.piece);
+    ASSERT_NE(piece, nullptr);
+    GameObject* look = piece->transform().find_child(c.look);
+    ASSERT_NE(look, nullptr);
+    EXPECT_GE(meshes_under(*look).size(), 10u) << "a model, not a box";
+    auto* box = piece->get_component<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_LE(reach_out_of(*look, *box), c.reach) << "closed";
+    pieces.push_back({piece, look});
+  }
+  // Open everything the way the game does, and look again once the moves are over.
+  for (auto [piece, look] : pieces) {
+    if (auto* a = piece->get_component<Animator>()) a->set_enabled(true);
+    if (auto* a = piece->get_component<Animation>()) a->play("Open");
+  }
+  std::vector<Vec3> closed_at;
+  for (auto [piece, look] : pieces) closed_at.push_back(look->transform().position());
+  tw.advance(2.0f);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    SCOPED_TRACE(cases[i].piece);
+    auto [piece, look] = pieces[i];
+    EXPECT_GT(glm::distance(look->transform().position(), closed_at[i]), 0.2f) << "the model moved with its piece";
+    EXPECT_LE(reach_out_of(*look, *piece->get_component<BoxCollider>()), cases[i].reach) << "open";
+  }
+  // The stun gun box, the locker and the wooden box are drawn by their models too.
+  for (const char* fixture : {"Stun gun box", "Boat locker", "Wooden box"}) {
+    GameObject* f = named(fixture);
+    ASSERT_NE(f, nullptr) << fixture;
+    size_t drawn = 0;
+    for (int i = 0; i < f->transform().child_count(); ++i) {
+      GameObject& c = f->transform().child(i).game_object();
+      if (c.transform().child_count() > 0 && c.get_component<MeshRenderer>() == nullptr) drawn += meshes_under(c).size();
+    }
+    EXPECT_GE(drawn, 20u) << fixture;
   }
 }
 

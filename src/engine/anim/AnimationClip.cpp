@@ -71,32 +71,51 @@ AnimationClip& AnimationClip::add_event(float normalized_time, std::function<voi
   return *this;
 }
 
+namespace {
+
+float clip_time(const AnimationClip& c, float seconds) {
+  const float d = c.safe_duration();
+  if (!c.loop) return std::clamp(seconds, 0.0f, d);
+  float t = std::fmod(seconds, d);
+  return t < 0.0f ? t + d : t;
+}
+
+TrackPose track_pose(GameObject& root, const TransformTrack& track, float t) {
+  TrackPose out;
+  out.target = resolve(root, track.path);
+  if (!out.target) return out;
+  float f;
+  if (!track.positions.empty()) {
+    const size_t i = locate(track.positions, t, &f);
+    out.position = track.positions[i].value;
+    if (f > 0.0f && i + 1 < track.positions.size()) out.position = glm::mix(out.position, track.positions[i + 1].value, f);
+    out.has_position = true;
+  }
+  if (!track.rotations.empty()) {
+    const size_t i = locate(track.rotations, t, &f);
+    out.rotation = track.rotations[i].value;
+    if (f > 0.0f && i + 1 < track.rotations.size()) out.rotation = glm::slerp(out.rotation, track.rotations[i + 1].value, f);
+    out.has_rotation = true;
+  }
+  return out;
+}
+
+}  // namespace
+
 void AnimationClip::sample(GameObject& root, float seconds) const {
-  const float d = safe_duration();
-  float t;
-  if (loop) {
-    t = std::fmod(seconds, d);
-    if (t < 0.0f) t += d;
-  } else {
-    t = std::clamp(seconds, 0.0f, d);
-  }
+  const float t = clip_time(*this, seconds);
   for (const TransformTrack& track : tracks) {
-    GameObject* target = resolve(root, track.path);
-    if (!target) continue;
-    float f;
-    if (!track.positions.empty()) {
-      const size_t i = locate(track.positions, t, &f);
-      Vec3 p = track.positions[i].value;
-      if (f > 0.0f && i + 1 < track.positions.size()) p = glm::mix(p, track.positions[i + 1].value, f);
-      target->transform().set_local_position(p);
-    }
-    if (!track.rotations.empty()) {
-      const size_t i = locate(track.rotations, t, &f);
-      Quat q = track.rotations[i].value;
-      if (f > 0.0f && i + 1 < track.rotations.size()) q = glm::slerp(q, track.rotations[i + 1].value, f);
-      target->transform().set_local_rotation(q);
-    }
+    const TrackPose p = track_pose(root, track, t);
+    if (!p.target) continue;
+    if (p.has_position) p.target->transform().set_local_position(p.position);
+    if (p.has_rotation) p.target->transform().set_local_rotation(p.rotation);
   }
+}
+
+void AnimationClip::pose(GameObject& root, float seconds, std::vector<TrackPose>& out) const {
+  const float t = clip_time(*this, seconds);
+  out.resize(tracks.size());
+  for (size_t i = 0; i < tracks.size(); ++i) out[i] = track_pose(root, tracks[i], t);
 }
 
 void AnimationClip::fire_events(float from, float to, const std::function<bool()>& keep_going) const {

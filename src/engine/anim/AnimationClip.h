@@ -33,6 +33,15 @@ struct TransformTrack {
   TransformTrack& euler(float time, Vec3 degrees) { return rotation(time, quat_from_euler(degrees)); }
 };
 
+// What one track gives its object at some time, without applying it: the object (null when the
+// track's path names none) and the channels the track has keys for.
+struct TrackPose {
+  GameObject* target = nullptr;
+  bool has_position = false, has_rotation = false;
+  Vec3 position{0.0f};
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
 // A named callback at a point of a clip, given as normalized time (0 start, 1 end).
 struct AnimationEvent {
   float normalized_time = 0.0f;
@@ -55,6 +64,8 @@ struct AnimationClip {
   float safe_duration() const { return duration > 1e-4f ? duration : 1e-4f; }
   // Applies the pose at `seconds` (wrapped when looping, else clamped) to `root`'s tracks.
   void sample(GameObject& root, float seconds) const;
+  // The same pose, one entry per track in track order, into `out` (resized; nothing applied).
+  void pose(GameObject& root, float seconds, std::vector<TrackPose>& out) const;
   // Calls the events whose normalized time is crossed going from `from` (excluded) to `to`
   // (included), in playing order; normalized time counts whole cycles (1.25 = a quarter into
   // the second loop), so looping clips fire once per cycle. Events are looked up by index, so

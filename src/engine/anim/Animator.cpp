@@ -177,7 +177,66 @@ void Animator::enter(int index, float seconds) {
     s.behaviours[i]->on_state_enter(*this);
     if (!alive() || current_ != index) return;
   }
-  s.clip.sample(game_object(), time_);
+  if (fade_ > 0.0f && fade_time_ <= 0.0f) hold_shown_pose();
+  apply_pose();
+}
+
+void Animator::begin_fade(int from_state, float from_time, float seconds) {
+  if (seconds <= 0.0f) {
+    fade_ = 0.0f;
+    return;
+  }
+  // A change during a fade starts from the pose on show, not from either clip.
+  from_ = fading() ? -1 : from_state;
+  from_time_ = from_time;
+  fade_ = seconds;
+  fade_time_ = 0.0f;
+}
+
+void Animator::hold_shown_pose() {
+  const AnimationClip& clip = states_[current_]->clip;
+  clip.pose(game_object(), time_, held_);
+  for (TrackPose& h : held_) {
+    if (!h.target) continue;
+    h.position = h.target->transform().local_position();
+    h.rotation = h.target->transform().local_rotation();
+    h.target = nullptr;  // looked up again each frame
+  }
+}
+
+void Animator::apply_pose() {
+  const AnimationClip& clip = states_[current_]->clip;
+  if (!fading()) {
+    fade_ = 0.0f;
+    clip.sample(game_object(), time_);
+    return;
+  }
+  const float w = fade_time_ / fade_;
+  clip.pose(game_object(), time_, new_pose_);
+  if (from_ >= 0 && from_ < static_cast<int>(states_.size())) {
+    states_[from_]->clip.pose(game_object(), from_time_, old_pose_);
+  } else {
+    old_pose_.clear();
+  }
+  for (size_t i = 0; i < new_pose_.size(); ++i) {
+    const TrackPose& to = new_pose_[i];
+    if (!to.target) continue;
+    // The old state's pose of the same object (the same track index when both clips come from
+    // one description), else the pose held when the fade began.
+    const TrackPose* from = i < old_pose_.size() && old_pose_[i].target == to.target ? &old_pose_[i] : nullptr;
+    for (size_t j = 0; !from && j < old_pose_.size(); ++j)
+      if (old_pose_[j].target == to.target) from = &old_pose_[j];
+    const TrackPose* held = i < held_.size() ? &held_[i] : nullptr;
+    Transform& t = to.target->transform();
+    if (to.has_position) {
+      Vec3 p0 = from && from->has_position ? from->position : held ? held->position : to.position;
+      t.set_local_position(glm::mix(p0, to.position, w));
+    }
+    if (to.has_rotation) {
+      Quat r0 = from && from->has_rotation ? from->rotation : held ? held->rotation : to.rotation;
+      t.set_local_rotation(glm::slerp(r0, to.rotation, w));
+    }
+  }
 }
 
 void Animator::leave() {
@@ -195,6 +254,7 @@ void Animator::play(std::string_view state_name, float normalized) {
   }
   restart_ = false;
   leave();
+  fade_ = 0.0f;
   enter(i, normalized * states_[i]->clip.safe_duration());
 }
 
@@ -203,6 +263,7 @@ void Animator::on_enable() {
   restart_ = true;
   entered_ = false;
   time_ = 0.0f;
+  fade_ = 0.0f;
   const int entry = index_of(entry_);
   current_ = entry >= 0 ? entry : (states_.empty() ? -1 : 0);
 }
@@ -239,6 +300,10 @@ void Animator::animate(float dt) {
   const int index = current_;
   AnimatorState& s = *states_[index];
   time_ += dt * speed * s.clip.speed;
+  if (fading()) {
+    fade_time_ += dt;
+    if (from_ >= 0) from_time_ += dt * speed * states_[from_]->clip.speed;
+  }
   const float now = normalized_time();
   const float from = events_from_;
   events_from_ = now;
@@ -263,13 +328,15 @@ void Animator::animate(float dt) {
         break;
       }
   if (!fire) {
-    s.clip.sample(game_object(), time_);
+    apply_pose();
     return;
   }
   const int to = index_of(fire->to);
   consume_triggers(*fire);
+  const float fade = fire->fade >= 0.0f ? fire->fade : crossfade;
   leave();
   if (!alive() || current_ != index) return;
+  begin_fade(index, time_, fade);
   enter(to, 0.0f);
 }
 

@@ -27,6 +27,7 @@ struct AnimatorTransition {
   std::vector<AnimatorCondition> conditions;
   float exit_time = -1.0f;              // < 0: none
   bool can_transition_to_self = false;  // any-state transitions: may re-enter the current state
+  float fade = -1.0f;                   // seconds of cross-fade; < 0: the animator's crossfade
 
   AnimatorTransition& when(std::string parameter, bool value = true) {
     conditions.push_back({std::move(parameter), value});
@@ -34,6 +35,11 @@ struct AnimatorTransition {
   }
   AnimatorTransition& after(float normalized_exit_time) {
     exit_time = normalized_exit_time;
+    return *this;
+  }
+  // Fades over `seconds` into the new state (0: cuts at once, whatever the animator's crossfade).
+  AnimatorTransition& blend(float seconds) {
+    fade = seconds < 0.0f ? 0.0f : seconds;
     return *this;
   }
 };
@@ -64,8 +70,12 @@ class AnimatorState {
 
 // Layer 0 only. Each frame (in scaled time, see AnimationService): the state's time advances,
 // its events fire, its behaviours get on_state_update, then any-state transitions and then the
-// state's own are checked; at most one transition fires per frame, and it is instant (no
-// blending): on_state_exit of the old state, then on_state_enter of the new one at time 0.
+// state's own are checked; at most one transition fires per frame: on_state_exit of the old
+// state, then on_state_enter of the new one at time 0. The state changes at once (what
+// current_state_name reports, events, behaviours); only the pose may fade: with a cross-fade
+// (the transition's own, else `crossfade`) the objects move from the old state's pose, which
+// goes on playing, to the new one's over that many seconds. A transition during a fade fades
+// from the pose shown then. play() and enabling always cut.
 // Enabling the animator (the first time too) plays from the entry state at time 0; parameters
 // keep their values. A disabled animator holds its pose and state. With dt 0 (time scale 0)
 // nothing advances and no transition fires.
@@ -74,7 +84,8 @@ class Animator : public AnimatedBehaviour {
   Animator();
   ~Animator() override;
 
-  float speed = 1.0f;  // playback multiplier of the whole machine
+  float speed = 1.0f;      // playback multiplier of the whole machine
+  float crossfade = 0.0f;  // seconds a transition fades the pose over unless it says [0: instant]
 
   // The first state added is the entry state unless set_entry_state names another.
   AnimatorState& add_state(std::string name, float duration = 1.0f, bool loop = false);
@@ -109,6 +120,8 @@ class Animator : public AnimatedBehaviour {
   // Seconds since the state was entered / its duration; keeps growing past 1 (whole loops).
   float normalized_time() const;
   float state_time() const { return time_; }
+  // True while the pose is still fading from the last state into the current one.
+  bool fading() const { return fade_ > 0.0f && fade_time_ < fade_; }
   // Jumps to a state now (on_state_exit of the current one, on_state_enter of the new one).
   void play(std::string_view state_name, float normalized_time = 0.0f);
 
@@ -132,6 +145,9 @@ class Animator : public AnimatedBehaviour {
   void enter(int index, float seconds);  // current_ := index, on_state_enter, pose
   void leave();                          // on_state_exit of current_
   bool alive() const;                    // still active and enabled (callbacks may change it)
+  void begin_fade(int from_state, float from_time, float seconds);
+  void hold_shown_pose();  // the current state's objects as shown now, the fade's fallback start
+  void apply_pose();       // the current state's pose at time_, faded from the last one's
 
   std::vector<std::unique_ptr<AnimatorState>> states_;
   std::vector<AnimatorTransition> any_state_;
@@ -145,6 +161,11 @@ class Animator : public AnimatedBehaviour {
   float events_from_ = 0.0f;  // normalized time up to which events have fired
   bool entered_ = false;      // on_state_enter of current_ has run since the last enable
   bool restart_ = false;      // enabled: enter the entry state at the next step
+  // The cross-fade: from state from_ (-1: from the pose held_ when it began) at from_time_
+  // seconds, fade_time_ of fade_ seconds done. Poses are scratch, reused from frame to frame.
+  int from_ = -1;
+  float from_time_ = 0.0f, fade_ = 0.0f, fade_time_ = 0.0f;
+  std::vector<TrackPose> old_pose_, new_pose_, held_;
 };
 
 }  // namespace engine

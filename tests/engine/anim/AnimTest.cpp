@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -248,4 +251,114 @@ TEST(AnimationTest, PlaysAutomaticallyWhenEnabledAndFiresEvents) {
   w.advance(1.0);
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(cut->get_component<Animation>()->is_playing());
+}
+
+namespace {
+
+// A bone that state "A" slides along x (0 to 1 over a second, looping) and state "B" holds up at
+// y = 2, turned 90 degrees; "go" changes A to B, "back" B to A.
+struct TwoPoses {
+  GameObject* root;
+  GameObject* bone;
+  Animator* anim;
+  AnimatorTransition* to_b;
+
+  explicit TwoPoses(TestWorld& w) {
+    auto scope = w->build_scope();
+    root = &w.create("Root");
+    bone = &w.create("Bone", root);
+    anim = &root->add_component<Animator>();
+    AnimatorState& a = anim->add_state("A", 1.0f, true);
+    a.track("Bone").position(0.0f, Vec3(0.0f)).position(1.0f, Vec3(1.0f, 0.0f, 0.0f)).rotation(0.0f, quat_identity());
+    AnimatorState& b = anim->add_state("B", 1.0f, true);
+    b.track("Bone").position(0.0f, Vec3(0.0f, 2.0f, 0.0f)).euler(0.0f, Vec3(0.0f, 90.0f, 0.0f));
+    to_b = &anim->add_transition("A", "B").when("go");
+    anim->add_transition("B", "A").when("back");
+  }
+  Vec3 at() const { return bone->transform().local_position(); }
+  float turn() const { return glm::degrees(glm::angle(bone->transform().local_rotation())); }
+};
+
+}  // namespace
+
+// The state changes at once; the pose fades from the old state's (still playing) to the new
+// one's over the fade, the transition's own or else the animator's, and a transition set to cut
+// snaps.
+TEST(AnimatorTest, ACrossFadeMovesThePoseFromTheOldStateToTheNew) {
+  struct Case {
+    const char* name;
+    float crossfade;   // the animator's
+    float own;         // the transition's (< 0: none)
+    float fade;        // what happens
+  };
+  const Case cases[] = {
+      {"the animator's fade", 0.2f, -1.0f, 0.2f},
+      {"the transition's own fade", 0.0f, 0.4f, 0.4f},
+      {"a transition that cuts", 0.2f, 0.0f, 0.0f},
+      {"no fade at all", 0.0f, -1.0f, 0.0f},
+  };
+  constexpr float kDt = 0.01f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld w(kDt);
+    TwoPoses t(w);
+    t.anim->crossfade = c.crossfade;
+    if (c.own >= 0.0f) t.to_b->blend(c.own);
+    w.step(30);
+    t.anim->set_bool("go", true);
+    w.step();
+    ASSERT_EQ(t.anim->current_state_name(), "B");
+    const float a_time = 0.31f;  // where A was when it was left
+    if (c.fade <= 0.0f) {
+      EXPECT_FALSE(t.anim->fading());
+      EXPECT_NEAR(glm::distance(t.at(), Vec3(0.0f, 2.0f, 0.0f)), 0.0f, 1e-4f);
+      EXPECT_NEAR(t.turn(), 90.0f, 0.01f);
+      continue;
+    }
+    // Still A's pose in the frame of the change; half-way, half of each; at the end, B's.
+    EXPECT_TRUE(t.anim->fading());
+    EXPECT_NEAR(glm::distance(t.at(), Vec3(a_time, 0.0f, 0.0f)), 0.0f, 1e-4f);
+    const int half = static_cast<int>(std::lround(c.fade / 2.0f / kDt));
+    w.step(half);
+    const Vec3 a_now(a_time + static_cast<float>(half) * kDt, 0.0f, 0.0f);
+    EXPECT_NEAR(glm::distance(t.at(), glm::mix(a_now, Vec3(0.0f, 2.0f, 0.0f), 0.5f)), 0.0f, 1e-3f);
+    EXPECT_NEAR(t.turn(), 45.0f, 0.2f);
+    w.step(half + 1);
+    EXPECT_FALSE(t.anim->fading());
+    EXPECT_NEAR(glm::distance(t.at(), Vec3(0.0f, 2.0f, 0.0f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(t.turn(), 90.0f, 0.01f);
+  }
+}
+
+// Changing back half-way through a fade fades from the pose on show: no frame jumps; play()
+// cuts.
+TEST(AnimatorTest, AChangeDuringAFadeStartsFromThePoseShownAndPlayCuts) {
+  constexpr float kDt = 0.01f;
+  TestWorld w(kDt);
+  TwoPoses t(w);
+  t.anim->crossfade = 0.2f;
+  w.step(30);
+  float largest_step = 0.0f;
+  Vec3 last = t.at();
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      w.step();
+      largest_step = std::max(largest_step, glm::distance(t.at(), last));
+      last = t.at();
+    }
+  };
+  t.anim->set_bool("go", true);
+  run(10);
+  t.anim->set_bool("go", false);
+  t.anim->set_bool("back", true);
+  run(1);
+  ASSERT_EQ(t.anim->current_state_name(), "A");
+  t.anim->set_bool("back", false);
+  run(25);
+  // A full move of 2.2 over 0.2 s is 0.11 a frame at most; a snap to either pose is 1 or more.
+  EXPECT_LT(largest_step, 0.15f);
+  EXPECT_FALSE(t.anim->fading());
+  EXPECT_NEAR(t.at().y, 0.0f, 1e-4f);
+  t.anim->play("B");
+  EXPECT_NEAR(glm::distance(t.at(), Vec3(0.0f, 2.0f, 0.0f)), 0.0f, 1e-4f);
 }
