@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/BoatRun.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/PlayerCapture.h"
 #include "game/interaction/Detection.h"
 #include "scenes/GamePlayScene.h"
@@ -65,6 +66,13 @@ TEST(FinishedGame, TheGameSceneOnItsOwnGoesOnWithAGameUnderWayAndStartsANewOneAf
        [](testing_support::TestWorld& tw) {
          play_night(tw, 2, 0);
          end_night(tw, [] { PlayerCapture::playerDead = true; }, "GameOver");
+       },
+       true, 0, scenes::kNewGameSpareNights, true},
+      {"game over: caught by the nun, whose capture ends the game on any night",
+       [](testing_support::TestWorld& tw) {
+         Preferences::Instance().Itemselected(2);
+         play_night(tw, 0, 3);
+         end_night(tw, [] { GameManager::isGameOver = true; }, "GameOver");
        },
        true, 0, scenes::kNewGameSpareNights, true},
       {"escaped by the main door on the second night of a hard game",

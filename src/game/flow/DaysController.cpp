@@ -111,8 +111,8 @@ void DaysController::CaptureCheck() {
     return;
   }
   AnnounceCapture(-1);
-  // No day is left: the game is over from here (cutscene and panel follow), so leaving now
-  // does not make its last night one to go on with.
+  // No day is left: the game is over from here (the game manager's end follows the cutscene),
+  // so leaving during the cutscene does not make its last night one to go on with.
   FinishedGame::Mark();
   if (days < 0) {
     // A damaged store: counting on from below 0 would let the game go on without end.

@@ -104,11 +104,10 @@ void GameManager::FogActivator() {
 
 bool GameManager::ClaimEnd(End end) {
   if (end_ != End::None && end_ != end) return false;
-  // An escape ends the game. (The game-over flag is raised by every capture, also one that
-  // costs a day, so the game over is marked by the days controller's last capture instead.)
-  // A capture that still costs a day during the escape's wait writes the nights, which takes
-  // the mark away again.
-  if (end_ == End::None && end == End::LevelComplete) FinishedGame::Mark();
+  // Either end finishes the game: the saved nights are no longer a night to go on with. (A
+  // capture that still costs a day during the escape's wait writes the nights, which takes the
+  // mark away again.)
+  if (end_ == End::None) FinishedGame::Mark();
   end_ = end;
   return true;
 }
