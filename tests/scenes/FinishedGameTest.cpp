@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/kits/Analytics.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Network.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/BoatRun.h"
 #include "game/flow/GameManager.h"
@@ -73,6 +75,10 @@ TEST(FinishedGame, TheGameSceneOnItsOwnGoesOnWithAGameUnderWayAndStartsANewOneAf
          Preferences::Instance().Itemselected(2);
          play_night(tw, 0, 3);
          end_night(tw, [] { GameManager::isGameOver = true; }, "GameOver");
+         int fails = 0;
+         for (const auto& e : tw->service<engine::Analytics>().events())
+           fails += e.status == engine::ProgressionStatus::Fail;
+         EXPECT_EQ(fails, 1) << "this game over is reported as a failure";
        },
        true, 0, scenes::kNewGameSpareNights, true},
       {"escaped by the main door on the second night of a hard game",
@@ -111,6 +117,40 @@ TEST(FinishedGame, TheGameSceneOnItsOwnGoesOnWithAGameUnderWayAndStartsANewOneAf
     EXPECT_FALSE(FinishedGame::Marked()) << "the new game is under way";
     EXPECT_EQ(tw.log().count_containing("a new game on easy"), c.new_game ? 1 : 0);
   }
+}
+
+// After a game that ended, a game the menus start keeps the difficulty chosen there: the
+// finished game's mark gives way to the menus' new game.
+TEST(FinishedGame, AfterAnEndTheMenusNewGameIsTheOneChosen) {
+  testing_support::TestWorld tw;
+  scenes::register_all();
+  tw->service<engine::Network>().set_override(engine::Reachability::NotReachable);
+  play_night(tw, 2, 0);
+  end_night(tw, [] { PlayerCapture::playerDead = true; }, "GameOver");
+  ASSERT_TRUE(FinishedGame::Marked());
+  tw->load_scene_now("MainMenu");
+  tw.step();
+  auto click = [&](const std::string& name, const std::string& under) {
+    GameObject* found = nullptr;
+    for (GameObject* o : tw->all_objects()) {
+      if (o->name() != name || !o->active_in_hierarchy()) continue;
+      for (engine::Transform* t = o->transform().parent(); t && !found; t = t->parent())
+        if (t->game_object().name() == under) found = o;
+      if (found) break;  // the first: a promotion card on the panel has a "Play" of its own
+    }
+    ASSERT_NE(found, nullptr) << name;
+    ASSERT_TRUE(found->get_component<engine::Button>()->click()) << name;
+    tw.step(2);
+  };
+  click("Play", "Main Menu Panel");
+  click("Hard", "Mode Panel");
+  click("Continue", "Mode Panel");
+  click("Next", "Tips Panel");
+  ASSERT_TRUE(tw.step_until([&] { return tw->scene_name() == scenes::kGamePlaySceneName; }, 60 * 14));
+  tw.step();
+  EXPECT_EQ(Preferences::Instance().CurrentDays(), 0);
+  EXPECT_EQ(Preferences::Instance().Days(), 2) << "hard: 3 nights";
+  EXPECT_FALSE(FinishedGame::Marked());
 }
 
 // The escape panel's Next starts the next game in the house with as many nights as the one just
