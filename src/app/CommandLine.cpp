@@ -51,7 +51,7 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, AppOpti
                           ->check(positive_number("a number of seconds greater than 0"));
   std::string data_dir;
   cli.add_option("--data-dir", data_dir, "Folder of the saved state (default: $XDG_DATA_HOME/house-escape)");
-  cli.add_option("--scene", o.scene, "Start in this scene (default: the first of the build list, else Demo). GamePlay goes on with the saved night; with nothing saved, or saved nights past the five of a game, it starts a new game on easy (5 nights)");
+  cli.add_option("--scene", o.scene, "Start in this scene (default: the first of the build list, else Demo). GamePlay goes on with the saved night of a game under way; after a game that ended (game over, or an escape by the main door or the boat), with nothing saved, or with saved nights past the five of a game, it starts a new game on easy (5 nights)");
   std::string screenshot;
   cli.add_option("--screenshot", screenshot, "Write a PNG of the last rendered frame to FILE, then exit (with --demo: at its end)");
   cli.add_option("--width", o.width, "Window width")->check(whole_number(64, 16384, "a whole number of pixels, 64 to 16384"));

@@ -2,6 +2,7 @@
 // and every game component placed and wired.
 #include "scenes/GamePlayScene.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -66,6 +67,7 @@
 #include "scenes/LevelData.h"
 #include "scenes/MakeRagdollTemplate.h"
 #include "scenes/WorldButton.h"
+#include "state/FinishedGame.h"
 #include "state/Preferences.h"
 
 namespace scenes {
@@ -848,7 +850,10 @@ void wire_pause_and_end_panels(const GameHud& hud, GameManager& gm) {
   hud.next->on_click.add_listener([manager] {
     if (!manager) return;
     manager->btn_Next();
-    // The next night in the house.
+    // The escape ended the game: the next one in the house has as many nights as this one had
+    // (the nights lost to captures and the spare ones left, plus the last).
+    const Preferences& prefs = Preferences::Instance();
+    start_new_game(std::clamp(prefs.CurrentDays() + prefs.Days(), 0, kMaxNights - 1));
     manager->world().load_scene(kGamePlaySceneName);
   });
   hud.overReplay->on_click.add_listener([manager] {
@@ -918,12 +923,25 @@ bool start_new_game_if_finished() {
   // that ended), is no game to go on with.
   const bool fresh = day == 0 && left <= 0;
   const bool over = day < 0 || left < 0 || day + left + 1 > kMaxNights;
-  if (!fresh && !over) return false;
-  log_info("No game to go on with (night index " + std::to_string(day) + ", " + std::to_string(left) +
-           " spare): a new game on easy, " + std::to_string(kNewGameSpareNights + 1) + " nights");
-  prefs.Days(kNewGameSpareNights);
-  prefs.CurrentDays(0);
+  // The nights of a game that ended (caught on its last night, or escaped) look like a night to
+  // go on with; the mark tells them apart.
+  const bool finished = FinishedGame::Marked();
+  if (!fresh && !over && !finished) return false;
+  if (finished) {
+    log_info("The last game is over (night index " + std::to_string(day) + ", " + std::to_string(left) +
+             " spare): a new game on easy, " + std::to_string(kNewGameSpareNights + 1) + " nights");
+  } else {
+    log_info("No game to go on with (night index " + std::to_string(day) + ", " + std::to_string(left) +
+             " spare): a new game on easy, " + std::to_string(kNewGameSpareNights + 1) + " nights");
+  }
+  start_new_game(kNewGameSpareNights);
   return true;
+}
+
+void start_new_game(int spare_nights) {
+  Preferences& prefs = Preferences::Instance();
+  prefs.Days(spare_nights);
+  prefs.CurrentDays(0);  // each write also takes away a finished game's mark
 }
 
 void set_level_file(std::filesystem::path file) { level_file_override() = std::move(file); }

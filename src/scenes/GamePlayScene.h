@@ -21,10 +21,13 @@ void build_gameplay_scene(engine::World& w);
 inline constexpr int kMaxNights = 5;
 inline constexpr int kNewGameSpareNights = 4;
 
-// Called by each build: when the saved values hold no game to go on with (nothing saved yet, or a
-// night index and spare nights that no game of kMaxNights reaches), saves a new game on easy, night
-// index 0 with kNewGameSpareNights spare, and returns true. A game the menus started is kept.
+// Called by each build: when the saved values hold no game to go on with (nothing saved yet, a
+// night index and spare nights that no game of kMaxNights reaches, or the nights of a game that
+// ended: FinishedGame), saves a new game on easy, night index 0 with kNewGameSpareNights spare,
+// and returns true. A game the menus started, or one under way, is kept.
 bool start_new_game_if_finished();
+// Saves a new game: night index 0 with `spare_nights` spare [Limit: 0..kMaxNights - 1].
+void start_new_game(int spare_nights);
 
 // The level file the next builds read (tests, tools); empty: the shipped house.
 void set_level_file(std::filesystem::path file);

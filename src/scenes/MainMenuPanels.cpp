@@ -2,6 +2,7 @@
 #include "menus/MainMenuScript.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/GameHudKeys.h"
+#include "scenes/HowToPlayText.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
 
@@ -21,12 +22,14 @@ constexpr const char* kHelpText =
     "Each capture costs a night: a game has 3 to 5 nights (the difficulty), and the capture on the last "
     "night ends it.";
 
-// A panel with a title, a long text and a Back button; returns the Back button.
-Button& text_panel(GameObject& panel, const std::string& title, const std::string& text) {
+// A panel with a title, a long text and a Back button; returns the Back button. `body_out`
+// [opt] receives the long text.
+Button& text_panel(GameObject& panel, const std::string& title, const std::string& text, Text** body_out = nullptr) {
   GameObject& b = box(panel, "Box", {0.0f, 0.0f}, {900.0f, 560.0f});
   label(b, "Title", {0.0f, -230.0f}, {800.0f, 60.0f}, title, 44, palette::kTitle, TextAnchor::MiddleCenter, true);
   Text& body = label(b, "Text", {0.0f, -10.0f}, {800.0f, 340.0f}, text, 24, palette::kText, TextAnchor::UpperLeft);
   body.wrap = true;
+  if (body_out) *body_out = &body;
   return button(b, "Back", {0.0f, 220.0f}, {240.0f, 64.0f}, "Back");
 }
 
@@ -97,7 +100,10 @@ void build_info_panels(MainMenuRefs& r) {
   r.help = &help;
 
   GameObject& how = screen(*r.canvas, "How To Play Panel", palette::kBackdrop, false);
-  Button& how_back = text_panel(how, "How to play", how_to_play_text());
+  Text* how_body = nullptr;
+  Button& how_back = text_panel(how, "How to play", how_to_play_text(), &how_body);
+  // The keys are named afresh each time the panel shows (a rebinding in Options changes them).
+  how.add_component<HowToPlayText>().text = *how_body;
   bind(how_back, s, &MainMenuScript::PlaySound);
   switch_on_click(how_back, r.main_menu, &how);
   group(how, &how_back, &how_back);

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Network.h"
 #include "engine/platform/SettingsStore.h"
+#include "state/FinishedGame.h"
 #include "state/SavedKeys.h"
 
 std::unique_ptr<Preferences> Preferences::_instance;
@@ -71,8 +72,17 @@ void Preferences::UnlockedItems(std::string value) { _unlockedItems = std::move(
 void Preferences::Itemselected(int value) { _itemselected = value; Save(); }
 void Preferences::FreeModeVideo(int value) { _freeModeVideo = value; Save(); }
 void Preferences::GameMode(int value) { _gamemode = value; Save(); }
-void Preferences::Days(int value) { _days = value; Save(); }
-void Preferences::CurrentDays(int value) { _currentDays = value; Save(); }
+// New nights are a new game's (or a running game's capture): a finished game's mark goes.
+void Preferences::Days(int value) {
+  _days = value;
+  FinishedGame::Clear();
+  Save();
+}
+void Preferences::CurrentDays(int value) {
+  _currentDays = value;
+  FinishedGame::Clear();
+  Save();
+}
 void Preferences::FirstPack(int value) { _1stPack = value; Save(); }
 void Preferences::SecondPack(int value) { _2ndPack = value; Save(); }
 void Preferences::ThirdPack(int value) { _3rdPack = value; Save(); }

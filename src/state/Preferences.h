@@ -34,6 +34,7 @@ class Preferences {
   void FreeModeVideo(int value);
   int GameMode() const { return _gamemode; }  // "gamemode": 1 free, 2 challenge, default 0
   void GameMode(int value);
+  // The nights. Writing either also clears FinishedGame's mark: new nights are a new game's.
   int Days() const { return _days; }  // "days": captures still survivable, default 0
   void Days(int value);
   int CurrentDays() const { return _currentDays; }  // "leftdays": index of the current day, default 0

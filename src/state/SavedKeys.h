@@ -42,4 +42,8 @@ inline constexpr const char* kPurchasedItem = "PurchasedItem";    // text: int-a
 inline constexpr const char* kIsFirstTimeRun = "isFirstTimeRun";  // int, 0
 inline constexpr const char* kToturial = "Toturial";              // int, 0
 
+// Keys of our own, beside the game's (ControlSettings.h lists the control and comfort ones).
+// Fronted by FinishedGame.
+inline constexpr const char* kGameFinished = "game.finished";  // int, absent: 1 = the saved nights are a finished game's
+
 }  // namespace saved_keys

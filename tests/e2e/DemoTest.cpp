@@ -15,6 +15,7 @@
 #include "game/interaction/Detection.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/Scenes.h"
+#include "state/FinishedGame.h"
 #include "state/Preferences.h"
 #include "state/SavedKeys.h"
 #include "support/TestWorld.h"
@@ -203,6 +204,8 @@ TEST_P(DemoEnds, PlaysToItsEndPanel) {
   EXPECT_EQ(store.get_int(saved_keys::kLevel, 1), 1);
   EXPECT_EQ(store.get_int(saved_keys::kCoins), Preferences::Instance().Coins());
   EXPECT_GE(Preferences::Instance().Coins(), 0);
+  // Each end finishes the game: a game scene started on its own next starts a new game.
+  EXPECT_TRUE(FinishedGame::Marked());
 }
 
 // The key shuffle and the patrols are random: another seed ends the same way.

@@ -179,6 +179,33 @@ TEST_F(ControlsPanel, ARebindingSwapsWithItsWarningSurvivesARestartAndDrivesTheP
   EXPECT_EQ(scenes::game_bindings::saved().save(), scenes::game_bindings::defaults().save());
 }
 
+// How to play names the keys bound now: a key rebound on the controls page shows the next time
+// the panel opens, in the same run.
+TEST_F(ControlsPanel, HowToPlayNamesAKeyReboundInTheSameRun) {
+  tw->load_scene_now("MainMenu");
+  tw.step();
+  auto how_to_play_names = [&](const std::string& line) {
+    click("How To Play", "Main Menu Panel");
+    EXPECT_TRUE(shown("How To Play Panel"));
+    Text* t = named("Text", "How To Play Panel")->get_component<Text>();
+    const bool named_it = t->text.find(line) != std::string::npos;
+    click("Back", "How To Play Panel");
+    return named_it;
+  };
+  EXPECT_TRUE(how_to_play_names("Drop: X"));
+  click("Options", "Main Menu Panel");
+  click("Controls", "Options Panel");
+  click("drop Key", "Controls Panel");
+  tw.step();
+  input().press_key(Key::G);
+  tw.step(2);
+  click("Back", "Controls Panel");
+  click("Back", "Options Panel");
+  ASSERT_TRUE(shown("Main Menu Panel"));
+  EXPECT_TRUE(how_to_play_names("Drop: G"));
+  EXPECT_FALSE(how_to_play_names("Drop: X"));
+}
+
 TEST_F(ControlsPanel, MovementKeysFollowTheTableAndTheHintLineNamesThem) {
   engine::BindingTable t = scenes::game_bindings::defaults();
   EXPECT_EQ(scenes::game_bindings::hint_line(t, false),

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerCapture.h"
+#include "state/FinishedGame.h"
 #include "state/Preferences.h"
 
 namespace {
@@ -110,6 +111,9 @@ void DaysController::CaptureCheck() {
     return;
   }
   AnnounceCapture(-1);
+  // No day is left: the game is over from here (the game manager's end follows the cutscene),
+  // so leaving during the cutscene does not make its last night one to go on with.
+  FinishedGame::Mark();
   if (days < 0) {
     // A damaged store: counting on from below 0 would let the game go on without end.
     engine::log_error("DaysController: saved days " + std::to_string(days) + " is below 0, no day is left");

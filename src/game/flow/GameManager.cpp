@@ -8,6 +8,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/RenderSettings.h"
 #include "sound/SoundManager.h"
+#include "state/FinishedGame.h"
 #include "state/Preferences.h"
 #include "state/SavedKeys.h"
 
@@ -103,6 +104,10 @@ void GameManager::FogActivator() {
 
 bool GameManager::ClaimEnd(End end) {
   if (end_ != End::None && end_ != end) return false;
+  // Either end finishes the game: the saved nights are no longer a night to go on with. (A
+  // capture that still costs a day during the escape's wait writes the nights, which takes the
+  // mark away again.)
+  if (end_ == End::None) FinishedGame::Mark();
   end_ = end;
   return true;
 }
