@@ -335,6 +335,7 @@ struct Renderer::Impl {
   SceneProgram depth_program;
   std::unique_ptr<Window> window;
   bool gles = false;
+  bool software_rasterizer = false;  // llvmpipe and its kin: every pixel costs CPU time
   std::string description;
   // Built on first use; key: see program_key().
   std::unordered_map<uint32_t, SceneProgram> programs;
@@ -438,6 +439,10 @@ bool Renderer::attach(std::unique_ptr<Window> window, std::string* error) {
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   impl_->gles = version && std::string_view(version).starts_with("OpenGL ES");
   impl_->description = std::string(version ? version : "?") + ", " + (renderer ? renderer : "?");
+  const std::string_view name = renderer ? renderer : "";
+  impl_->software_rasterizer = name.find("llvmpipe") != std::string_view::npos ||
+                               name.find("softpipe") != std::string_view::npos ||
+                               name.find("SwiftShader") != std::string_view::npos;
   std::string why;
   if (!impl_->init(&why)) {
     impl_->shutdown();
@@ -765,7 +770,9 @@ void Renderer::Impl::draw_scene(int width, int height) {
   const QualityPreset& q = QualitySettings::current();
   int sw = std::max(1, static_cast<int>(std::lround(width * std::clamp(q.render_scale, 0.25f, 1.0f))));
   int sh = std::max(1, static_cast<int>(std::lround(height * std::clamp(q.render_scale, 0.25f, 1.0f))));
-  int samples = std::min(q.msaa_samples, max_samples);
+  // A software rasteriser pays for multisampling in every pixel it shades (1280x720 at 4x costs
+  // more than twice the frame without), so there the levels draw without it.
+  int samples = software_rasterizer ? 0 : std::min(q.msaa_samples, max_samples);
   bool offscreen = sw != width || sh != height || samples > 0;
   stats.scene_width = sw;
   stats.scene_height = sh;
