@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
@@ -39,7 +40,7 @@ constexpr View kViews[] = {
 int main(int argc, char** argv) {
   std::filesystem::path out = argc > 1 ? argv[1] : "docs";
   if (argc > 2) QualitySettings::set_quality_level(std::atoi(argv[2]));
-  log_set_console(false);
+  log_set_console(std::getenv("HE_SHOTS_LOG") != nullptr);
   scenes::register_all();
   WindowOptions options;
   options.width = 1280;
@@ -50,6 +51,11 @@ int main(int argc, char** argv) {
   options.video_driver = display && *display ? "x11" : "offscreen";
   WorldOptions wo;
   wo.data_dir = "/tmp/he-house-shots";
+  // A fresh store each run: what an earlier run saved (coins, a chest opened) would change the
+  // house, and two runs could not be compared picture by picture.
+  std::error_code ignored;
+  std::filesystem::remove_all(wo.data_dir, ignored);
+  Random::seed(1);  // the same props and coin places every run
   World world(wo);
   Renderer& renderer = world.service<Renderer>();
   std::string error;

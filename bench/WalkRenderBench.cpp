@@ -5,7 +5,9 @@
 // so that the ratio shows what our shading costs over the floor of the rasteriser.
 // Run it under Xvfb (x11) or without a display (SDL's offscreen driver):
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_walk_render
-// Two cores: LP_NUM_THREADS=2 taskset -c 0,1 ...; HE_WALK_POSES=N keeps at most N poses.
+// Two cores: LP_NUM_THREADS=2 taskset -c 0,1 ...; HE_WALK_POSES=N keeps at most N poses;
+// HE_WALK_POSE_FILE=PATH keeps the recorded walk in that file and reads it back on later runs
+// (the headless play takes a minute).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,10 +16,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "autoplay/ScriptedPlayer.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
@@ -48,6 +56,9 @@ WorldOptions world_options(bool headless) {
   WorldOptions o;
   o.headless = headless;
   o.data_dir = headless ? "/tmp/he-bench-walk-headless" : "/tmp/he-bench-walk";
+  // A fresh store each run, so that what an earlier run saved does not change the house.
+  std::error_code ignored;
+  std::filesystem::remove_all(o.data_dir, ignored);
   return o;
 }
 
@@ -84,33 +95,60 @@ std::vector<Pose> record_poses() {
 
 // The poses, recorded in a child process: the headless play's memory then stays out of the
 // peak resident size that the rendered house is measured by.
+std::vector<Pose> read_pose_file(const char* path) {
+  std::vector<Pose> out;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return out;
+  in.seekg(0, std::ios::end);
+  const auto bytes = static_cast<size_t>(in.tellg());
+  in.seekg(0);
+  out.resize(bytes / sizeof(Pose));
+  in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size() * sizeof(Pose)));
+  if (!in) out.clear();
+  return out;
+}
+
+std::vector<Pose> recorded_poses() {
+  const char* file = std::getenv("HE_WALK_POSE_FILE");
+  if (file && *file) {
+    std::vector<Pose> kept = read_pose_file(file);
+    if (!kept.empty()) return kept;
+  }
+  std::vector<Pose> out;
+  int fds[2];
+  if (pipe(fds) != 0) return out;
+  pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    std::vector<Pose> recorded = record_poses();
+    const char* p = reinterpret_cast<const char*>(recorded.data());
+    size_t left = recorded.size() * sizeof(Pose);
+    while (left > 0) {
+      ssize_t n = write(fds[1], p, left);
+      if (n <= 0) break;
+      p += n;
+      left -= static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  std::vector<char> bytes;
+  char buf[65536];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+  close(fds[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  out.resize(bytes.size() / sizeof(Pose));
+  std::copy_n(bytes.data(), out.size() * sizeof(Pose), reinterpret_cast<char*>(out.data()));
+  if (file && *file && !out.empty()) {
+    std::ofstream keep(file, std::ios::binary);
+    keep.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size() * sizeof(Pose)));
+  }
+  return out;
+}
+
 const std::vector<Pose>& walk_poses() {
   static const std::vector<Pose> poses = [] {
-    std::vector<Pose> out;
-    int fds[2];
-    if (pipe(fds) != 0) return out;
-    pid_t child = fork();
-    if (child == 0) {
-      close(fds[0]);
-      std::vector<Pose> recorded = record_poses();
-      const char* p = reinterpret_cast<const char*>(recorded.data());
-      size_t left = recorded.size() * sizeof(Pose);
-      while (left > 0) {
-        ssize_t n = write(fds[1], p, left);
-        if (n <= 0) break;
-        p += n;
-        left -= static_cast<size_t>(n);
-      }
-      _exit(0);
-    }
-    close(fds[1]);
-    std::vector<char> bytes;
-    char buf[65536];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
-    close(fds[0]);
-    if (child > 0) waitpid(child, nullptr, 0);
-    out.resize(bytes.size() / sizeof(Pose));
-    std::copy_n(bytes.data(), out.size() * sizeof(Pose), reinterpret_cast<char*>(out.data()));
+    std::vector<Pose> out = recorded_poses();
     if (const char* n = std::getenv("HE_WALK_POSES")) {
       size_t keep = static_cast<size_t>(std::max(1L, std::strtol(n, nullptr, 10)));
       if (out.size() > keep) {
@@ -137,6 +175,34 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
+// With HE_WALK_MEMORY set: where the resident memory is at the end of the walk, by mapping
+// (anonymous memory, which holds the heap and the rasteriser's buffers, and each library).
+void print_memory_breakdown() {
+  std::ifstream in("/proc/self/smaps");
+  std::map<std::string, double> kb;
+  std::string line, name = "?";
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 16) {
+      size_t slash = line.find('/'), bracket = line.find('[');
+      if (slash != std::string::npos) {
+        name = line.substr(line.rfind('/') + 1);
+      } else if (bracket != std::string::npos) {
+        name = line.substr(bracket);
+      } else {
+        name = "[anonymous]";
+      }
+    } else if (line.rfind("Rss:", 0) == 0) {
+      kb[name] += std::strtod(line.c_str() + 4, nullptr);
+    }
+  }
+  std::vector<std::pair<double, std::string>> sorted;
+  for (auto& [n, k] : kb) sorted.push_back({k, n});
+  std::sort(sorted.rbegin(), sorted.rend());
+  for (size_t i = 0; i < sorted.size() && i < 12; ++i)
+    std::fprintf(stderr, "  %8.1f MB  %s\n", sorted[i].first / 1024.0, sorted[i].second.c_str());
+}
+
 // Arg 0: quality level.
 void BM_DemoWalkRendered(benchmark::State& state) {
   log_set_console(false);
@@ -154,6 +220,7 @@ void BM_DemoWalkRendered(benchmark::State& state) {
   const char* display = std::getenv("DISPLAY");
   options.video_driver = display && *display ? "x11" : "offscreen";
   QualitySettings::set_quality_level(static_cast<int>(state.range(0)));
+  Random::seed(1);  // the same house every run and level
   World world(world_options(false));
   Renderer& renderer = world.service<Renderer>();
   std::string error;
@@ -230,6 +297,10 @@ void BM_DemoWalkRendered(benchmark::State& state) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  // Frames that took more than twice the median: hitches (a shader built on first use) show here.
+  state.counters["slow_frames"] =
+      static_cast<double>(std::count_if(times.begin(), times.end(), [&](double t) { return t > 2.0 * median; }));
+  if (std::getenv("HE_WALK_MEMORY")) print_memory_breakdown();
   QualitySettings::set_quality_level(QualitySettings::kDefaultLevel);
 }
 

@@ -375,6 +375,7 @@ PlayerParts build_player_children(World& w, Player& p, const GameSounds& sounds)
   flash.intensity = 2.4f;
   flash.range = 13.0f;
   flash.spot_angle = 48.0f;
+  flash.shadows = true;
   torch.add_component<flashLight>().fL = flash;
   footsteps& walk = body.add_component<footsteps>();
   walk.a = step_source;

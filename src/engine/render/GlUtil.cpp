@@ -31,7 +31,7 @@ unsigned compile(GLenum type, const std::string& source, std::string* error) {
 }  // namespace
 
 std::string shader_header(bool gles) {
-  return gles ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n" : "#version 330 core\n";
+  return gles ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\nprecision mediump sampler2DShadow;\n" : "#version 330 core\n";
 }
 
 unsigned build_program(bool gles, const char* vertex_body, const char* fragment_body, std::string* error) {

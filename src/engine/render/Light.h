@@ -21,6 +21,9 @@ class Light : public Behaviour {
   float intensity = 1.0f;   // multiplies color
   float range = 10.0f;      // point and spot: no light beyond this distance (world units)
   float spot_angle = 45.0f; // spot: full cone angle in degrees [Limit: 1..179]
+  // Spot: casts shadows on quality levels that draw them (QualityPreset::shadow_map_size); one
+  // such light a frame, the first that shines. Meant for the player's flashlight.
+  bool shadows = false;
   bool visible() const { return enabled() && game_object().active_in_hierarchy(); }
 };
 

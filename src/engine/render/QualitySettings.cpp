@@ -9,11 +9,11 @@ namespace engine {
 namespace {
 // Level 3 is what slow machines (a software rasteriser on two cores) still draw at 60 fps.
 constexpr QualityPreset kPresets[] = {
-    {"Very Low", 0.5f, 0, 1, false},
-    {"Low", 0.75f, 0, 2, false},
-    {"Medium", 1.0f, 0, 4, false},
-    {"High", 1.0f, 2, 6, true},
-    {"Very High", 1.0f, 4, 8, true},
+    {"Very Low", 0.5f, 0, 1, false, 0},
+    {"Low", 0.75f, 0, 2, false, 0},
+    {"Medium", 1.0f, 0, 4, false, 0},
+    {"High", 1.0f, 2, 6, true, 512},
+    {"Very High", 1.0f, 4, 8, true, 1024},
 };
 int g_level = QualitySettings::kDefaultLevel;
 uint64_t g_version = 0;

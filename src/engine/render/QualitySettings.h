@@ -7,9 +7,10 @@ namespace engine {
 struct QualityPreset {
   const char* name;
   float render_scale;  // scene resolution relative to the window [Limit: 0.25..1]
-  int msaa_samples;    // 0 (off), 2 or 4
+  int msaa_samples;    // 0 (off), 2 or 4; a software rasteriser draws without
   int max_lights;      // lights one draw shades, of those that reach it (directional lights count too)
   bool specular;       // highlights of the lights on surfaces
+  int shadow_map_size; // side of the shadow-casting spot light's depth map in texels; 0: no shadows
 };
 
 // The graphics quality level, 1 (fastest) to 5 (best), for the whole run of the app; it is not

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -53,78 +54,77 @@ layout(location = 12) in vec4 i_uv;
 uniform mat4 u_view_proj;
 uniform vec3 u_camera;
 uniform vec3 u_camera_forward;
+uniform vec4 u_fog;  // 1 / (end - start), end / (end - start), on, -exposure * log2(e)
+invariant gl_Position;
 out vec3 v_world;
-out float v_depth;
+out float v_fog;
 out vec3 v_normal;
 out vec2 v_uv;
-out vec4 v_color;
-out vec4 v_emission;
+flat out vec4 v_color;
+flat out vec4 v_emission;
+#ifdef SHADOW
+uniform mat4 u_shadow_matrix;  // world to the shadow map's texture space (x, y, depth in 0..1)
+out vec4 v_shadow;
+#endif
 void main() {
   vec4 world = mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0);
   v_world = world.xyz;
-  // Fog goes by depth along the view axis: linear across a triangle, so it can be interpolated.
-  v_depth = dot(world.xyz - u_camera, u_camera_forward);
-  v_normal = mat3(i_n0, i_n1, i_n2) * a_normal;
+  // Fog goes by depth along the view axis, which is linear across a triangle: the share of the
+  // surface's own colour is interpolated as it is and only clamped per pixel. The sky and a
+  // scene without fog keep all of it.
+  float depth = dot(world.xyz - u_camera, u_camera_forward);
+  v_fog = (u_fog.z > 0.5 && i_emission.w < 1.5) ? u_fog.y - depth * u_fog.x : 1.0;
+  // Unit length here: across the flat faces of the house the interpolated normal stays unit,
+  // and on the few curved meshes it shortens by a percent or two, so the pixels need not
+  // normalize it again.
+  v_normal = normalize(mat3(i_n0, i_n1, i_n2) * a_normal);
   v_uv = a_uv * i_uv.xy + i_uv.zw;
   v_color = i_color;
   v_emission = i_emission;
+#ifdef SHADOW
+  v_shadow = u_shadow_matrix * world;
+#endif
   gl_Position = u_view_proj * world;
 }
 )";
 
-// Compiled per set of lights (DIR_COUNT, SPOT_COUNT and POINT_COUNT are constants, so that the
-// loops unroll and no branch picks the light type: a software rasteriser runs a loop with a
-// uniform bound several times slower), per TEXTURED, and with SPECULAR on higher quality levels.
-// The lights come in that order: directional, spot, point. Each draw gets only the lights whose
-// range reaches it, so most of the frame runs a variant with one or two lights.
+// Compiled per set of lights (DIR_COUNT and SPOT_COUNT are constants, so that the loops unroll
+// and no branch picks the light type: a software rasteriser runs a loop with a uniform bound
+// several times slower, and it runs both sides of every branch), per TEXTURED, and with
+// SPECULAR on higher quality levels. The lights come in that order: directional, then spot and
+// point lights together (a point light is a spot whose cone takes nothing away). Each draw gets
+// only the lights whose range reaches it, so most of the frame runs a variant with one or two.
 // Lit colour goes through the exposure and a tone curve (1 - e^-x: linear in the dark, a soft
 // shoulder towards white), so that a flashlight close to a wall brightens it without burning it
 // out; unlit colour is drawn as is. Fog mixes in after the curve, to the fog colour as given.
+// With SHADOW the first spot light (the flashlight) is shadowed by a depth map drawn from it
+// before the scene; the comparison filters 2x2 map texels, so the edge is a little soft.
+// Every constant that does not change across a frame (the cone's reciprocal width, the fog's
+// slope, the exposure in base 2) is worked out on the CPU: each instruction here runs for
+// every pixel of the frame.
 const char* kSceneFragment = R"(
-#define LIGHT_COUNT (DIR_COUNT + SPOT_COUNT + POINT_COUNT)
+#define LIGHT_COUNT (DIR_COUNT + SPOT_COUNT)
 #define LIGHT_SLOTS (LIGHT_COUNT > 0 ? LIGHT_COUNT : 1)
 in vec3 v_world;
-in float v_depth;
+in float v_fog;
 in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_color;
-in vec4 v_emission;
+flat in vec4 v_color;
+flat in vec4 v_emission;
 uniform sampler2D u_tex;
 uniform vec3 u_camera;
 uniform vec3 u_ambient;
 uniform vec4 u_light_pos[LIGHT_SLOTS];    // position, unused
 uniform vec4 u_light_dir[LIGHT_SLOTS];    // direction it shines, 1 / range^2
 uniform vec4 u_light_color[LIGHT_SLOTS];  // colour * intensity, unused
-uniform vec4 u_light_cone[LIGHT_SLOTS];   // spot: cos of the outer and inner half angles
-uniform vec4 u_fog;                       // start, end, on, exposure
+uniform vec4 u_light_cone[LIGHT_SLOTS];   // spot: cos of the outer half angle, 1 / (cos inner - cos outer)
+uniform vec4 u_fog;
 uniform vec3 u_fog_color;
+#ifdef SHADOW
+uniform sampler2DShadow u_shadow_map;
+in vec4 v_shadow;
+#endif
 layout(location = 0) out vec4 o_color;
-
-vec3 g_normal;
-vec3 g_diffuse;
-#ifdef SPECULAR
-vec3 g_to_eye;
-vec3 g_specular;
-#endif
-
-void shine(int i, vec3 l, float att) {
-  float ndl = max(dot(g_normal, l), 0.0);
-  g_diffuse += u_light_color[i].rgb * (ndl * att);
-#ifdef SPECULAR
-  vec3 h = normalize(l + g_to_eye);
-  g_specular += u_light_color[i].rgb * (pow(max(dot(g_normal, h), 0.0), 32.0) * att * 0.2 * step(0.0001, ndl));
-#endif
-}
-
-// Direction to a point or spot light and its falloff (none at its range).
-vec3 towards(int i, out float att) {
-  vec3 d = u_light_pos[i].xyz - v_world;
-  float dist2 = max(dot(d, d), 1e-8);
-  float x2 = dist2 * u_light_dir[i].w;
-  att = clamp(1.0 - x2, 0.0, 1.0);
-  att = att * att / (1.0 + 4.0 * x2);
-  return d * inversesqrt(dist2);
-}
 
 void main() {
 #ifdef TRIVIAL
@@ -137,48 +137,62 @@ void main() {
 #endif
   vec3 color = base.rgb + v_emission.rgb;
   if (v_emission.w < 0.5) {
-    g_diffuse = u_ambient;
+    vec3 diffuse = u_ambient;
 #if LIGHT_COUNT > 0
-    g_normal = normalize(v_normal);
-    if (!gl_FrontFacing) g_normal = -g_normal;
+    vec3 n = gl_FrontFacing ? v_normal : -v_normal;
 #ifdef SPECULAR
-    g_to_eye = normalize(u_camera - v_world);
-    g_specular = vec3(0.0);
+    vec3 to_eye = normalize(u_camera - v_world);
+    vec3 specular = vec3(0.0);
 #endif
 #endif
 #if DIR_COUNT > 0
-    for (int i = 0; i < DIR_COUNT; ++i) shine(i, -u_light_dir[i].xyz, 1.0);
+    for (int i = 0; i < DIR_COUNT; ++i) {
+      float ndl = max(dot(n, -u_light_dir[i].xyz), 0.0);
+      diffuse += u_light_color[i].rgb * ndl;
+#ifdef SPECULAR
+      vec3 h = normalize(to_eye - u_light_dir[i].xyz);
+      float nh = max(dot(n, h), 0.0);
+      nh *= nh; nh *= nh; nh *= nh; nh *= nh; nh *= nh;  // ^32
+      specular += u_light_color[i].rgb * (nh * 0.2 * step(0.0001, ndl));
+#endif
+    }
 #endif
 #if SPOT_COUNT > 0
-    for (int i = DIR_COUNT; i < DIR_COUNT + SPOT_COUNT; ++i) {
-      float att;
-      vec3 l = towards(i, att);
+    for (int i = DIR_COUNT; i < LIGHT_COUNT; ++i) {
+      vec3 d = u_light_pos[i].xyz - v_world;
+      float dist2 = max(dot(d, d), 1e-8);
+      float inv = inversesqrt(dist2);
+      // Falloff to nothing at the range.
+      float x2 = dist2 * u_light_dir[i].w;
+      float s = clamp(1.0 - x2, 0.0, 1.0);
+      float att = s * s / (1.0 + 4.0 * x2);
       // A soft edge: the cone fades from its inner angle out to the outer one, squared so that
       // the middle is a little brighter than the rim.
-      float cone = smoothstep(u_light_cone[i].x, u_light_cone[i].y, dot(-l, u_light_dir[i].xyz));
-      shine(i, l, att * cone * cone);
+      float t = clamp((-dot(d, u_light_dir[i].xyz) * inv - u_light_cone[i].x) * u_light_cone[i].y, 0.0, 1.0);
+      float cone = t * t * (3.0 - 2.0 * t);
+      att *= cone * cone;
+#ifdef SHADOW
+      if (i == DIR_COUNT) att *= textureProj(u_shadow_map, v_shadow);
+#endif
+      float ndl = max(dot(n, d) * inv, 0.0);
+      diffuse += u_light_color[i].rgb * (ndl * att);
+#ifdef SPECULAR
+      vec3 h = normalize(d * inv + to_eye);
+      float nh = max(dot(n, h), 0.0);
+      nh *= nh; nh *= nh; nh *= nh; nh *= nh; nh *= nh;  // ^32
+      specular += u_light_color[i].rgb * (nh * att * 0.2 * step(0.0001, ndl));
+#endif
     }
 #endif
-#if POINT_COUNT > 0
-    for (int i = DIR_COUNT + SPOT_COUNT; i < LIGHT_COUNT; ++i) {
-      float att;
-      vec3 l = towards(i, att);
-      shine(i, l, att);
-    }
-#endif
-    color = base.rgb * g_diffuse + v_emission.rgb;
+    color = base.rgb * diffuse + v_emission.rgb;
 #ifdef SPECULAR
 #if LIGHT_COUNT > 0
-    color += g_specular;
+    color += specular;
 #endif
 #endif
-    color = vec3(1.0) - exp(-color * u_fog.w);
+    color = vec3(1.0) - exp2(color * u_fog.w);
   }
-  if (u_fog.z > 0.5 && v_emission.w < 1.5) {
-    float f = clamp((u_fog.y - v_depth) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
-    color = mix(u_fog_color, color, f);
-  }
-  o_color = vec4(color, base.a);
+  o_color = vec4(mix(u_fog_color, color, clamp(v_fog, 0.0, 1.0)), base.a);
 #endif
 }
 )";
@@ -295,13 +309,33 @@ std::array<Vec4, 6> frustum_planes(const Mat4& vp) {
 struct SceneProgram {
   GLuint id = 0;
   GLint u_view_proj = -1, u_tex = -1, u_camera = -1, u_camera_forward = -1, u_ambient = -1, u_light_pos = -1, u_light_dir = -1,
-        u_light_color = -1, u_light_cone = -1, u_fog = -1, u_fog_color = -1;
+        u_light_color = -1, u_light_cone = -1, u_fog = -1, u_fog_color = -1, u_shadow_matrix = -1, u_shadow_map = -1;
 };
+
+// The depth-only pass: positions as the scene shader makes them, no colour.
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 3) in vec4 i_m0;
+layout(location = 4) in vec4 i_m1;
+layout(location = 5) in vec4 i_m2;
+layout(location = 6) in vec4 i_m3;
+uniform mat4 u_view_proj;
+invariant gl_Position;
+void main() {
+  vec4 world = mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0);
+  gl_Position = u_view_proj * world;
+}
+)";
+const char* kDepthFragment = R"(
+void main() {}
+)";
 
 struct Renderer::Impl {
   World& world;
+  SceneProgram depth_program;
   std::unique_ptr<Window> window;
   bool gles = false;
+  bool software_rasterizer = false;  // llvmpipe and its kin: every pixel costs CPU time
   std::string description;
   // Built on first use; key: see program_key().
   std::unordered_map<uint32_t, SceneProgram> programs;
@@ -333,7 +367,14 @@ struct Renderer::Impl {
   explicit Impl(World& w) : world(w) {}
 
   bool init(std::string* error);
-  const SceneProgram* program_for(const int (&counts)[3], bool specular, bool textured, std::string* error);
+  const SceneProgram* program_for(const int (&counts)[3], bool specular, bool textured, bool shadow,
+                                  std::string* error);
+  // The shadow-casting spot's depth map, made at `size` texels square; false when the driver
+  // refuses it.
+  bool ensure_shadow_map(int size);
+  GLuint shadow_fbo = 0, shadow_texture = 0;
+  int shadow_size = 0;
+  Mat4 shadow_matrix{1.0f};
   void shutdown();
   void draw_scene(int width, int height);
   const CustomMesh* custom_mesh(const std::shared_ptr<const MeshData>& mesh);
@@ -398,6 +439,10 @@ bool Renderer::attach(std::unique_ptr<Window> window, std::string* error) {
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   impl_->gles = version && std::string_view(version).starts_with("OpenGL ES");
   impl_->description = std::string(version ? version : "?") + ", " + (renderer ? renderer : "?");
+  const std::string_view name = renderer ? renderer : "";
+  impl_->software_rasterizer = name.find("llvmpipe") != std::string_view::npos ||
+                               name.find("softpipe") != std::string_view::npos ||
+                               name.find("SwiftShader") != std::string_view::npos;
   std::string why;
   if (!impl_->init(&why)) {
     impl_->shutdown();
@@ -437,18 +482,20 @@ void Renderer::scene_unloading() {
   impl_->batch_index.clear();
 }
 
-const SceneProgram* Renderer::Impl::program_for(const int (&counts)[3], bool specular, bool textured,
+const SceneProgram* Renderer::Impl::program_for(const int (&counts)[3], bool specular, bool textured, bool shadow,
                                                 std::string* error) {
+  shadow = shadow && counts[1] + counts[2] > 0 && !trivial;
   uint32_t key = static_cast<uint32_t>(counts[0] | counts[1] << 4 | counts[2] << 8) | (specular ? 1u << 12 : 0u) |
-                 (textured ? 1u << 13 : 0u) | (trivial ? 1u << 14 : 0u);
+                 (textured ? 1u << 13 : 0u) | (trivial ? 1u << 14 : 0u) | (shadow ? 1u << 15 : 0u);
   SceneProgram& p = programs[key];
   if (p.id) return &p;
   std::string defines = "#define DIR_COUNT " + std::to_string(counts[0]) + "\n#define SPOT_COUNT " +
-                        std::to_string(counts[1]) + "\n#define POINT_COUNT " + std::to_string(counts[2]) + "\n";
+                        std::to_string(counts[1] + counts[2]) + "\n";
   if (specular) defines += "#define SPECULAR 1\n";
   if (textured) defines += "#define TEXTURED 1\n";
   if (trivial) defines += "#define TRIVIAL 1\n";
-  p.id = gl::build_program(gles, kSceneVertex, (defines + kSceneFragment).c_str(), error);
+  if (shadow) defines += "#define SHADOW 1\n";
+  p.id = gl::build_program(gles, (defines + kSceneVertex).c_str(), (defines + kSceneFragment).c_str(), error);
   if (!p.id) {
     programs.erase(key);
     return nullptr;
@@ -464,19 +511,55 @@ const SceneProgram* Renderer::Impl::program_for(const int (&counts)[3], bool spe
   p.u_light_cone = glGetUniformLocation(p.id, "u_light_cone");
   p.u_fog = glGetUniformLocation(p.id, "u_fog");
   p.u_fog_color = glGetUniformLocation(p.id, "u_fog_color");
+  p.u_shadow_matrix = glGetUniformLocation(p.id, "u_shadow_matrix");
+  p.u_shadow_map = glGetUniformLocation(p.id, "u_shadow_map");
   return &p;
 }
 
 bool Renderer::Impl::init(std::string* error) {
   // The variant of the default quality level is built now, so that a broken driver shows at once.
   const QualityPreset& q = QualitySettings::current();
-  if (!program_for({0, 1, 0}, q.specular, false, error)) return false;
+  if (!program_for({0, 1, 0}, q.specular, false, false, error)) return false;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+  depth_program.id = gl::build_program(gles, kDepthVertex, kDepthFragment, error);
+  if (!depth_program.id) return false;
+  depth_program.u_view_proj = glGetUniformLocation(depth_program.id, "u_view_proj");
 
   glGenBuffers(1, &instance_vbo);
   for (int p = 0; p < kPrimitiveCount; ++p) upload_mesh(build_primitive_mesh(static_cast<PrimitiveType>(p)), meshes[p]);
   if (!painter.init(gles, error)) return false;
   return true;
+}
+
+bool Renderer::Impl::ensure_shadow_map(int size) {
+  if (shadow_fbo && shadow_size == size) return true;
+  if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
+  if (shadow_texture) glDeleteTextures(1, &shadow_texture);
+  glGenTextures(1, &shadow_texture);
+  glBindTexture(GL_TEXTURE_2D, shadow_texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  shadow_size = size;
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (!ok) {
+    glDeleteFramebuffers(1, &shadow_fbo);
+    glDeleteTextures(1, &shadow_texture);
+    shadow_fbo = shadow_texture = 0;
+    shadow_size = 0;
+  }
+  return ok;
 }
 
 // Before a frame is drawn: with kMaxFramesInFlight frames queued, wait until the oldest is done.
@@ -552,6 +635,12 @@ void Renderer::Impl::shutdown() {
   scene.release();
   resolve.release();
   for (auto& [key, p] : programs) gl::delete_program(p.id);
+  gl::delete_program(depth_program.id);
+  depth_program = SceneProgram{};
+  if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
+  if (shadow_texture) glDeleteTextures(1, &shadow_texture);
+  shadow_fbo = shadow_texture = 0;
+  shadow_size = 0;
   programs.clear();
   gl::release_shared();
   batches.clear();
@@ -568,6 +657,7 @@ struct ShaderLights {
   float color[kMaxShaderLights * 4];
   float cone[kMaxShaderLights * 4];
   uint32_t ids = 0;  // bit i: candidate i (tells two draws with the same lights apart)
+  bool shadowed = false;  // the first spot slot holds the light of the shadow map
 };
 
 int type_order(LightType t) { return t == LightType::Directional ? 0 : t == LightType::Spot ? 1 : 2; }
@@ -580,6 +670,8 @@ struct LightCandidate {
   float range;
   float color[3];
   float cone[2];
+  float spot_angle;  // full cone, degrees
+  bool shadows;      // spot: casts a shadow where the quality level draws them
 };
 
 // Every light that shines this frame, most important first (at most 32 are considered).
@@ -599,6 +691,8 @@ std::vector<LightCandidate> collect_lights(World& world, const Camera& cam) {
     float half = glm::radians(std::clamp(l->spot_angle, 1.0f, 179.0f) * 0.5f);
     // Full light inside 40 % of the half angle, fading out to the rim.
     c.cone[0] = std::cos(half), c.cone[1] = std::cos(half * 0.4f);
+    c.spot_angle = std::clamp(l->spot_angle, 1.0f, 179.0f);
+    c.shadows = l->type == LightType::Spot && l->shadows;
     found.push_back(c);
   }
   std::stable_sort(found.begin(), found.end(), [](const LightCandidate& a, const LightCandidate& b) { return a.score < b.score; });
@@ -625,15 +719,19 @@ bool reaches(const LightCandidate& l, const Vec4& sphere) {
 }
 
 // The shader's arrays for the candidates in `mask`: directional, then spot, then point lights.
-ShaderLights shader_lights(const std::vector<LightCandidate>& all, uint32_t mask) {
+// `shadowed`: the candidate whose shadow map is drawn this frame (-1: none); it takes the first
+// spot slot, which is the one the shader shadows.
+ShaderLights shader_lights(const std::vector<LightCandidate>& all, uint32_t mask, int shadowed) {
   std::vector<int> chosen;
   for (int i = 0; i < static_cast<int>(all.size()); ++i)
     if (mask & (1u << i)) chosen.push_back(i);
   // Point lights go in the spot slots with a cone that takes nothing away: one variant per count
   // of lights rather than per mix of kinds keeps the shaders few (each one the rasteriser compiles
   // costs a hitch and memory) for the price of a smoothstep.
-  std::stable_sort(chosen.begin(), chosen.end(), [&](int a, int b) { return (all[a].type > 0) < (all[b].type > 0); });
+  auto rank = [&](int i) { return all[i].type == 0 ? 0 : i == shadowed ? 1 : 2; };
+  std::stable_sort(chosen.begin(), chosen.end(), [&](int a, int b) { return rank(a) < rank(b); });
   ShaderLights out;
+  out.shadowed = shadowed >= 0 && (mask & (1u << shadowed));
   for (int i = 0; i < static_cast<int>(chosen.size()) && i < kMaxShaderLights; ++i) {
     const LightCandidate& l = all[chosen[i]];
     ++out.counts[l.type == 0 ? 0 : 1];
@@ -645,9 +743,9 @@ ShaderLights shader_lights(const std::vector<LightCandidate>& all, uint32_t mask
     ds[0] = l.dir.x, ds[1] = l.dir.y, ds[2] = l.dir.z, ds[3] = 1.0f / (l.range * l.range);
     cs[0] = l.color[0], cs[1] = l.color[1], cs[2] = l.color[2], cs[3] = 0.0f;
     if (l.type == 2) {
-      ks[0] = -3.0f, ks[1] = -2.0f;  // every direction is inside
+      ks[0] = -2.0f, ks[1] = 1.0f;  // every direction is inside
     } else {
-      ks[0] = l.cone[0], ks[1] = l.cone[1];
+      ks[0] = l.cone[0], ks[1] = 1.0f / std::max(l.cone[1] - l.cone[0], 1e-4f);
     }
     ks[2] = 0.0f, ks[3] = 0.0f;
     ++out.count;
@@ -672,7 +770,9 @@ void Renderer::Impl::draw_scene(int width, int height) {
   const QualityPreset& q = QualitySettings::current();
   int sw = std::max(1, static_cast<int>(std::lround(width * std::clamp(q.render_scale, 0.25f, 1.0f))));
   int sh = std::max(1, static_cast<int>(std::lround(height * std::clamp(q.render_scale, 0.25f, 1.0f))));
-  int samples = std::min(q.msaa_samples, max_samples);
+  // A software rasteriser pays for multisampling in every pixel it shades (1280x720 at 4x costs
+  // more than twice the frame without), so there the levels draw without it.
+  int samples = software_rasterizer ? 0 : std::min(q.msaa_samples, max_samples);
   bool offscreen = sw != width || sh != height || samples > 0;
   stats.scene_width = sw;
   stats.scene_height = sh;
@@ -811,7 +911,7 @@ void Renderer::Impl::draw_scene(int width, int height) {
       // Binds the variant for a draw and gives it this frame's camera and fog, and its lights.
       auto use_program = [&](bool textured, const ShaderLights& lights) {
         std::string error;
-        const SceneProgram* p = program_for(lights.counts, q.specular, textured, &error);
+        const SceneProgram* p = program_for(lights.counts, q.specular, textured, lights.shadowed, &error);
         if (!p) {
           if (!shader_error_logged) log_error("The renderer cannot build a shader: " + error);
           shader_error_logged = true;
@@ -826,9 +926,14 @@ void Renderer::Impl::draw_scene(int width, int height) {
           glUniform3f(p->u_camera, eye.x, eye.y, eye.z);
           glUniform3f(p->u_camera_forward, fwd.x, fwd.y, fwd.z);
           glUniform3f(p->u_ambient, rs.ambient_rgb.r, rs.ambient_rgb.g, rs.ambient_rgb.b);
-          glUniform4f(p->u_fog, rs.fog_start_distance, rs.fog_end_distance, rs.fog_enabled ? 1.0f : 0.0f,
-                      std::max(rs.exposure, 0.0f));
+          const float span = std::max(rs.fog_end_distance - rs.fog_start_distance, 1e-4f);
+          glUniform4f(p->u_fog, 1.0f / span, rs.fog_end_distance / span, rs.fog_enabled ? 1.0f : 0.0f,
+                      -std::max(rs.exposure, 0.0f) * 1.44269504f);
           glUniform3f(p->u_fog_color, rs.fog_rgb.r, rs.fog_rgb.g, rs.fog_rgb.b);
+          if (p->u_shadow_map >= 0) {
+            glUniform1i(p->u_shadow_map, 1);
+            glUniformMatrix4fv(p->u_shadow_matrix, 1, GL_FALSE, &shadow_matrix[0][0]);
+          }
         }
         if (lights.count > 0 && lights.ids != current_lights) {
           current_lights = lights.ids;
@@ -846,37 +951,20 @@ void Renderer::Impl::draw_scene(int width, int height) {
       glEnable(GL_CULL_FACE);
       glCullFace(GL_BACK);
       glFrontFace(GL_CW);  // our meshes wind counter-clockwise in a left-handed world
-      bool blending = false;
-      for (const Draw& draw : order) {
+      // Binds a draw's mesh and its instances; false when its mesh cannot be had.
+      auto bind_draw = [&](const Draw& draw, GLsizei* index_count) {
         Batch* b = draw.batch;
-        if (b->transparent && !blending) {
-          blending = true;
-          glEnable(GL_BLEND);
-          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-          glDepthMask(GL_FALSE);
-        }
         GLuint vao = 0;
-        GLsizei index_count = 0;
         if (b->key.primitive == kCustomMesh) {
           const CustomMesh* cm = b->mesh ? custom_mesh(b->mesh) : nullptr;
-          if (!cm) continue;
+          if (!cm) return false;
           vao = cm->vao;
-          index_count = cm->index_count;
+          *index_count = cm->index_count;
         } else {
           const Mesh& m = meshes[b->key.primitive % kPrimitiveCount];
           vao = m.vao;
-          index_count = m.index_count;
+          *index_count = m.index_count;
         }
-        ShaderLights lights = shader_lights(all_lights, draw.lights);
-        most_lights = std::max(most_lights, lights.count);
-        if (!use_program(b->texture != nullptr, lights)) continue;
-        GLuint tex = gl::white_texture();
-        if (b->texture) {
-          const Texture& t = *b->texture;
-          tex = textures.get({reinterpret_cast<uintptr_t>(&t), t.version, b->texture, t.width, t.height,
-                              t.pixels.data(), 4, t.smooth, t.repeat});
-        }
-        glBindTexture(GL_TEXTURE_2D, tex);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
         const GLsizei stride = sizeof(Instance);
@@ -888,6 +976,80 @@ void Renderer::Impl::draw_scene(int width, int height) {
         glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, color));
         glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, emission));
         glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(Instance, uv));
+        return true;
+      };
+      // The shadow map: the opaque draws that the caster reaches, seen from it, depth only.
+      // Whatever throws a shadow onto what the camera sees stands between the two, so the
+      // camera's culled draws are enough while the flashlight is near the camera.
+      int shadow_caster = -1;
+      stats.shadow_map = 0;
+      if (q.shadow_map_size > 0 && !trivial && depth_program.id) {
+        for (int i = 0; i < static_cast<int>(all_lights.size()); ++i)
+          if (all_lights[i].shadows) {
+            shadow_caster = i;
+            break;
+          }
+      }
+      if (shadow_caster >= 0 && ensure_shadow_map(q.shadow_map_size)) {
+        const LightCandidate& l = all_lights[shadow_caster];
+        Vec3 up = std::abs(l.dir.y) > 0.99f ? Vec3(1.0f, 0.0f, 0.0f) : Vec3(0.0f, 1.0f, 0.0f);
+        Mat4 view = glm::lookAt(l.pos, l.pos + l.dir, up);
+        // A little wider than the cone, so that its soft rim stays inside the map.
+        Mat4 proj = glm::perspective(glm::radians(std::min(l.spot_angle + 6.0f, 170.0f)), 1.0f, 0.05f, l.range);
+        Mat4 light_vp = proj * view;
+        const Mat4 to_texture(Vec4(0.5f, 0.0f, 0.0f, 0.0f), Vec4(0.0f, 0.5f, 0.0f, 0.0f), Vec4(0.0f, 0.0f, 0.5f, 0.0f),
+                              Vec4(0.5f, 0.5f, 0.5f, 1.0f));
+        shadow_matrix = to_texture * light_vp;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+        glViewport(0, 0, shadow_size, shadow_size);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);  // thin leaves and panes cast shadows from either side
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);  // keeps lit faces from shadowing themselves
+        glUseProgram(depth_program.id);
+        glUniformMatrix4fv(depth_program.u_view_proj, 1, GL_FALSE, &light_vp[0][0]);
+        const uint32_t bit = 1u << shadow_caster;
+        for (const Draw& draw : order) {
+          if (draw.batch->transparent) break;
+          if (!(draw.lights & bit)) continue;
+          GLsizei index_count = 0;
+          if (!bind_draw(draw, &index_count)) continue;
+          glDrawElementsInstanced(GL_TRIANGLES, index_count, GL_UNSIGNED_SHORT, nullptr,
+                                  static_cast<GLsizei>(draw.count));
+          ++stats.draw_calls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_CULL_FACE);
+        glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? scene.fbo : 0);
+        glViewport(0, 0, sw, sh);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadow_texture);
+        glActiveTexture(GL_TEXTURE0);
+        stats.shadow_map = shadow_size;
+      } else {
+        shadow_caster = -1;
+      }
+      bool blending = false;
+      for (const Draw& draw : order) {
+        Batch* b = draw.batch;
+        if (b->transparent && !blending) {
+          blending = true;
+          glEnable(GL_BLEND);
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+          glDepthMask(GL_FALSE);
+        }
+        ShaderLights lights = shader_lights(all_lights, draw.lights, shadow_caster);
+        most_lights = std::max(most_lights, lights.count);
+        if (!use_program(b->texture != nullptr, lights)) continue;
+        GLuint tex = gl::white_texture();
+        if (b->texture) {
+          const Texture& t = *b->texture;
+          tex = textures.get({reinterpret_cast<uintptr_t>(&t), t.version, b->texture, t.width, t.height,
+                              t.pixels.data(), 4, t.smooth, t.repeat});
+        }
+        glBindTexture(GL_TEXTURE_2D, tex);
+        GLsizei index_count = 0;
+        if (!bind_draw(draw, &index_count)) continue;
         glDrawElementsInstanced(GL_TRIANGLES, index_count, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(draw.count));
         ++stats.draw_calls;

@@ -59,6 +59,7 @@ class Renderer : public Service {
     int width = 0, height = 0;              // drawable size
     int scene_width = 0, scene_height = 0;  // after render scale
     int msaa_samples = 0;
+    int shadow_map = 0;  // side of the shadow map drawn this frame; 0 when none was
   };
   const Stats& stats() const;
 

@@ -122,7 +122,11 @@ TEST(QualitySettings, LevelsAreClampedAndEachLevelCostsMore) {
     EXPECT_GE(hi.max_lights, lo.max_lights);
     EXPECT_TRUE(hi.render_scale > lo.render_scale || hi.msaa_samples > lo.msaa_samples ||
                 hi.max_lights > lo.max_lights);
+    EXPECT_GE(hi.shadow_map_size, lo.shadow_map_size);
   }
+  // The flashlight's shadow: drawn from level 4 up, never below.
+  for (int level = QualitySettings::kMinLevel; level <= QualitySettings::kMaxLevel; ++level)
+    EXPECT_EQ(QualitySettings::preset(level).shadow_map_size > 0, level >= 4) << "level " << level;
 }
 
 TEST(QualitySettings, EveryRunStartsAtTheDefaultLevel) {

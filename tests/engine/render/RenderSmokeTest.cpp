@@ -418,3 +418,90 @@ TEST_F(RenderSmoke, TheMoonLightsOnlyWhatIsNotSheltered) {
     }
   }
 }
+
+namespace {
+
+// Lamps that are nearer the camera but whose range stops short of a box do not take its light
+// slots: at every level, even the lowest (one light a draw), the box is lit by the one lamp
+// that reaches it.
+TEST_F(RenderSmoke, LampsOutOfRangeDoNotTakeTheSlotOfOneThatReaches) {
+  GameObject& cam = tw_->create("Main Camera");
+  cam.set_tag("MainCamera");
+  cam.transform().set_position({0.0f, 1.0f, -6.0f});
+  camera_ = &cam.add_component<Camera>();
+  camera_->clear_color = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  RenderSettings::set_ambient_light({0.0f, 0.0f, 0.0f});
+  GameObject& crate = box("Crate", {0.0f, 1.0f, 0.0f}, Vec3(1.0f), {0.7f, 0.7f, 0.7f, 1.0f});
+  struct Lamp {
+    Vec3 at;
+    float range;
+  };
+  // The first reaches the box's front; the others stand nearer the camera, out of reach.
+  const Lamp lamps[] = {{{0.0f, 1.4f, -1.2f}, 2.5f}, {{-1.5f, 1.0f, -3.5f}, 1.0f}, {{1.5f, 1.0f, -3.5f}, 1.0f},
+                        {{0.0f, 2.5f, -4.0f}, 1.2f}};
+  for (const Lamp& l : lamps) {
+    GameObject& o = tw_->create("Lamp");
+    o.transform().set_position(l.at);
+    Light& light = o.add_component<Light>(LightType::Point);
+    light.range = l.range;
+    light.intensity = 2.0f;
+  }
+  const Vec2 front = pixel_of(crate.transform().position() + Vec3(0.0f, 0.0f, -0.5f));
+  for (int level = QualitySettings::kMinLevel; level <= QualitySettings::kMaxLevel; ++level) {
+    QualitySettings::set_quality_level(level);
+    const Texture& f = draw();
+    EXPECT_GT(sample(f, int(front.x), int(front.y), 1).luma(), 40.0f) << "level " << level;
+    EXPECT_LE(renderer_->stats().lights, 1) << "level " << level << ": only one lamp reaches anything drawn";
+  }
+  QualitySettings::set_quality_level(QualitySettings::kDefaultLevel);
+}
+
+// A spot light marked to cast shadows does so on the levels that draw a shadow map (4 and 5),
+// and only there: a box in its beam leaves a dark patch on the wall behind. The spot stands off
+// to the side of the camera, so the patch shows beside the box.
+TEST_F(RenderSmoke, TheFlashlightCastsAShadowOnlyWhereTheLevelDrawsOne) {
+  GameObject& cam = tw_->create("Main Camera");
+  cam.set_tag("MainCamera");
+  cam.transform().set_position({2.0f, 1.0f, -4.0f});
+  cam.transform().look_at({0.0f, 1.0f, 3.0f});
+  camera_ = &cam.add_component<Camera>();
+  camera_->clear_color = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  RenderSettings::set_ambient_light({0.0f, 0.0f, 0.0f});
+  box("Wall", {0.0f, 1.0f, 3.2f}, {12.0f, 8.0f, 0.4f}, {0.8f, 0.8f, 0.8f, 1.0f});
+  box("Occluder", {-1.0f, 1.0f, -0.5f}, Vec3(0.4f), {0.8f, 0.8f, 0.8f, 1.0f});
+  GameObject& torch = tw_->create("Flashlight");
+  torch.transform().set_position({-2.0f, 1.0f, -4.0f});
+  torch.transform().look_at({0.0f, 1.0f, 3.0f});
+  Light& spot = torch.add_component<Light>(LightType::Spot);
+  spot.range = 15.0f;
+  spot.spot_angle = 60.0f;
+  spot.intensity = 3.0f;
+
+  const Vec2 in_shadow = pixel_of({0.0f, 1.0f, 2.99f});   // behind the box, seen from the spot
+  const Vec2 beside = pixel_of({0.0f, 1.9f, 2.99f});      // the same wall, clear of the box
+  struct Case {
+    int level;
+    bool casts;  // Light::shadows
+    bool shadowed;
+  };
+  const Case cases[] = {{1, true, false}, {2, true, false}, {3, true, false},
+                        {4, true, true},  {5, true, true},  {5, false, false}};
+  for (const Case& c : cases) {
+    QualitySettings::set_quality_level(c.level);
+    spot.shadows = c.casts;
+    const Texture& f = draw();
+    const float dark = sample(f, int(in_shadow.x), int(in_shadow.y), 2).luma();
+    const float lit = sample(f, int(beside.x), int(beside.y), 2).luma();
+    ASSERT_GT(lit, 60.0f) << "level " << c.level << ": the spot lights the wall";
+    EXPECT_EQ(renderer_->stats().shadow_map, c.shadowed ? QualitySettings::preset(c.level).shadow_map_size : 0)
+        << "level " << c.level;
+    if (c.shadowed) {
+      EXPECT_LT(dark, lit * 0.3f) << "level " << c.level << ": the box shadows the wall";
+    } else {
+      EXPECT_GT(dark, lit * 0.7f) << "level " << c.level << ": no shadow";
+    }
+  }
+  QualitySettings::set_quality_level(QualitySettings::kDefaultLevel);
+}
+
+}  // namespace
