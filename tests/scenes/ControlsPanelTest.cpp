@@ -15,6 +15,7 @@
 #include "scenes/Scenes.h"
 #include "sound/Captions.h"
 #include "state/ControlSettings.h"
+#include "support/SceneLookup.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -29,13 +30,7 @@ struct ControlsPanel : ::testing::Test {
   ~ControlsPanel() override { World::clear_scene_registry(); }
 
   GameObject* named(const std::string& name, const std::string& under = {}) {
-    for (GameObject* o : tw->all_objects()) {
-      if (o->name() != name) continue;
-      if (under.empty()) return o;
-      for (Transform* t = o->transform().parent(); t; t = t->parent())
-        if (t->game_object().name() == under) return o;
-    }
-    return nullptr;
+    return testing_support::find_named(tw.world(), name, under);
   }
   bool shown(const std::string& name) {
     GameObject* o = named(name);

@@ -13,6 +13,7 @@
 #include "scenes/Scenes.h"
 #include "state/Preferences.h"
 #include "state/SavedKeys.h"
+#include "support/SceneLookup.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -30,13 +31,7 @@ struct MenuScreens : ::testing::Test {
     tw.step();
   }
   GameObject* named(const std::string& name, const std::string& under = {}) {
-    for (GameObject* o : tw->all_objects()) {
-      if (o->name() != name) continue;
-      if (under.empty()) return o;
-      for (Transform* t = o->transform().parent(); t; t = t->parent())
-        if (t->game_object().name() == under) return o;
-    }
-    return nullptr;
+    return testing_support::find_named(tw.world(), name, under);
   }
   bool shown(const std::string& name, const std::string& under = {}) {
     GameObject* o = named(name, under);

@@ -13,6 +13,7 @@
 #include "state/Preferences.h"
 #include "state/SavedKeys.h"
 #include "support/ScriptedAdsNetwork.h"
+#include "support/SceneLookup.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -34,13 +35,7 @@ struct SelectionScreens : ::testing::Test {
     tw.step();
   }
   GameObject* named(const std::string& name, const std::string& under = {}) {
-    for (GameObject* o : tw->all_objects()) {
-      if (o->name() != name) continue;
-      if (under.empty()) return o;
-      for (Transform* t = o->transform().parent(); t; t = t->parent())
-        if (t->game_object().name() == under) return o;
-    }
-    return nullptr;
+    return testing_support::find_named(tw.world(), name, under);
   }
   bool shown(const std::string& name, const std::string& under = {}) {
     GameObject* o = named(name, under);
