@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "figures/FigureBuilder.h"
+#include "figures/ShapeMakers.h"
 
 namespace figures {
 
@@ -10,26 +11,8 @@ using namespace engine;
 
 namespace {
 
-Shape tube(std::vector<Vec3> path, float r) {
-  Shape s;
-  s.kind = ShapeKind::Tube, s.path = std::move(path), s.radius = r;
-  return s;
-}
-Shape rounded_box(Vec3 size, float bevel) {
-  Shape s;
-  s.kind = ShapeKind::Box, s.size = size, s.bevel = bevel;
-  return s;
-}
-Shape ellipsoid(Vec3 r) {
-  Shape s;
-  s.kind = ShapeKind::Ellipsoid, s.size = r;
-  return s;
-}
-Shape capsule(float radius, float length) {
-  Shape s;
-  s.kind = ShapeKind::Capsule, s.radius = radius, s.length = length;
-  return s;
-}
+using shapes::capsule, shapes::ellipsoid, shapes::tube;
+Shape rounded_box(Vec3 size, float bevel) { return shapes::box(size, bevel); }
 
 // A finger curled round the grip axis (Y through the origin) at height `y`: from its knuckle on
 // the back of the hand, round the front of the grip, its tip back along the far side.

@@ -6,6 +6,7 @@
 
 #include "figures/Picture.h"
 #include "figures/VillainFigures.h"
+#include "figures/ShapeMakers.h"
 
 namespace figures {
 
@@ -28,46 +29,10 @@ struct Make {
   }
 };
 
-Shape box(Vec3 size, float bevel = 0.004f) {
-  Shape s;
-  s.kind = ShapeKind::Box, s.size = size, s.bevel = bevel;
-  return s;
-}
-Shape ell(Vec3 r) {
-  Shape s;
-  s.kind = ShapeKind::Ellipsoid, s.size = r;
-  return s;
-}
-Shape cap(float r, float len) {
-  Shape s;
-  s.kind = ShapeKind::Capsule, s.radius = r, s.length = std::max(len, 2.0f * r);
-  return s;
-}
-Shape lathe(std::vector<Vec2> p) {
-  Shape s;
-  s.kind = ShapeKind::Lathe, s.profile = std::move(p);
-  return s;
-}
-Shape tube(std::vector<Vec3> path, float r, bool closed = false) {
-  Shape s;
-  s.kind = ShapeKind::Tube, s.path = std::move(path), s.radius = r, s.closed = closed;
-  return s;
-}
-Shape torus(float ring, float r) {
-  Shape s;
-  s.kind = ShapeKind::Torus, s.radius = ring, s.length = r;
-  return s;
-}
-Shape extrude(std::vector<Vec2> outline, float depth) {
-  Shape s;
-  s.kind = ShapeKind::Extrude, s.profile = std::move(outline), s.length = depth;
-  return s;
-}
-Shape strip(std::vector<Vec3> l, std::vector<Vec3> r) {
-  Shape s;
-  s.kind = ShapeKind::Strip, s.path = std::move(l), s.path2 = std::move(r);
-  return s;
-}
+Shape box(Vec3 size, float bevel = 0.004f) { return shapes::box(size, bevel); }
+using shapes::extrude, shapes::lathe, shapes::strip, shapes::torus, shapes::tube;
+Shape ell(Vec3 r) { return shapes::ellipsoid(r); }
+Shape cap(float r, float len) { return shapes::capsule(r, len); }
 std::vector<Vec2> polygon(int sides, float r) {
   std::vector<Vec2> p;
   for (int i = 0; i < sides; ++i) {

@@ -1,4 +1,5 @@
 #include "figures/PropModels.h"
+#include "figures/ShapeMakers.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -23,26 +24,8 @@ int mat(Figure& f, Vec4 c, Vec3 e = Vec3(0.0f)) {
 void part(Figure& f, const char* name, Shape s, int m, Vec3 at = Vec3(0.0f), Vec3 euler = Vec3(0.0f)) {
   f.parts.push_back({name, 0, std::move(s), m, at, euler});
 }
-Shape box(Vec3 size, float bevel) {
-  Shape s;
-  s.kind = ShapeKind::Box, s.size = size, s.bevel = bevel;
-  return s;
-}
-Shape tube(std::vector<Vec3> path, float r, bool closed = false) {
-  Shape s;
-  s.kind = ShapeKind::Tube, s.path = std::move(path), s.radius = r, s.closed = closed;
-  return s;
-}
-Shape lathe(std::vector<Vec2> p) {
-  Shape s;
-  s.kind = ShapeKind::Lathe, s.profile = std::move(p);
-  return s;
-}
-Shape ell(Vec3 r) {
-  Shape s;
-  s.kind = ShapeKind::Ellipsoid, s.size = r;
-  return s;
-}
+using shapes::box, shapes::lathe, shapes::tube;
+Shape ell(Vec3 r) { return shapes::ellipsoid(r); }
 // An oval ring in the XY plane (a chain link), `w` by `h`, wire radius `r`.
 Shape link(float w, float h, float r) {
   std::vector<Vec3> ring;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "figures/Gait.h"
+#include "figures/ShapeMakers.h"
 
 namespace figures {
 
@@ -21,54 +22,10 @@ struct Measures {
   float limb = 0.045f;     // limb radius
 };
 
-Shape box(Vec3 size, float bevel = 0.01f) {
-  Shape s;
-  s.kind = ShapeKind::Box;
-  s.size = size;
-  s.bevel = bevel;
-  return s;
-}
-Shape ell(Vec3 radii) {
-  Shape s;
-  s.kind = ShapeKind::Ellipsoid;
-  s.size = radii;
-  return s;
-}
-Shape cap(float r, float len) {
-  Shape s;
-  s.kind = ShapeKind::Capsule;
-  s.radius = r;
-  s.length = std::max(len, 2.0f * r);
-  return s;
-}
-Shape lathe(std::vector<Vec2> profile) {
-  Shape s;
-  s.kind = ShapeKind::Lathe;
-  s.profile = std::move(profile);
-  return s;
-}
-Shape tube(std::vector<Vec3> path, float r, bool closed = false) {
-  Shape s;
-  s.kind = ShapeKind::Tube;
-  s.path = std::move(path);
-  s.radius = r;
-  s.closed = closed;
-  return s;
-}
-Shape torus(float ring, float r) {
-  Shape s;
-  s.kind = ShapeKind::Torus;
-  s.radius = ring;
-  s.length = r;
-  return s;
-}
-Shape strip(std::vector<Vec3> left, std::vector<Vec3> right) {
-  Shape s;
-  s.kind = ShapeKind::Strip;
-  s.path = std::move(left);
-  s.path2 = std::move(right);
-  return s;
-}
+Shape box(Vec3 size, float bevel = 0.01f) { return shapes::box(size, bevel); }
+using shapes::lathe, shapes::strip, shapes::torus, shapes::tube;
+Shape ell(Vec3 radii) { return shapes::ellipsoid(radii); }
+Shape cap(float r, float len) { return shapes::capsule(r, len); }
 
 struct Maker {
   Figure f;
