@@ -7,7 +7,7 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_walk_render
 // Two cores: LP_NUM_THREADS=2 taskset -c 0,1 ...; HE_WALK_POSES=N keeps at most N poses;
 // HE_WALK_POSE_FILE=PATH keeps the recorded walk in that file and reads it back on later runs
-// (the headless play takes a minute).
+// (the headless play takes a minute); HE_WALK_COLD=1 times the walk without a pass over it first.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -251,8 +251,13 @@ void BM_DemoWalkRendered(benchmark::State& state) {
     renderer.finish();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   };
-  // Shader variants and textures are built on first use: one pass over the walk warms them up.
-  for (size_t i = 0; i < poses.size(); i += 10) draw(poses[i]);
+  // One pass over the walk first (unless HE_WALK_COLD is set, which times the walk's first
+  // sight of everything: what a player meets).
+  const int programs_at_load = renderer.stats().programs;
+  const bool cold = std::getenv("HE_WALK_COLD") != nullptr;
+  if (!cold)
+    for (size_t i = 0; i < poses.size(); i += 10) draw(poses[i]);
+  const int programs_before_walk = renderer.stats().programs;
 
   std::vector<double> times, flat;
   long draws = 0, triangles = 0;
@@ -271,6 +276,7 @@ void BM_DemoWalkRendered(benchmark::State& state) {
     for (double t : times) total += t;
     state.SetIterationTime(total);
   }
+  const int programs_in_walk = renderer.stats().programs - programs_before_walk;
   renderer.set_trivial_shading(true);
   for (size_t i = 0; i < poses.size(); i += 10) draw(poses[i]);
   const double flat_start = cpu_seconds();
@@ -300,6 +306,10 @@ void BM_DemoWalkRendered(benchmark::State& state) {
   // Frames that took more than twice the median: hitches (a shader built on first use) show here.
   state.counters["slow_frames"] =
       static_cast<double>(std::count_if(times.begin(), times.end(), [&](double t) { return t > 2.0 * median; }));
+  // Scene shader variants: built while the house loaded, and built by the timed walk itself
+  // (each one a hitch).
+  state.counters["programs_load"] = programs_at_load;
+  state.counters["programs_walk"] = programs_in_walk;
   if (std::getenv("HE_WALK_MEMORY")) print_memory_breakdown();
   QualitySettings::set_quality_level(QualitySettings::kDefaultLevel);
 }

@@ -60,6 +60,10 @@ class Renderer : public Service {
     int scene_width = 0, scene_height = 0;  // after render scale
     int msaa_samples = 0;
     int shadow_map = 0;  // side of the shadow map drawn this frame; 0 when none was
+    // Scene shader variants built since the renderer opened: all of them, and those a frame
+    // had to build on first use because the load-time warm-up did not foresee them.
+    int programs = 0;
+    int programs_on_first_use = 0;
   };
   const Stats& stats() const;
 
@@ -75,6 +79,7 @@ class Renderer : public Service {
   void render() override;
   void present() override;
   void scene_unloading() override;
+  void scene_built() override;
 
   struct Impl;
 
