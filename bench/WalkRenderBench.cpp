@@ -7,7 +7,8 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_walk_render
 // Two cores: LP_NUM_THREADS=2 taskset -c 0,1 ...; HE_WALK_POSES=N keeps at most N poses;
 // HE_WALK_POSE_FILE=PATH keeps the recorded walk in that file and reads it back on later runs
-// (the headless play takes a minute); HE_WALK_COLD=1 times the walk without a pass over it first.
+// (the headless play takes a minute); HE_WALK_COLD=1 times the walk without a pass over it first;
+// HE_WALK_TIMES=PATH writes each pose's frame time.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -311,6 +312,12 @@ void BM_DemoWalkRendered(benchmark::State& state) {
   state.counters["programs_load"] = programs_at_load;
   state.counters["programs_walk"] = programs_in_walk;
   if (std::getenv("HE_WALK_MEMORY")) print_memory_breakdown();
+  // HE_WALK_TIMES=PATH: each pose's frame time (ms), a line each, to tell the views that are
+  // always slow from hitches that move between runs.
+  if (const char* path = std::getenv("HE_WALK_TIMES"); path && *path) {
+    std::ofstream out(path);
+    for (double t : times) out << t * 1e3 << '\n';
+  }
   QualitySettings::set_quality_level(QualitySettings::kDefaultLevel);
 }
 

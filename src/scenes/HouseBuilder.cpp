@@ -385,6 +385,9 @@ class Builder {
     light.color = o.color;
     light.intensity = o.intensity;
     light.range = o.range;
+    // It lights the room the level lists it in and no other (not through the walls or floor).
+    for (const level::Room& r : lvl_.rooms)
+      if (r.name == room.name()) light.rooms = surfaces_.room_mask(&r);
     // The bulb glows in its light's colour, whatever light falls on it.
     GameObject& bulb = look("Bulb", PrimitiveType::Sphere, Vec3(0.0f), Vec3(0.09f), Vec4(1.0f, 0.85f, 0.6f, 1.0f), l);
     MeshRenderer& glow = *bulb.get_component<MeshRenderer>();

@@ -233,6 +233,7 @@ struct Item {
   float distance;  // to the camera
   Vec4 sphere;     // world bounds: centre, radius (which lights reach it)
   uint32_t lights; // bit i: the frame's light candidate i shines on it
+  uint32_t rooms;  // MeshRenderer::rooms
   Instance data;
 };
 
@@ -511,8 +512,6 @@ const SceneProgram* Renderer::Impl::program_for(const int (&counts)[3], bool spe
                  (textured ? 1u << 13 : 0u) | (trivial ? 1u << 14 : 0u) | (shadow ? 1u << 15 : 0u);
   SceneProgram& p = programs[key];
   if (p.id) return &p;
-  ++stats.programs;
-  if (!warming) ++stats.programs_on_first_use;
   std::string defines = "#define DIR_COUNT " + std::to_string(counts[0]) + "\n#define SPOT_COUNT " +
                         std::to_string(counts[1] + counts[2]) + "\n";
   if (specular) defines += "#define SPECULAR 1\n";
@@ -524,6 +523,8 @@ const SceneProgram* Renderer::Impl::program_for(const int (&counts)[3], bool spe
     programs.erase(key);
     return nullptr;
   }
+  ++stats.programs;
+  if (!warming) ++stats.programs_on_first_use;
   p.u_view_proj = glGetUniformLocation(p.id, "u_view_proj");
   p.u_tex = glGetUniformLocation(p.id, "u_tex");
   p.u_camera = glGetUniformLocation(p.id, "u_camera");
@@ -543,7 +544,10 @@ const SceneProgram* Renderer::Impl::program_for(const int (&counts)[3], bool spe
 bool Renderer::Impl::init(std::string* error) {
   // The variant of the default quality level is built now, so that a broken driver shows at once.
   const QualityPreset& q = QualitySettings::current();
-  if (!program_for({0, 1, 0}, q.specular, false, false, error)) return false;
+  warming = true;
+  const bool built = program_for({0, 1, 0}, q.specular, false, false, error) != nullptr;
+  warming = false;
+  if (!built) return false;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   depth_program.id = gl::build_program(gles, kDepthVertex, kDepthFragment, error);
   if (!depth_program.id) return false;
@@ -696,6 +700,7 @@ struct LightCandidate {
   float cone[2];
   float spot_angle;  // full cone, degrees
   bool shadows;      // spot: casts a shadow where the quality level draws them
+  uint32_t rooms;    // Light::rooms
 };
 
 // Every light that shines this frame, most important first (at most 32 are considered).
@@ -717,6 +722,7 @@ std::vector<LightCandidate> collect_lights(World& world, const Camera& cam) {
     c.cone[0] = std::cos(half), c.cone[1] = std::cos(half * 0.4f);
     c.spot_angle = std::clamp(l->spot_angle, 1.0f, 179.0f);
     c.shadows = l->type == LightType::Spot && l->shadows;
+    c.rooms = l->rooms;
     found.push_back(c);
   }
   std::stable_sort(found.begin(), found.end(), [](const LightCandidate& a, const LightCandidate& b) { return a.score < b.score; });
@@ -1011,6 +1017,7 @@ void Renderer::Impl::draw_scene(int width, int height) {
       // Distance to the nearest point of the bounds: big merged meshes sort by where they begin.
       item.distance = std::max(0.0f, distance(centre, eye) - (custom ? radius : 0.0f));
       item.sphere = Vec4(centre, radius);
+      item.rooms = mr->rooms;
       b.items.push_back(item);
     }
 
@@ -1035,6 +1042,8 @@ void Renderer::Impl::draw_scene(int width, int height) {
         int n = 0;
         for (int i = 0; i < static_cast<int>(all_lights.size()) && n < light_limit; ++i) {
           const LightCandidate& l = all_lights[i];
+          // A light of other rooms than the draw's stays out, whatever its range.
+          if (l.rooms && item.rooms && !(l.rooms & item.rooms)) continue;
           if (l.type == 0 ? !b.key.sheltered : reaches(l, item.sphere)) {
             item.lights |= 1u << i;
             ++n;
