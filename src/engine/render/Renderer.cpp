@@ -961,7 +961,7 @@ void Renderer::Impl::draw_scene(int width, int height) {
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  stats.instances = stats.culled = stats.lights = stats.triangles = 0;
+  stats.instances = stats.culled = stats.lights = stats.triangles = stats.light_slots = 0;
 
   if (cam) {
     // The camera's aspect follows the drawn image (Screen is kept at the drawable size).
@@ -1227,6 +1227,7 @@ void Renderer::Impl::draw_scene(int width, int height) {
         ++stats.draw_calls;
         stats.triangles += index_count / 3 * static_cast<int>(draw.count);
         stats.instances += static_cast<int>(draw.count);
+        stats.light_slots += lights.count * static_cast<int>(draw.count);
       }
       stats.lights = most_lights;
       glBindVertexArray(0);

@@ -55,6 +55,7 @@ class Renderer : public Service {
     int instances = 0;        // meshes drawn
     int culled = 0;           // meshes outside the view
     int lights = 0;           // most lights that one draw shaded this frame
+    int light_slots = 0;      // lights summed over the scene's meshes drawn: what the pixels pay for
     int triangles = 0;        // scene triangles submitted
     int width = 0, height = 0;              // drawable size
     int scene_width = 0, scene_height = 0;  // after render scale
