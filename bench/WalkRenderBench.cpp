@@ -7,7 +7,9 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_walk_render
 // Two cores: LP_NUM_THREADS=2 taskset -c 0,1 ...; HE_WALK_POSES=N keeps at most N poses;
 // HE_WALK_POSE_FILE=PATH keeps the recorded walk in that file and reads it back on later runs
-// (the headless play takes a minute).
+// (the headless play takes a minute); HE_WALK_COLD=1 times the walk without a pass over it first;
+// HE_WALK_TIMES=PATH writes each pose's frame time (ms), draws, triangles, most lights a draw and
+// lights per mesh.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -251,26 +253,38 @@ void BM_DemoWalkRendered(benchmark::State& state) {
     renderer.finish();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   };
-  // Shader variants and textures are built on first use: one pass over the walk warms them up.
-  for (size_t i = 0; i < poses.size(); i += 10) draw(poses[i]);
+  // One pass over the walk first (unless HE_WALK_COLD is set, which times the walk's first
+  // sight of everything: what a player meets).
+  const int programs_at_load = renderer.stats().programs;
+  const bool cold = std::getenv("HE_WALK_COLD") != nullptr;
+  if (!cold)
+    for (size_t i = 0; i < poses.size(); i += 10) draw(poses[i]);
+  const int programs_before_walk = renderer.stats().programs;
 
   std::vector<double> times, flat;
-  long draws = 0, triangles = 0;
+  long draws = 0, triangles = 0, light_slots = 0, meshes = 0;
+  std::vector<Renderer::Stats> pose_stats;
   double cpu = 0.0, flat_cpu = 0.0;
   for (auto _ : state) {
     const double cpu_start = cpu_seconds();
     times.clear();
-    draws = triangles = 0;
+    draws = triangles = light_slots = meshes = 0;
+    pose_stats.clear();
     for (const Pose& p : poses) {
       times.push_back(draw(p));
-      draws += renderer.stats().draw_calls;
-      triangles += renderer.stats().triangles;
+      const Renderer::Stats& st = renderer.stats();
+      draws += st.draw_calls;
+      triangles += st.triangles;
+      light_slots += st.light_slots;
+      meshes += st.instances;
+      pose_stats.push_back(st);
     }
     cpu = cpu_seconds() - cpu_start;
     double total = 0.0;
     for (double t : times) total += t;
     state.SetIterationTime(total);
   }
+  const int programs_in_walk = renderer.stats().programs - programs_before_walk;
   renderer.set_trivial_shading(true);
   for (size_t i = 0; i < poses.size(); i += 10) draw(poses[i]);
   const double flat_start = cpu_seconds();
@@ -294,13 +308,29 @@ void BM_DemoWalkRendered(benchmark::State& state) {
   state.counters["cpu_ratio"] = cpu / std::max(flat_cpu, 1e-9);
   state.counters["draws"] = static_cast<double>(draws) / n;
   state.counters["tris"] = static_cast<double>(triangles) / n;
+  // Lights a mesh drawn is shaded by, on average over the walk.
+  state.counters["lights_per_mesh"] = static_cast<double>(light_slots) / std::max(1.0, static_cast<double>(meshes));
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
   // Frames that took more than twice the median: hitches (a shader built on first use) show here.
   state.counters["slow_frames"] =
       static_cast<double>(std::count_if(times.begin(), times.end(), [&](double t) { return t > 2.0 * median; }));
+  // Scene shader variants: built while the house loaded, and built by the timed walk itself
+  // (each one a hitch).
+  state.counters["programs_load"] = programs_at_load;
+  state.counters["programs_walk"] = programs_in_walk;
   if (std::getenv("HE_WALK_MEMORY")) print_memory_breakdown();
+  // HE_WALK_TIMES=PATH: each pose's frame time (ms) and what it drew, a line each, to tell the
+  // views that are always slow from hitches that move between runs.
+  if (const char* path = std::getenv("HE_WALK_TIMES"); path && *path) {
+    std::ofstream out(path);
+    for (size_t i = 0; i < times.size(); ++i) {
+      const Renderer::Stats& st = pose_stats[i];
+      out << times[i] * 1e3 << ' ' << st.draw_calls << ' ' << st.triangles << ' ' << st.lights << ' '
+          << static_cast<double>(st.light_slots) / std::max(1, st.instances) << '\n';
+    }
+  }
   QualitySettings::set_quality_level(QualitySettings::kDefaultLevel);
 }
 

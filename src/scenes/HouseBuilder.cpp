@@ -302,6 +302,8 @@ class Builder {
                                                 : PrimitiveType::Box;
     GameObject& g = solid(o.name, type, o.at, o.size, o.material, &parent, o.collide, o.nav, o.yaw);
     if (!o.tag.empty()) g.set_tag(o.tag);
+    // A prop stays where the level puts it: only its room's lamps light it.
+    if (MeshRenderer* mr = g.get_component<MeshRenderer>()) mr->rooms = room_bits(parent);
   }
 
   // The nav area of a barred doorway whose bottom centre is `bottom`, in a wall along `wall`.
@@ -379,12 +381,22 @@ class Builder {
     house_.escapeVolume = e;
   }
 
+  // The light and draw bits (Light::rooms, MeshRenderer::rooms) of the room a builder object
+  // stands for; 0 for any other object.
+  uint32_t room_bits(const GameObject& room) const {
+    for (const level::Room& r : lvl_.rooms)
+      if (r.name == room.name()) return surfaces_.room_mask(&r);
+    return 0;
+  }
+
   void light(const level::Object& o, GameObject& room) {
     GameObject& l = point("Lamp", o.at, &room);
     Light& light = l.add_component<Light>(LightType::Point);
     light.color = o.color;
     light.intensity = o.intensity;
     light.range = o.range;
+    // It lights the room the level lists it in and no other (not through the walls or floor).
+    light.rooms = room_bits(room);
     // The bulb glows in its light's colour, whatever light falls on it.
     GameObject& bulb = look("Bulb", PrimitiveType::Sphere, Vec3(0.0f), Vec3(0.09f), Vec4(1.0f, 0.85f, 0.6f, 1.0f), l);
     MeshRenderer& glow = *bulb.get_component<MeshRenderer>();

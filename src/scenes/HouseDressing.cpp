@@ -127,6 +127,7 @@ void HouseDressing::window(const level::Wall& wall, const level::Opening& win) {
     light.intensity = 0.9f;
     light.range = 4.5f;
     light.spot_angle = 70.0f;
+    light.rooms = surfaces_.room_mask(room);
   }
 }
 

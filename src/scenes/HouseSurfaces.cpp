@@ -47,6 +47,19 @@ const level::Room* HouseSurfaces::room_at(Vec3 p) const {
   return found;
 }
 
+uint32_t HouseSurfaces::room_mask(const level::Room* room) const {
+  if (!room) return 0;
+  auto bit = [&](const level::Room& r) {
+    const size_t i = static_cast<size_t>(&r - lvl_.rooms.data());
+    return i < 32 ? 1u << i : 0u;
+  };
+  if (!room->outside) return bit(*room);
+  uint32_t mask = 0;
+  for (const level::Room& r : lvl_.rooms)
+    if (r.outside) mask |= bit(r);
+  return mask;
+}
+
 void HouseSurfaces::add_box(Vec3 center, Vec3 size, const std::string& material, Role role) {
   Vec3 h = size * 0.5f;
   const Vec3 X(1, 0, 0), Y(0, 1, 0), Z(0, 0, 1);
@@ -99,6 +112,7 @@ void HouseSurfaces::add_face(Vec3 c, Vec3 u, Vec3 v, Vec3 n, const std::string& 
       b.room = room ? room->name : "Outside";
       b.material = m;
       b.sheltered = indoors;
+      b.rooms = room_mask(room);
       add_quad(b, c2, u2, v2, n, lm.texture_size);
     });
   });
@@ -147,6 +161,7 @@ void HouseSurfaces::build(World& w, GameObject& parent) {
       mat.sheltered = b.sheltered;
       MeshRenderer& mr = o.add_component<MeshRenderer>(PrimitiveType::Box, mat);
       mr.mesh = mesh;
+      mr.rooms = b.rooms;
     }
   }
   buckets_.clear();

@@ -34,12 +34,17 @@ class HouseSurfaces {
 
   // The room a point is in (its storey by height), or null.
   const level::Room* room_at(engine::Vec3 p) const;
+  // The bits of engine::Light::rooms and engine::MeshRenderer::rooms for a room: its own bit
+  // indoors (by its place in the level's list); one shared mask for every outside room, since
+  // a light outdoors reaches across the yard; 0 for none (or past the 32nd room).
+  uint32_t room_mask(const level::Room* room) const;
   size_t bucket_count() const { return buckets_.size(); }
 
  private:
   struct Bucket {
     std::string room, material;
     bool sheltered = false;
+    uint32_t rooms = 0;  // room_mask of its room
     std::vector<std::shared_ptr<engine::MeshData>> meshes;  // each below 65536 vertices
   };
   // One axis-aligned rectangle: centre, half-extents along the two axes in its plane, normal.

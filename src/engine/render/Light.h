@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -24,6 +26,10 @@ class Light : public Behaviour {
   // Spot: casts shadows on quality levels that draw them (QualityPreset::shadow_map_size); one
   // such light a frame, the first that shines. Meant for the player's flashlight.
   bool shadows = false;
+  // The rooms it lights, one bit each (0: everywhere). A draw that names its rooms
+  // (MeshRenderer::rooms) takes the light only when they share a bit, so that a lamp does not
+  // shine through a wall or a floor into the room next to it; the flashlight and the moon keep 0.
+  uint32_t rooms = 0;
   bool visible() const { return enabled() && game_object().active_in_hierarchy(); }
 };
 

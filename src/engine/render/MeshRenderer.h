@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -33,6 +34,9 @@ class MeshRenderer : public Behaviour {
   // handed over; the renderer uploads it on first sight and frees it when the last holder goes.
   std::shared_ptr<const MeshData> mesh;
   Material material;
+  // The rooms it stands in, one bit each (0: none in particular, which any light in range
+  // reaches); see Light::rooms. For what stays put: a thing carried about keeps 0.
+  uint32_t rooms = 0;
   bool visible() const { return enabled() && game_object().active_in_hierarchy(); }
 };
 

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -231,6 +233,7 @@ struct Item {
   float distance;  // to the camera
   Vec4 sphere;     // world bounds: centre, radius (which lights reach it)
   uint32_t lights; // bit i: the frame's light candidate i shines on it
+  uint32_t rooms;  // MeshRenderer::rooms
   Instance data;
 };
 
@@ -376,6 +379,17 @@ struct Renderer::Impl {
   int shadow_size = 0;
   Mat4 shadow_matrix{1.0f};
   void shutdown();
+  // Binds what the scene is drawn into this frame (the scaled or multisampled target, else the
+  // window) with its viewport; sw, sh: its size.
+  bool bind_scene_target(int width, int height, int* sw, int* sh);
+  // Builds every scene shader variant that the scene's lights and materials can ask for at this
+  // quality level and draws each once with nothing to cover: a software rasteriser compiles the
+  // code for a program and its draw state only at its first draw, which in the middle of a walk
+  // is a hitch of tens of milliseconds. Uploads the scene's textures and meshes as well.
+  void warm_up();
+  bool warm_pending = false;        // the scene changed: warm up before its first frame
+  uint64_t warmed_quality = ~0ull;  // QualitySettings::version() of the last warm-up
+  bool warming = false;             // programs built now count as built at load
   void draw_scene(int width, int height);
   const CustomMesh* custom_mesh(const std::shared_ptr<const MeshData>& mesh);
   void release_custom_meshes(bool all);
@@ -476,6 +490,15 @@ bool Renderer::save_last_frame(const std::filesystem::path& path) const {
   return impl_->last_frame && write_png(path, *impl_->last_frame);
 }
 
+void Renderer::scene_built() {
+  // The scene's shaders are built now, while it loads, rather than at their first draw; once
+  // more before its first frame for what its objects add when they wake.
+  if (!impl_->window) return;
+  impl_->window->make_current();
+  impl_->warm_up();
+  impl_->warm_pending = true;
+}
+
 void Renderer::scene_unloading() {
   // The old scene's textures go with it; the cache lets them go on its next sweep.
   impl_->batches.clear();
@@ -500,6 +523,8 @@ const SceneProgram* Renderer::Impl::program_for(const int (&counts)[3], bool spe
     programs.erase(key);
     return nullptr;
   }
+  ++stats.programs;
+  if (!warming) ++stats.programs_on_first_use;
   p.u_view_proj = glGetUniformLocation(p.id, "u_view_proj");
   p.u_tex = glGetUniformLocation(p.id, "u_tex");
   p.u_camera = glGetUniformLocation(p.id, "u_camera");
@@ -519,7 +544,10 @@ const SceneProgram* Renderer::Impl::program_for(const int (&counts)[3], bool spe
 bool Renderer::Impl::init(std::string* error) {
   // The variant of the default quality level is built now, so that a broken driver shows at once.
   const QualityPreset& q = QualitySettings::current();
-  if (!program_for({0, 1, 0}, q.specular, false, false, error)) return false;
+  warming = true;
+  const bool built = program_for({0, 1, 0}, q.specular, false, false, error) != nullptr;
+  warming = false;
+  if (!built) return false;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   depth_program.id = gl::build_program(gles, kDepthVertex, kDepthFragment, error);
   if (!depth_program.id) return false;
@@ -672,6 +700,7 @@ struct LightCandidate {
   float cone[2];
   float spot_angle;  // full cone, degrees
   bool shadows;      // spot: casts a shadow where the quality level draws them
+  uint32_t rooms;    // Light::rooms
 };
 
 // Every light that shines this frame, most important first (at most 32 are considered).
@@ -693,6 +722,7 @@ std::vector<LightCandidate> collect_lights(World& world, const Camera& cam) {
     c.cone[0] = std::cos(half), c.cone[1] = std::cos(half * 0.4f);
     c.spot_angle = std::clamp(l->spot_angle, 1.0f, 179.0f);
     c.shadows = l->type == LightType::Spot && l->shadows;
+    c.rooms = l->rooms;
     found.push_back(c);
   }
   std::stable_sort(found.begin(), found.end(), [](const LightCandidate& a, const LightCandidate& b) { return a.score < b.score; });
@@ -766,7 +796,7 @@ Camera* pick_camera(World& world) {
 
 }  // namespace
 
-void Renderer::Impl::draw_scene(int width, int height) {
+bool Renderer::Impl::bind_scene_target(int width, int height, int* out_w, int* out_h) {
   const QualityPreset& q = QualitySettings::current();
   int sw = std::max(1, static_cast<int>(std::lround(width * std::clamp(q.render_scale, 0.25f, 1.0f))));
   int sh = std::max(1, static_cast<int>(std::lround(height * std::clamp(q.render_scale, 0.25f, 1.0f))));
@@ -786,13 +816,152 @@ void Renderer::Impl::draw_scene(int width, int height) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? scene.fbo : 0);
   glViewport(0, 0, sw, sh);
+  *out_w = sw;
+  *out_h = sh;
+  return offscreen;
+}
+
+void Renderer::Impl::warm_up() {
+  warm_pending = false;
+  warmed_quality = QualitySettings::version();
+  const QualityPreset& q = QualitySettings::current();
+  const auto started = std::chrono::steady_clock::now();
+  const int programs_before = stats.programs;
+  warming = true;
+
+  // What the scene can ask for: how many directional and other lights it has (any of them may
+  // be switched on later), whether a spot casts a shadow, and which sampler set-ups (a texture's
+  // filtering and wrapping are part of the compiled code) its opaque and blended draws use.
+  int directional = 0, others = 0;
+  bool shadow_caster = false;
+  for (Light* l : world.find_objects_of_type<Light>(true)) {
+    if (l->type == LightType::Directional) {
+      ++directional;
+    } else {
+      ++others;
+      shadow_caster = shadow_caster || (l->type == LightType::Spot && l->shadows);
+    }
+  }
+  struct Look {
+    TexturePtr texture;  // null: untextured
+    bool opaque = false, blended = false;
+  };
+  std::map<int, Look> looks;  // by sampler set-up: -1 untextured, else smooth | repeat << 1
+  for (MeshRenderer* mr : world.find_objects_of_type<MeshRenderer>(true)) {
+    const Material& mat = mr->material;
+    const bool textured = mat.texture && mat.texture->valid();
+    Look& look = looks[textured ? (mat.texture->smooth ? 1 : 0) | (mat.texture->repeat ? 2 : 0) : -1];
+    if (textured) {
+      const Texture& t = *mat.texture;
+      textures.get({reinterpret_cast<uintptr_t>(&t), t.version, mat.texture, t.width, t.height, t.pixels.data(), 4,
+                    t.smooth, t.repeat});
+      if (!look.texture) look.texture = mat.texture;
+    }
+    (mat.color.a < 0.999f ? look.blended : look.opaque) = true;
+    if (mr->mesh && !mr->mesh->indices.empty()) custom_mesh(mr->mesh);
+  }
+
+  const int limit = trivial ? 0 : std::min(q.max_lights, kMaxShaderLights);
+  const bool shadows = shadow_caster && q.shadow_map_size > 0 && !trivial && depth_program.id &&
+                       ensure_shadow_map(q.shadow_map_size);
+  // One instance with a zero transform: every vertex lands on one point, so nothing is drawn.
+  Instance none{};
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+  instance_capacity = std::max(instance_capacity, sizeof(Instance));
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Instance), &none);
+  const Mesh& box = meshes[static_cast<int>(PrimitiveType::Box)];
+  glBindVertexArray(box.vao);
+  const GLsizei stride = sizeof(Instance);
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Instance, model) + c * 16));
+  for (int c = 0; c < 3; ++c)
+    glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Instance, normal) + c * 12));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Instance, color)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Instance, emission)));
+  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Instance, uv)));
+  auto draw_once = [&] { glDrawElementsInstanced(GL_TRIANGLES, box.index_count, GL_UNSIGNED_SHORT, nullptr, 1); };
+
+  // The frame's own state, as draw_scene sets it.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  if (shadows) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+    glViewport(0, 0, shadow_size, shadow_size);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depth_program.id);
+    draw_once();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  int sw = 0, sh = 0;
+  bind_scene_target(window->drawable_width(), window->drawable_height(), &sw, &sh);
+  std::string error;
+  for (const auto& [sampler, look] : looks) {
+    GLuint tex = gl::white_texture();
+    if (look.texture) {
+      const Texture& t = *look.texture;
+      tex = textures.get({reinterpret_cast<uintptr_t>(&t), t.version, look.texture, t.width, t.height,
+                          t.pixels.data(), 4, t.smooth, t.repeat});
+    }
+    glBindTexture(GL_TEXTURE_2D, tex);
+    for (int blended = 0; blended < 2; ++blended) {
+      if (!(blended ? look.blended : look.opaque)) continue;
+      if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      }
+      for (int d = 0; d <= std::min(directional, limit); ++d)
+        for (int s = 0; s <= std::min(others, limit - d); ++s)
+          for (int shadowed = 0; shadowed <= (shadows && s > 0 ? 1 : 0); ++shadowed) {
+            const int counts[3] = {d, s, 0};
+            const SceneProgram* p = program_for(counts, q.specular, look.texture != nullptr, shadowed != 0, &error);
+            if (!p) continue;
+            glUseProgram(p->id);
+            glUniform1i(p->u_tex, 0);
+            if (p->u_shadow_map >= 0) glUniform1i(p->u_shadow_map, 1);
+            draw_once();
+          }
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+  }
+  glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glUseProgram(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  warming = false;
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  char line[128];
+  std::snprintf(line, sizeof line, "Renderer: %d scene shader variants built at load (%d in all), %.0f ms",
+                stats.programs - programs_before, stats.programs, ms);
+  log_info(line);
+}
+
+void Renderer::Impl::draw_scene(int width, int height) {
+  const QualityPreset& q = QualitySettings::current();
+  int sw = 0, sh = 0;
+  const bool offscreen = bind_scene_target(width, height, &sw, &sh);
+  const int samples = stats.msaa_samples;
 
   Camera* cam = pick_camera(world);
   Vec4 clear = cam ? cam->clear_color : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  stats.instances = stats.culled = stats.lights = stats.triangles = 0;
+  stats.instances = stats.culled = stats.lights = stats.triangles = stats.light_slots = 0;
 
   if (cam) {
     // The camera's aspect follows the drawn image (Screen is kept at the drawable size).
@@ -848,6 +1017,7 @@ void Renderer::Impl::draw_scene(int width, int height) {
       // Distance to the nearest point of the bounds: big merged meshes sort by where they begin.
       item.distance = std::max(0.0f, distance(centre, eye) - (custom ? radius : 0.0f));
       item.sphere = Vec4(centre, radius);
+      item.rooms = mr->rooms;
       b.items.push_back(item);
     }
 
@@ -872,6 +1042,8 @@ void Renderer::Impl::draw_scene(int width, int height) {
         int n = 0;
         for (int i = 0; i < static_cast<int>(all_lights.size()) && n < light_limit; ++i) {
           const LightCandidate& l = all_lights[i];
+          // A light of other rooms than the draw's stays out, whatever its range.
+          if (l.rooms && item.rooms && !(l.rooms & item.rooms)) continue;
           if (l.type == 0 ? !b.key.sheltered : reaches(l, item.sphere)) {
             item.lights |= 1u << i;
             ++n;
@@ -1055,6 +1227,7 @@ void Renderer::Impl::draw_scene(int width, int height) {
         ++stats.draw_calls;
         stats.triangles += index_count / 3 * static_cast<int>(draw.count);
         stats.instances += static_cast<int>(draw.count);
+        stats.light_slots += lights.count * static_cast<int>(draw.count);
       }
       stats.lights = most_lights;
       glBindVertexArray(0);
@@ -1100,6 +1273,7 @@ void Renderer::render() {
   d.stats.draw_calls = 0;
   ++d.frames;
   d.wait_for_frame_slot();
+  if (d.warm_pending || d.warmed_quality != QualitySettings::version()) d.warm_up();
   d.draw_scene(w, h);
   if (d.frames % 300 == 0) {
     d.textures.sweep();

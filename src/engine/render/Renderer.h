@@ -55,11 +55,16 @@ class Renderer : public Service {
     int instances = 0;        // meshes drawn
     int culled = 0;           // meshes outside the view
     int lights = 0;           // most lights that one draw shaded this frame
+    int light_slots = 0;      // lights summed over the scene's meshes drawn: what the pixels pay for
     int triangles = 0;        // scene triangles submitted
     int width = 0, height = 0;              // drawable size
     int scene_width = 0, scene_height = 0;  // after render scale
     int msaa_samples = 0;
     int shadow_map = 0;  // side of the shadow map drawn this frame; 0 when none was
+    // Scene shader variants built since the renderer opened: all of them, and those a frame
+    // had to build on first use because the load-time warm-up did not foresee them.
+    int programs = 0;
+    int programs_on_first_use = 0;
   };
   const Stats& stats() const;
 
@@ -75,6 +80,7 @@ class Renderer : public Service {
   void render() override;
   void present() override;
   void scene_unloading() override;
+  void scene_built() override;
 
   struct Impl;
 

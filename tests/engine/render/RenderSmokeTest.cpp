@@ -456,6 +456,105 @@ TEST_F(RenderSmoke, LampsOutOfRangeDoNotTakeTheSlotOfOneThatReaches) {
   QualitySettings::set_quality_level(QualitySettings::kDefaultLevel);
 }
 
+// Every scene shader variant is built before the frame that first needs it (a software
+// rasteriser would stall that frame to compile it): a scene with the moon, lamps, a shadowing
+// flashlight, textured and translucent surfaces, seen from views that each meet another set of
+// lights, builds nothing on first use at any level, also after the level changes.
+TEST_F(RenderSmoke, NoShaderIsBuiltOnFirstUse) {
+  build_scene();
+  flashlight_->shadows = true;
+  GameObject& moon = tw_->create("Moon");
+  moon.transform().set_euler_angles({40.0f, 30.0f, 0.0f});
+  moon.add_component<Light>(LightType::Directional).intensity = 0.4f;
+  for (int i = 0; i < 5; ++i) {
+    GameObject& o = tw_->create("Lamp");
+    o.transform().set_position({-4.0f + 2.0f * static_cast<float>(i), 1.5f, 1.0f + 2.5f * static_cast<float>(i)});
+    o.add_component<Light>(LightType::Point).range = 2.0f + static_cast<float>(i);
+  }
+  auto tex = Texture::solid(2, 2, 200, 180, 160);
+  for (int i = 0; i < 6; ++i) {
+    GameObject& b = box("Crate", {-3.0f + 1.2f * static_cast<float>(i), 0.5f, 2.0f + 2.0f * static_cast<float>(i)}, Vec3(0.6f),
+                        {0.8f, 0.8f, 0.8f, i % 3 == 2 ? 0.5f : 1.0f});
+    MeshRenderer& mr = *b.get_component<MeshRenderer>();
+    if (i % 2 == 0) mr.material.texture = tex;
+    mr.material.sheltered = i % 4 == 1;
+  }
+  const Vec3 views[] = {{0.0f, 1.2f, 0.0f}, {-3.0f, 1.2f, 4.0f}, {2.0f, 1.2f, 9.0f}, {0.0f, 6.0f, -8.0f}, {4.0f, 1.2f, 14.0f}};
+  for (int level = QualitySettings::kMinLevel; level <= QualitySettings::kMaxLevel; ++level) {
+    QualitySettings::set_quality_level(level);
+    for (const Vec3& at : views) {
+      camera_->transform().set_position(at);
+      draw();
+      EXPECT_EQ(renderer_->stats().programs_on_first_use, 0) << "level " << level << ", view at " << at.x << ", " << at.z;
+    }
+  }
+  EXPECT_GT(renderer_->stats().programs, 0);
+  QualitySettings::set_quality_level(QualitySettings::kDefaultLevel);
+}
+
+// A lamp of another room (Light::rooms shares no bit with the draw's MeshRenderer::rooms) does
+// not light a draw, nor take one of its light slots, however near it stands: the box of room 1 is
+// lit by its own green lamp even at the level with one light a draw, though the red lamp is
+// nearer the camera and in range. A global lamp, one that reaches both rooms, and a draw of no
+// room in particular take the red lamp as before.
+TEST_F(RenderSmoke, ALampOfAnotherRoomTakesNoLightSlot) {
+  GameObject& cam = tw_->create("Main Camera");
+  cam.set_tag("MainCamera");
+  cam.transform().set_position({0.0f, 1.0f, -6.0f});
+  camera_ = &cam.add_component<Camera>();
+  camera_->clear_color = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  RenderSettings::set_ambient_light({0.0f, 0.0f, 0.0f});
+  GameObject& crate = box("Crate", {0.0f, 1.0f, 0.0f}, Vec3(1.0f), {0.8f, 0.8f, 0.8f, 1.0f});
+  MeshRenderer& crate_mr = *crate.get_component<MeshRenderer>();
+  auto lamp = [&](Vec3 at, float range, Vec3 color) -> Light& {
+    GameObject& o = tw_->create("Lamp");
+    o.transform().set_position(at);
+    Light& l = o.add_component<Light>(LightType::Point);
+    l.range = range;
+    l.intensity = 2.0f;
+    l.color = color;
+    return l;
+  };
+  // Scores (distance less range) put the red lamp first; both reach the box's front.
+  Light& red = lamp({0.0f, 1.3f, -1.1f}, 3.0f, {1.0f, 0.0f, 0.0f});
+  Light& green = lamp({0.0f, 1.0f, -1.5f}, 2.0f, {0.0f, 1.0f, 0.0f});
+  green.rooms = 1u;
+  struct Case {
+    uint32_t red_rooms, crate_rooms;
+    bool red_lights;
+  };
+  const Case cases[] = {
+      {2u, 1u, false},      // a lamp next door or upstairs
+      {0u, 1u, true},       // a global light (the flashlight)
+      {1u | 2u, 1u, true},  // a lamp that reaches both rooms
+      {2u, 0u, true},       // a thing of no room in particular
+  };
+  const Vec2 front = pixel_of(crate.transform().position() + Vec3(0.0f, 0.0f, -0.5f));
+  for (int level : {1, 3}) {
+    QualitySettings::set_quality_level(level);
+    for (const Case& c : cases) {
+      red.rooms = c.red_rooms;
+      crate_mr.rooms = c.crate_rooms;
+      const Rgb px = sample(draw(), int(front.x), int(front.y), 1);
+      const std::string what = "level " + std::to_string(level) + ", red lamp rooms " + std::to_string(c.red_rooms) +
+                               ", crate rooms " + std::to_string(c.crate_rooms);
+      if (c.red_lights) {
+        EXPECT_GT(px.r, 40) << what;
+      } else {
+        EXPECT_LT(px.r, 5) << what;
+      }
+      // With one slot the green lamp keeps it only when the red one stays out; with four both fit.
+      const bool green_lights = level > 1 || !c.red_lights;
+      if (green_lights) {
+        EXPECT_GT(px.g, 40) << what;
+      } else {
+        EXPECT_LT(px.g, 5) << what;
+      }
+    }
+  }
+  QualitySettings::set_quality_level(QualitySettings::kDefaultLevel);
+}
+
 // A spot light marked to cast shadows does so on the levels that draw a shadow map (4 and 5),
 // and only there: a box in its beam leaves a dark patch on the wall behind. The spot stands off
 // to the side of the camera, so the patch shows beside the box.
