@@ -14,6 +14,7 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/Scenes.h"
 #include "state/SavedKeys.h"
+#include "BenchWindow.h"
 
 using namespace engine;
 
@@ -42,13 +43,7 @@ int main(int argc, char** argv) {
   if (argc > 2) QualitySettings::set_quality_level(std::atoi(argv[2]));
   log_set_console(std::getenv("HE_SHOTS_LOG") != nullptr);
   scenes::register_all();
-  WindowOptions options;
-  options.width = 1280;
-  options.height = 720;
-  options.vsync = false;
-  options.resizable = false;
-  const char* display = std::getenv("DISPLAY");
-  options.video_driver = display && *display ? "x11" : "offscreen";
+  WindowOptions options = bench_window_options();
   WorldOptions wo;
   wo.data_dir = "/tmp/he-house-shots";
   // A fresh store each run: what an earlier run saved (coins, a chest opened) would change the

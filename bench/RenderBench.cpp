@@ -20,6 +20,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
+#include "BenchWindow.h"
 
 using namespace engine;
 
@@ -86,13 +87,7 @@ void build_scene(World& w) {
 
 void BM_RenderedFrame(benchmark::State& state) {
   log_set_console(false);
-  WindowOptions options;
-  options.width = 1280;
-  options.height = 720;
-  options.vsync = false;
-  options.resizable = false;
-  const char* display = std::getenv("DISPLAY");
-  options.video_driver = display && *display ? "x11" : "offscreen";
+  WindowOptions options = bench_window_options();
   World world;
   Renderer& renderer = world.service<Renderer>();
   std::string error;

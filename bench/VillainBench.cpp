@@ -103,24 +103,37 @@ GameObject& villain(World& w, const char* name, Vec3 at, const std::vector<Ref<G
   return o;
 }
 
-void BM_FrameTwoPatrollingVillains(benchmark::State& state) {
-  log_set_console(false);
+// The patrol plan both villain benchmarks walk: the house baked, its ten way points, and the
+// player standing outside it.
+struct Patrol {
+  std::vector<Ref<GameObject>> points;
+  GameObject* player = nullptr;
+};
+Patrol patrol(World& world) {
   Random::seed(7);
-  World world;
   house(world);
   world.service<NavService>().bake();
-
-  std::vector<Ref<GameObject>> points;
-  for (Vec3 p : {Vec3(2, 0, 5), Vec3(6, 0, 2), Vec3(3, 0, 11), Vec3(6, 0, 14), Vec3(11, 0, 6),
-                 Vec3(17, 0, 3), Vec3(11, 0, 9), Vec3(17, 0, 13), Vec3(12, 0, 14), Vec3(10, 0, 1)}) {
+  Patrol p;
+  for (Vec3 at : {Vec3(2, 0, 5), Vec3(6, 0, 2), Vec3(3, 0, 11), Vec3(6, 0, 14), Vec3(11, 0, 6),
+                  Vec3(17, 0, 3), Vec3(11, 0, 9), Vec3(17, 0, 13), Vec3(12, 0, 14), Vec3(10, 0, 1)}) {
     GameObject& wp = world.create("Way point");
-    wp.transform().set_position(p);
-    points.push_back(wp);
+    wp.transform().set_position(at);
+    p.points.push_back(wp);
   }
   GameObject& player = world.create("Player");
   player.set_tag("Player");
   player.transform().set_position(Vec3(30.0f, 0.9f, 30.0f));
   player.add_component<CapsuleCollider>();
+  p.player = &player;
+  return p;
+}
+
+void BM_FrameTwoPatrollingVillains(benchmark::State& state) {
+  log_set_console(false);
+  World world;
+  Patrol plan = patrol(world);
+  std::vector<Ref<GameObject>>& points = plan.points;
+  GameObject& player = *plan.player;
 
   GameObject& a = villain(world, "Orvella", Vec3(4, 0, 4), points, player, true);
   GameObject& b = villain(world, "Thadrek", Vec3(16, 0, 10), points, player, false);
@@ -146,21 +159,10 @@ BENCHMARK(BM_FrameTwoPatrollingVillains)->Unit(benchmark::kMicrosecond);
 // second senses), spread over its rooms; the player stands outside.
 void BM_FrameTwentyPatrollingVillains(benchmark::State& state) {
   log_set_console(false);
-  Random::seed(7);
   World world;
-  house(world);
-  world.service<NavService>().bake();
-  std::vector<Ref<GameObject>> points;
-  for (Vec3 p : {Vec3(2, 0, 5), Vec3(6, 0, 2), Vec3(3, 0, 11), Vec3(6, 0, 14), Vec3(11, 0, 6),
-                 Vec3(17, 0, 3), Vec3(11, 0, 9), Vec3(17, 0, 13), Vec3(12, 0, 14), Vec3(10, 0, 1)}) {
-    GameObject& wp = world.create("Way point");
-    wp.transform().set_position(p);
-    points.push_back(wp);
-  }
-  GameObject& player = world.create("Player");
-  player.set_tag("Player");
-  player.transform().set_position(Vec3(30.0f, 0.9f, 30.0f));
-  player.add_component<CapsuleCollider>();
+  Patrol plan = patrol(world);
+  std::vector<Ref<GameObject>>& points = plan.points;
+  GameObject& player = *plan.player;
   std::vector<GameObject*> villains;
   for (int i = 0; i < 20; ++i) {
     const Vec3 at(1.5f + 3.5f * static_cast<float>(i % 5), 0.0f, 1.5f + 3.6f * static_cast<float>(i / 5));

@@ -38,6 +38,7 @@
 #include "scenes/Scenes.h"
 #include "state/Preferences.h"
 #include "state/SavedKeys.h"
+#include "BenchWindow.h"
 
 using namespace engine;
 using autoplay::ScriptedPlayer;
@@ -214,13 +215,7 @@ void BM_DemoWalkRendered(benchmark::State& state) {
     state.SkipWithError("the main-door demo kept no pose in the house");
     return;
   }
-  WindowOptions options;
-  options.width = 1280;
-  options.height = 720;
-  options.vsync = false;
-  options.resizable = false;
-  const char* display = std::getenv("DISPLAY");
-  options.video_driver = display && *display ? "x11" : "offscreen";
+  WindowOptions options = bench_window_options();
   QualitySettings::set_quality_level(static_cast<int>(state.range(0)));
   Random::seed(1);  // the same house every run and level
   World world(world_options(false));

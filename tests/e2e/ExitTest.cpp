@@ -15,11 +15,14 @@
 
 #include "engine/platform/ExitGuard.h"
 #include "engine/platform/SettingsStore.h"
+#include "support/FileBytes.h"
 #include "support/TestWorld.h"
 
 using testing_support::TestWorld;
 
 namespace {
+
+using testing_support::read_bytes;
 
 // house-escape running headless in the house on a data folder, its stdout and stderr on a pipe.
 class RunningGame {
@@ -89,10 +92,6 @@ class RunningGame {
   int out_ = -1;
 };
 
-std::string read_bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The line the game logs once the house is built and the first day runs.
 constexpr const char* kInPlay = "Current Day Num=";

@@ -1,4 +1,5 @@
 #include "GameProcess.h"
+#include "support/FileBytes.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -35,10 +36,7 @@ int wait_game(const GameProcess& run) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string read_file(const std::filesystem::path& p) { return testing_support::read_bytes(p); }
 
 std::map<uint64_t, uint64_t> state_hashes(const std::string& output) {
   std::map<uint64_t, uint64_t> out;

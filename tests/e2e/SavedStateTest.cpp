@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/platform/SettingsStore.h"
+#include "support/FileBytes.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestWorld.h"
 
@@ -19,6 +20,8 @@ using testing_support::ReadOnlyFolder;
 using testing_support::TestWorld;
 
 namespace {
+
+using testing_support::read_bytes;
 
 struct GameRun {
   int exit_code = -1;
@@ -64,10 +67,6 @@ GameRun run_game(const std::filesystem::path& data_dir, bool read_only_rights = 
   return run;
 }
 
-std::string read_bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A save of the game's own kind in the test world's folder, closed.
 void make_save(TestWorld& tw) {

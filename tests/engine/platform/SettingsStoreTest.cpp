@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "engine/platform/SettingsStore.h"
+#include "support/FileBytes.h"
 #include "support/FailingVfs.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestWorld.h"
@@ -21,17 +22,12 @@ using testing_support::TestWorld;
 
 namespace {
 
+using testing_support::read_bytes;
+using testing_support::write_bytes;
+
 SettingsStore& store(TestWorld& tw) { return tw->service<SettingsStore>(); }
 
-std::string read_bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
-void write_bytes(const std::filesystem::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // Saves `values` and closes the store, so that the whole save sits in the main file.
 void save(TestWorld& tw, std::initializer_list<std::pair<const char*, int>> values) {
